@@ -1,0 +1,89 @@
+#include "engine/anim/tweens.h"
+
+#include <algorithm>
+
+namespace engine {
+
+TweenId Tweens::to(const std::shared_ptr<DisplayObject>& target, std::vector<PropertyTarget> properties,
+                   TweenOptions options) {
+  if (!target || target->isRemoved()) return 0;
+  Entry entry;
+  entry.id = nextId_++;
+  entry.target = target;
+  entry.startTime = nowMs_ + std::max(0.0, options.delay);
+  entry.duration = std::max(0.0, options.time);
+  entry.easing = options.easing;
+  entry.onComplete = std::move(options.onComplete);
+  for (const auto& p : properties) entry.channels.push_back({p.property, 0, p.value});
+  if (options.delay <= 0) begin(entry, *target);
+  tweens_.push_back(std::move(entry));
+  return tweens_.back().id;
+}
+
+void Tweens::begin(Entry& entry, DisplayObject& object) {
+  for (auto& channel : entry.channels) channel.start = object.get(channel.property);
+  entry.started = true;
+}
+
+void Tweens::cancel(TweenId id) {
+  for (auto& entry : tweens_)
+    if (entry.id == id) entry.done = true;
+}
+
+void Tweens::cancelAll(const DisplayObject* target) {
+  for (auto& entry : tweens_) {
+    auto object = entry.target.lock();
+    if (!object || object.get() == target) entry.done = true;
+  }
+}
+
+bool Tweens::isRunning(TweenId id) const {
+  for (const auto& entry : tweens_)
+    if (entry.id == id) {
+      auto object = entry.target.lock();
+      return !entry.done && object && !object->isRemoved();
+    }
+  return false;
+}
+
+size_t Tweens::runningCount() const {
+  size_t count = 0;
+  for (const auto& entry : tweens_) {
+    auto object = entry.target.lock();
+    if (!entry.done && object && !object->isRemoved()) ++count;
+  }
+  return count;
+}
+
+void Tweens::advance(double nowMs) {
+  nowMs_ = nowMs;
+  const double epsilon = 1e-6;
+  // Tweens created during this pass (by completions) start counting from now, next frame.
+  const size_t existing = tweens_.size();
+  for (size_t i = 0; i < existing && i < tweens_.size(); ++i) {
+    Entry& entry = tweens_[i];
+    if (entry.done) continue;
+    auto object = entry.target.lock();
+    if (!object || object->isRemoved()) {
+      entry.done = true;
+      continue;
+    }
+    if (nowMs + epsilon < entry.startTime) continue;
+    if (!entry.started) begin(entry, *object);
+    double elapsed = nowMs - entry.startTime;
+    bool finished = elapsed + epsilon >= entry.duration;
+    for (const auto& channel : entry.channels)
+      object->set(channel.property,
+                  finished ? channel.end
+                           : ease(entry.easing, elapsed, entry.duration, channel.start, channel.end - channel.start));
+    if (finished) {
+      entry.done = true;
+      auto onComplete = std::move(entry.onComplete);
+      // `entry` may move if the completion starts a tween; it is not touched afterwards.
+      if (onComplete && !object->isRemoved()) onComplete();
+    }
+  }
+  tweens_.erase(std::remove_if(tweens_.begin(), tweens_.end(), [](const Entry& e) { return e.done; }), tweens_.end());
+}
+
+}  // namespace engine

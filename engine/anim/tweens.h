@@ -1,0 +1,68 @@
+#pragma once
+// Tweens of display-object properties on the engine's millisecond clock. A tween reads its start
+// values when its delay ends, ends silently when its object is removed or it is cancelled, and
+// otherwise lands exactly on its end values and then calls its completion.
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <utility>
+#include <vector>
+
+#include "engine/anim/easing.h"
+#include "engine/core/lifetime.h"
+#include "engine/display/display_object.h"
+
+namespace engine {
+
+using TweenId = std::uint64_t;
+
+struct TweenOptions {
+  double time = 500;
+  double delay = 0;
+  Easing easing = Easing::Linear;
+  std::function<void()> onComplete;
+};
+
+struct PropertyTarget {
+  Property property;
+  float value;
+};
+
+class Tweens {
+ public:
+  TweenId to(const std::shared_ptr<DisplayObject>& target, std::vector<PropertyTarget> properties,
+             TweenOptions options = {});
+  void cancel(TweenId id);
+  // Ends every tween of this object (without completions).
+  void cancelAll(const DisplayObject* target);
+  bool isRunning(TweenId id) const;
+  size_t runningCount() const;
+  void reserve(size_t n) { tweens_.reserve(n); }
+
+  void advance(double nowMs);
+  double now() const { return nowMs_; }
+
+ private:
+  struct Channel {
+    Property property;
+    float start;
+    float end;
+  };
+  struct Entry {
+    TweenId id;
+    std::weak_ptr<DisplayObject> target;
+    double startTime;  // when the delay ends
+    double duration;
+    Easing easing;
+    std::vector<Channel> channels;
+    std::function<void()> onComplete;
+    bool started = false;
+    bool done = false;
+  };
+  static void begin(Entry& entry, DisplayObject& object);
+  std::vector<Entry> tweens_;
+  TweenId nextId_ = 1;
+  double nowMs_ = 0;
+};
+
+}  // namespace engine

@@ -1,0 +1,55 @@
+#pragma once
+// Delivers touches to the topmost object under the point that has a touch listener; an event the
+// listener does not handle goes at once to the objects beneath, then to the global touch
+// listeners. Raw keys go to every key listener; the result says whether any handled it.
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <vector>
+
+#include "engine/core/lifetime.h"
+#include "engine/display/group.h"
+#include "engine/input/key_event.h"
+#include "engine/input/touch_event.h"
+
+namespace engine {
+
+using InputListenerId = std::uint64_t;
+
+class Input {
+ public:
+  // The roots are searched topmost first: the last root given is on top.
+  void setRoots(std::vector<Group*> roots) { roots_ = std::move(roots); }
+
+  bool touch(TouchEvent event);
+  bool key(const KeyEvent& event);
+
+  InputListenerId addKeyListener(std::function<bool(const KeyEvent&)> listener, Owner owner = {});
+  InputListenerId addTouchListener(std::function<bool(const TouchEvent&)> listener, Owner owner = {});
+  void remove(InputListenerId id);
+  size_t keyListenerCount() const;
+
+  // Sends the rest of a touch to one object whatever lies under the finger (until it ends or the
+  // object goes away); nullptr to release.
+  void setFocus(const std::shared_ptr<DisplayObject>& object) { focus_ = object; }
+
+  // Objects under a content point that can take touches, topmost first.
+  std::vector<std::shared_ptr<DisplayObject>> hitTest(Point content) const;
+
+ private:
+  template <typename E>
+  struct Entry {
+    InputListenerId id;
+    std::shared_ptr<std::function<bool(const E&)>> listener;
+    Owner owner;
+    bool removed = false;
+  };
+  std::vector<Group*> roots_;
+  std::vector<Entry<KeyEvent>> keyListeners_;
+  std::vector<Entry<TouchEvent>> touchListeners_;
+  std::weak_ptr<DisplayObject> focus_;
+  InputListenerId nextId_ = 1;
+  float startX_ = 0, startY_ = 0;
+};
+
+}  // namespace engine

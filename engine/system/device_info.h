@@ -1,0 +1,16 @@
+#pragma once
+// Facts about the device the app runs on.
+#include <string>
+
+namespace engine {
+
+struct DeviceInfo {
+  std::string platformName = "Linux";  // "Android", "iPhone OS", "Win", "Mac OS X", "Linux"…
+  std::string model = "Desktop";
+  std::string environment = "device";  // "device" or "simulator"
+  std::string country = "US";          // two letters, from the locale
+  int screenPixelWidth = 1024;
+  int screenPixelHeight = 768;
+};
+
+}  // namespace engine
