@@ -1,0 +1,112 @@
+"""SVG sources for every image: our own drawings in assets/art, and emoji glyphs recoloured to a
+colour group. Everything is rendered from vector with rsvg-convert at each scale."""
+import colorsys
+import json
+import os
+import re
+import subprocess
+import threading
+
+import textart
+
+EMOJI_SET = "@iconify-json/fluent-emoji-flat/icons.json"
+_emoji_lock = threading.Lock()
+_emoji_cache = {}
+
+# Target colours of the colour groups, as (hue degrees, saturation, lightness) anchors: every chromatic
+# fill of a recoloured glyph is moved onto its group's hue, keeping its own relative shading.
+GROUP_COLOURS = {
+    "blue": (205, 0.80, None),
+    "brown": (26, 0.50, (0.22, 0.45)),
+    "green": (118, 0.62, None),
+    "orange": (30, 0.95, (0.50, 0.64)),
+    "pink": (330, 0.90, (0.68, 0.84)),
+    "purple": (275, 0.62, (0.40, 0.66)),
+    "red": (358, 0.85, (0.42, 0.58)),
+    "yellow": (50, 0.95, (0.55, 0.70)),
+    "white": (210, 0.08, (0.86, 0.98)),
+    "black": (220, 0.06, (0.12, 0.30)),
+}
+
+
+def inputs(entry, ctx):
+    files = []
+    if "svg" in entry:
+        files.append(ctx.source(entry["svg"]))
+    if "emoji" in entry:
+        files.append(os.path.join(ctx.node_modules, EMOJI_SET))
+    if "text" in entry or "template" in entry:
+        files.append(os.path.join(os.path.dirname(os.path.abspath(__file__)), "textart.py"))
+    return files
+
+
+def _emoji_icons(ctx):
+    with _emoji_lock:
+        if "icons" not in _emoji_cache:
+            with open(os.path.join(ctx.node_modules, EMOJI_SET)) as handle:
+                _emoji_cache["icons"] = json.load(handle)
+        return _emoji_cache["icons"]
+
+
+def _hex_to_rgb(text):
+    text = text.lstrip("#")
+    if len(text) == 3:
+        text = "".join(c * 2 for c in text)
+    return tuple(int(text[i:i + 2], 16) / 255 for i in (0, 2, 4))
+
+
+def recolour(hex_colour, group):
+    """Moves one colour onto a group's hue; near-greys (eyes, outlines) keep their own colour
+    except in the white and black groups, where everything light or dark goes grey."""
+    hue, sat, band = GROUP_COLOURS[group]
+    r, g, b = _hex_to_rgb(hex_colour)
+    h, l, s = colorsys.rgb_to_hls(r, g, b)
+    if s < 0.12 or l < 0.1 or l > 0.95:
+        if group not in ("white", "black"):
+            return hex_colour
+        if l < 0.18:
+            return hex_colour  # pupils and mouths stay dark
+    new_l = l
+    if band:
+        low, high = band
+        new_l = low + (high - low) * l
+    new_s = sat if s >= 0.12 else s * sat
+    r, g, b = colorsys.hls_to_rgb(hue / 360, new_l, new_s)
+    return "#%02x%02x%02x" % tuple(round(c * 255) for c in (r, g, b))
+
+
+def emoji_svg(entry, ctx):
+    icons = _emoji_icons(ctx)
+    name = entry["emoji"]
+    name = icons.get("aliases", {}).get(name, {}).get("parent", name)
+    icon = icons["icons"][name]
+    body = icon["body"]
+    side_w = icon.get("width", icons.get("width", 32))
+    side_h = icon.get("height", icons.get("height", 32))
+    group = entry.get("colour")
+    if group:
+        keep = set(entry.get("keep", []))
+        body = re.sub(r"#[0-9a-fA-F]{6}\b|#[0-9a-fA-F]{3}\b",
+                      lambda m: m.group(0) if m.group(0).lower() in keep else recolour(m.group(0), group), body)
+    transform = ""
+    if entry.get("mirror"):
+        transform = f' transform="translate({side_w} 0) scale(-1 1)"'
+    w, h = entry["size"]
+    pad = entry.get("pad", 0)
+    return (f'<svg xmlns="http://www.w3.org/2000/svg" width="{w}" height="{h}" '
+            f'viewBox="{-pad} {-pad} {side_w + 2 * pad} {side_h + 2 * pad}" preserveAspectRatio="xMidYMid meet">'
+            f'<g{transform}>{body}</g></svg>')
+
+
+def svg_for(entry, ctx):
+    if "emoji" in entry:
+        return emoji_svg(entry, ctx)
+    if "svg" in entry:
+        with open(ctx.source(entry["svg"])) as handle:
+            return handle.read()
+    return textart.svg(entry)
+
+
+def render(svg, width, height, path):
+    subprocess.run(["rsvg-convert", "-w", str(width), "-h", str(height), "-f", "png", "-o", path],
+                   input=svg.encode(), check=True, capture_output=True)
