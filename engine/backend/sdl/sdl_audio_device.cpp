@@ -1,0 +1,131 @@
+#include "engine/backend/sdl/sdl_audio_device.h"
+
+#include <SDL.h>
+#include <SDL_mixer.h>
+
+#include <algorithm>
+#include <cmath>
+
+namespace engine {
+
+namespace {
+
+constexpr int kFrequency = 44100;
+constexpr int kOutputChannels = 2;
+constexpr int kChunkSize = 1024;
+
+double bytesToMs(double bytes, int frequency, Uint16 format, int channels) {
+  double bytesPerSecond = static_cast<double>(frequency) * channels * (SDL_AUDIO_BITSIZE(format) / 8);
+  return bytesPerSecond > 0 ? bytes * 1000.0 / bytesPerSecond : -1;
+}
+
+double chunkDurationMs(const Mix_Chunk* chunk) {
+  int frequency = 0;
+  Uint16 format = 0;
+  int channels = 0;
+  if (!chunk || Mix_QuerySpec(&frequency, &format, &channels) == 0) return -1;
+  return bytesToMs(chunk->alen, frequency, format, channels);
+}
+
+// Without an open mixer only WAV files can still be measured, from their header and data.
+double wavDurationMs(const std::string& filePath) {
+  SDL_AudioSpec spec{};
+  Uint8* buffer = nullptr;
+  Uint32 length = 0;
+  if (!SDL_LoadWAV(filePath.c_str(), &spec, &buffer, &length)) return -1;
+  double ms = bytesToMs(length, spec.freq, spec.format, spec.channels);
+  SDL_FreeWAV(buffer);
+  return ms;
+}
+
+bool isGameChannel(int channel) { return channel >= 1 && channel <= SdlAudioDevice::kGameChannels; }
+bool isAnyChannel(int channel) { return channel >= 1 && channel <= SdlAudioDevice::kAllChannels; }
+
+}  // namespace
+
+SdlMixerSession::SdlMixerSession(Driver driver) {
+  // The hint only chooses the driver for this start of the subsystem; it is put back at once so
+  // nothing else in the process sees it.
+  bool setDummy = driver == Driver::DummyUnlessConfigured && SDL_GetHint(SDL_HINT_AUDIODRIVER) == nullptr;
+  if (setDummy) SDL_SetHint(SDL_HINT_AUDIODRIVER, "dummy");
+  subsystemStarted_ = SDL_InitSubSystem(SDL_INIT_AUDIO) == 0;
+  if (setDummy) SDL_ResetHint(SDL_HINT_AUDIODRIVER);
+  if (!subsystemStarted_) return;
+  // Mix_Init is not counted and Mix_Quit would unload decoders other sessions still use, so the
+  // decoders stay loaded until the process ends.
+  Mix_Init(MIX_INIT_MP3 | MIX_INIT_OGG);
+  mixerOpen_ = Mix_OpenAudio(kFrequency, MIX_DEFAULT_FORMAT, kOutputChannels, kChunkSize) == 0;
+}
+
+SdlMixerSession::~SdlMixerSession() {
+  if (mixerOpen_) Mix_CloseAudio();
+  if (subsystemStarted_) SDL_QuitSubSystem(SDL_INIT_AUDIO);
+}
+
+double decodedDurationMs(const SdlMixerSession& session, const std::string& filePath) {
+  if (!session.isOpen()) return wavDurationMs(filePath);
+  Mix_Chunk* chunk = Mix_LoadWAV(filePath.c_str());
+  if (!chunk) return -1;
+  double ms = chunkDurationMs(chunk);
+  Mix_FreeChunk(chunk);
+  return ms;
+}
+
+SdlAudioClip::SdlAudioClip(std::string resourceName, double durationMs, Mix_Chunk* chunk,
+                           std::shared_ptr<SdlMixerSession> session)
+    : AudioClip(std::move(resourceName), durationMs), chunk_(chunk), session_(std::move(session)) {}
+
+SdlAudioClip::~SdlAudioClip() {
+  if (chunk_) Mix_FreeChunk(chunk_);
+}
+
+SdlAudioDevice::SdlAudioDevice()
+    : session_(std::make_shared<SdlMixerSession>(SdlMixerSession::Driver::Configured)) {
+  if (!session_->isOpen()) return;
+  Mix_AllocateChannels(kAllChannels + 1);
+  // Channels 0–40 are only ever played by number, so a request for any channel lands above 40.
+  Mix_ReserveChannels(kGameChannels + 1);
+}
+
+SdlAudioDevice::~SdlAudioDevice() {
+  if (!session_->isOpen()) return;
+  for (int channel = 1; channel <= kAllChannels; ++channel) Mix_HaltChannel(channel);
+}
+
+std::shared_ptr<AudioClip> SdlAudioDevice::load(const std::string& resourceName, const std::string& filePath) {
+  if (!session_->isOpen()) {
+    double ms = decodedDurationMs(*session_, filePath);
+    if (ms < 0) return nullptr;
+    return std::make_shared<SdlAudioClip>(resourceName, ms, nullptr, session_);
+  }
+  Mix_Chunk* chunk = Mix_LoadWAV(filePath.c_str());
+  if (!chunk) return nullptr;
+  return std::make_shared<SdlAudioClip>(resourceName, std::max(0.0, chunkDurationMs(chunk)), chunk, session_);
+}
+
+int SdlAudioDevice::play(int channel, const std::shared_ptr<AudioClip>& clip, int loops) {
+  if (channel != 0 && !isGameChannel(channel)) return -1;
+  auto* sdlClip = dynamic_cast<const SdlAudioClip*>(clip.get());
+  if (!session_->isOpen() || !sdlClip || !sdlClip->chunk()) {
+    if (channel != 0) stop(channel);
+    return -1;
+  }
+  if (loops < -1) loops = -1;
+  return Mix_PlayChannel(channel == 0 ? -1 : channel, sdlClip->chunk(), loops);
+}
+
+void SdlAudioDevice::stop(int channel) {
+  if (session_->isOpen() && isAnyChannel(channel)) Mix_HaltChannel(channel);
+}
+
+bool SdlAudioDevice::isPlaying(int channel) {
+  return session_->isOpen() && isAnyChannel(channel) && Mix_Playing(channel) != 0;
+}
+
+void SdlAudioDevice::setVolume(int channel, float volume) {
+  if (!session_->isOpen() || !isAnyChannel(channel)) return;
+  volume = std::clamp(volume, 0.0f, 1.0f);
+  Mix_Volume(channel, static_cast<int>(std::lround(volume * MIX_MAX_VOLUME)));
+}
+
+}  // namespace engine

@@ -1,0 +1,209 @@
+#include <gtest/gtest.h>
+#include <stdlib.h>
+
+#include <cmath>
+#include <cstdint>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "engine/backend/headless/virtual_audio_device.h"
+#include "engine/backend/sdl/sdl_audio_device.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+constexpr double kClipMs = 250;
+
+void putLE(std::ofstream& out, std::uint32_t value, int bytes) {
+  for (int i = 0; i < bytes; ++i) out.put(static_cast<char>((value >> (8 * i)) & 0xff));
+}
+
+// A mono 16-bit 44.1 kHz sine tone of the given length.
+void writeSineWav(const fs::path& path, double ms) {
+  const std::uint32_t rate = 44100;
+  const std::uint32_t samples = static_cast<std::uint32_t>(rate * ms / 1000);
+  const std::uint32_t dataBytes = samples * 2;
+  std::ofstream out(path, std::ios::binary);
+  out.write("RIFF", 4);
+  putLE(out, 36 + dataBytes, 4);
+  out.write("WAVEfmt ", 8);
+  putLE(out, 16, 4);
+  putLE(out, 1, 2);  // PCM
+  putLE(out, 1, 2);  // mono
+  putLE(out, rate, 4);
+  putLE(out, rate * 2, 4);
+  putLE(out, 2, 2);
+  putLE(out, 16, 2);
+  out.write("data", 4);
+  putLE(out, dataBytes, 4);
+  for (std::uint32_t i = 0; i < samples; ++i) {
+    double value = std::sin(2 * M_PI * 440.0 * i / rate) * 12000;
+    putLE(out, static_cast<std::uint32_t>(static_cast<std::int16_t>(value)) & 0xffff, 2);
+  }
+}
+
+class AudioDeviceTest : public testing::Test {
+ protected:
+  void SetUp() override {
+    // Under ctest the environment already picks the dummy driver; run by hand, do the same.
+    setenv("SDL_AUDIODRIVER", "dummy", 0);
+    std::string pattern = (fs::temp_directory_path() / "flindle-audio-XXXXXX").string();
+    ASSERT_NE(mkdtemp(pattern.data()), nullptr);
+    directory_ = pattern;
+    tone_ = (directory_ / "tone.wav").string();
+    writeSineWav(tone_, kClipMs);
+    garbage_ = (directory_ / "garbage.wav").string();
+    std::ofstream(garbage_) << "this is not a sound";
+  }
+  void TearDown() override { fs::remove_all(directory_); }
+
+  fs::path directory_;
+  std::string tone_;
+  std::string garbage_;
+};
+
+TEST_F(AudioDeviceTest, VirtualDeviceMeasuresClipsAndRejectsWhatItCannotDecode) {
+  engine::VirtualAudioDevice device;
+  auto clip = device.load("Audio/tone.wav", tone_);
+  ASSERT_NE(clip, nullptr);
+  EXPECT_EQ(clip->resourceName(), "Audio/tone.wav");
+  EXPECT_NEAR(clip->durationMs(), kClipMs, 0.5);
+  EXPECT_EQ(device.load("Audio/garbage.wav", garbage_), nullptr);
+  EXPECT_EQ(device.load("Audio/missing.wav", (directory_ / "missing.wav").string()), nullptr);
+}
+
+TEST_F(AudioDeviceTest, VirtualDeviceDecodesEachPathOnce) {
+  engine::VirtualAudioDevice device;
+  ASSERT_NE(device.load("Audio/tone.wav", tone_), nullptr);
+  // Replaced by a longer file: the device keeps the length it measured first.
+  writeSineWav(tone_, 1000);
+  auto again = device.load("Audio/tone.wav", tone_);
+  ASSERT_NE(again, nullptr);
+  EXPECT_NEAR(again->durationMs(), kClipMs, 0.5);
+  engine::VirtualAudioDevice other;
+  EXPECT_NEAR(other.load("Audio/tone.wav", tone_)->durationMs(), 1000, 0.5);
+}
+
+struct LoopCase {
+  int loops;
+  std::vector<std::pair<double, bool>> playingAt;  // ms after the start → playing?
+};
+
+class VirtualLoopsTest : public AudioDeviceTest, public testing::WithParamInterface<LoopCase> {};
+
+TEST_P(VirtualLoopsTest, ChannelIsBusyForTheClipTimesItsPlays) {
+  engine::VirtualAudioDevice device;
+  auto clip = device.load("Audio/tone.wav", tone_);
+  ASSERT_NE(clip, nullptr);
+  const double start = 1000;
+  device.advance(start);
+  EXPECT_EQ(device.play(7, clip, GetParam().loops), 7);
+  for (auto [offset, playing] : GetParam().playingAt) {
+    device.advance(start + offset);
+    EXPECT_EQ(device.isPlaying(7), playing) << "at +" << offset << " ms";
+    EXPECT_FALSE(device.isPlaying(8));
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Loops, VirtualLoopsTest,
+                         testing::Values(LoopCase{0, {{0, true}, {249, true}, {250, false}, {5000, false}}},
+                                         LoopCase{2, {{0, true}, {500, true}, {749, true}, {750, false}}},
+                                         LoopCase{-1, {{0, true}, {750, true}, {1e9, true}}}));
+
+TEST_F(AudioDeviceTest, VirtualStopFreesTheChannelAndReplayRestartsIt) {
+  engine::VirtualAudioDevice device;
+  auto clip = device.load("Audio/tone.wav", tone_);
+  ASSERT_NE(clip, nullptr);
+  device.play(3, clip, -1);
+  device.advance(100);
+  device.stop(3);
+  EXPECT_FALSE(device.isPlaying(3));
+  device.play(3, clip, 0);
+  device.advance(300);
+  EXPECT_TRUE(device.isPlaying(3)) << "a replay counts from its own start";
+  device.advance(350);
+  EXPECT_FALSE(device.isPlaying(3));
+}
+
+TEST_F(AudioDeviceTest, VirtualRejectsChannelsOutsideTheGameRangeAndSilentClips) {
+  engine::VirtualAudioDevice device;
+  auto clip = device.load("Audio/tone.wav", tone_);
+  EXPECT_EQ(device.play(41, clip, 0), -1);
+  EXPECT_EQ(device.play(-1, clip, 0), -1);
+  device.play(2, clip, -1);
+  EXPECT_EQ(device.play(2, nullptr, 0), -1);
+  EXPECT_FALSE(device.isPlaying(2)) << "a silent clip stops what its channel played";
+}
+
+TEST_F(AudioDeviceTest, VirtualChannelZeroTakesTheLowestFreeSpareChannel) {
+  engine::VirtualAudioDevice device;
+  auto clip = device.load("Audio/tone.wav", tone_);
+  ASSERT_NE(clip, nullptr);
+  device.play(1, clip, -1);
+  EXPECT_EQ(device.play(0, clip, 0), 41);
+  EXPECT_EQ(device.play(0, clip, 0), 42);
+  device.advance(kClipMs);
+  EXPECT_EQ(device.play(0, clip, 0), 41) << "finished spare channels are reused";
+  for (int expected = 42; expected <= 64; ++expected) EXPECT_EQ(device.play(0, clip, -1), expected);
+  EXPECT_EQ(device.play(0, clip, 0), -1) << "all spare channels busy";
+  EXPECT_TRUE(device.isPlaying(1));
+}
+
+TEST_F(AudioDeviceTest, SdlDeviceUnderDummyDriverPlaysAndReportsPlaying) {
+  engine::SdlAudioDevice device;
+  ASSERT_TRUE(device.isOpen());
+  auto clip = device.load("Audio/tone.wav", tone_);
+  ASSERT_NE(clip, nullptr);
+  EXPECT_NEAR(clip->durationMs(), kClipMs, 0.5);
+  EXPECT_EQ(device.load("Audio/garbage.wav", garbage_), nullptr);
+
+  device.setVolume(5, 0.5f);
+  EXPECT_EQ(device.play(5, clip, -1), 5);
+  EXPECT_TRUE(device.isPlaying(5));
+  int spare = device.play(0, clip, -1);
+  EXPECT_GT(spare, 40);
+  EXPECT_TRUE(device.isPlaying(spare));
+  device.stop(5);
+  device.stop(spare);
+  EXPECT_FALSE(device.isPlaying(5));
+  EXPECT_FALSE(device.isPlaying(spare));
+  EXPECT_EQ(device.play(41, clip, 0), -1);
+}
+
+TEST_F(AudioDeviceTest, SeveralDevicesShareTheOpenMixer) {
+  auto first = std::make_unique<engine::SdlAudioDevice>();
+  engine::VirtualAudioDevice virtualDevice;
+  engine::SdlAudioDevice second;
+  auto clip = first->load("Audio/tone.wav", tone_);
+  first.reset();
+  // The clip keeps its own hold on the mixer, and closing one device leaves the other open.
+  ASSERT_TRUE(second.isOpen());
+  EXPECT_EQ(second.play(9, clip, -1), 9);
+  EXPECT_TRUE(second.isPlaying(9));
+  EXPECT_NEAR(virtualDevice.load("Audio/tone.wav", tone_)->durationMs(), kClipMs, 0.5);
+  second.stop(9);
+}
+
+TEST_F(AudioDeviceTest, SdlDeviceWithoutSoundIsSilentButStillMeasuresWav) {
+  std::string previous = getenv("SDL_AUDIODRIVER") ? getenv("SDL_AUDIODRIVER") : "";
+  setenv("SDL_AUDIODRIVER", "no-such-driver", 1);
+  {
+    engine::SdlAudioDevice device;
+    EXPECT_FALSE(device.isOpen());
+    auto clip = device.load("Audio/tone.wav", tone_);
+    ASSERT_NE(clip, nullptr);
+    EXPECT_NEAR(clip->durationMs(), kClipMs, 0.5);
+    EXPECT_EQ(device.load("Audio/garbage.wav", garbage_), nullptr);
+    EXPECT_EQ(device.play(1, clip, 0), -1);
+    EXPECT_EQ(device.play(0, clip, 0), -1);
+    EXPECT_FALSE(device.isPlaying(1));
+    device.setVolume(1, 1.0f);
+    device.stop(1);
+  }
+  setenv("SDL_AUDIODRIVER", previous.c_str(), 1);
+}
+
+}  // namespace
