@@ -1,0 +1,179 @@
+#include "engine/backend/sdl/renderer.h"
+
+#include <SDL_image.h>
+#include <SDL_ttf.h>
+
+#include <algorithm>
+#include <cmath>
+
+#include "engine/backend/sdl/font_library.h"
+
+namespace engine {
+
+namespace {
+
+// Texts bigger than this on screen are drawn enlarged rather than rendered larger.
+constexpr int kMaxTextPixelSize = 256;
+// A text not drawn for this many frames (hidden, or detached but still held) gives its texture back.
+constexpr unsigned kTextIdleFrames = 600;
+constexpr unsigned kSweepInterval = 30;
+
+Uint8 toByte(float component) {
+  return static_cast<Uint8>(std::lround(std::clamp(component, 0.0f, 1.0f) * 255.0f));
+}
+
+void smoothAndBlend(SDL_Texture* texture) {
+  SDL_SetTextureScaleMode(texture, SDL_ScaleModeLinear);
+  SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
+}
+
+int ttfAlign(TextAlign align) {
+  switch (align) {
+    case TextAlign::Left: return TTF_WRAPPED_ALIGN_LEFT;
+    case TextAlign::Right: return TTF_WRAPPED_ALIGN_RIGHT;
+    case TextAlign::Center: break;
+  }
+  return TTF_WRAPPED_ALIGN_CENTER;
+}
+
+}  // namespace
+
+Renderer::Renderer(SDL_Renderer* renderer, FontLibrary& fonts, const ContentArea& area)
+    : renderer_(renderer), fonts_(fonts), area_(area) {}
+
+Renderer::~Renderer() {
+  for (auto& [path, texture] : images_)
+    if (texture) SDL_DestroyTexture(texture);
+  for (auto& [object, entry] : texts_)
+    if (entry.texture) SDL_DestroyTexture(entry.texture);
+}
+
+void Renderer::draw(Display& display) {
+  ++frame_;
+  SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
+  SDL_RenderClear(renderer_);
+  SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
+  const Affine identity;
+  drawObject(display.root(), identity, 1.0f);
+  drawObject(display.overlay(), identity, 1.0f);
+  if (frame_ % kSweepInterval == 0) releaseStaleTexts();
+}
+
+void Renderer::drawObject(const DisplayObject& object, const Affine& parentTransform, float parentAlpha) {
+  if (!object.isVisible) return;
+  float alpha = parentAlpha * object.alpha;
+  if (alpha <= 0) return;
+  Affine transform = parentTransform * object.localTransform();
+
+  switch (object.kind()) {
+    case ObjectKind::Group:
+      for (const auto& child : static_cast<const Group&>(object).children()) drawObject(*child, transform, alpha);
+      return;
+    case ObjectKind::Rect:
+      drawQuad(nullptr, transform, object.localBounds(), object.tint, alpha, false);
+      return;
+    case ObjectKind::Image: {
+      const auto& image = static_cast<const Image&>(object);
+      if (image.isEmpty()) return;
+      if (SDL_Texture* texture = imageTexture(image.filePath()))
+        drawQuad(texture, transform, image.localBounds(), image.tint, alpha, image.mirrored);
+      return;
+    }
+    case ObjectKind::Text: {
+      const auto& text = static_cast<const Text&>(object);
+      if (SDL_Texture* texture = textTexture(text, transform))
+        drawQuad(texture, transform, text.localBounds(), text.tint, alpha, text.mirrored);
+      return;
+    }
+  }
+}
+
+void Renderer::drawQuad(SDL_Texture* texture, const Affine& transform, const Bounds& bounds, const Color& tint,
+                        float alpha, bool mirrored) {
+  if (bounds.empty) return;
+  static constexpr int kIndices[6] = {0, 1, 2, 0, 2, 3};
+  const Point corners[4] = {{bounds.xMin, bounds.yMin}, {bounds.xMax, bounds.yMin}, {bounds.xMax, bounds.yMax},
+                            {bounds.xMin, bounds.yMax}};
+  const float left = mirrored ? 1.0f : 0.0f, right = 1.0f - left;
+  const SDL_FPoint uv[4] = {{left, 0}, {right, 0}, {right, 1}, {left, 1}};
+  const SDL_Color color{toByte(tint.r), toByte(tint.g), toByte(tint.b), toByte(alpha)};
+  for (int i = 0; i < 4; ++i) {
+    Point content = transform.apply(corners[i]);
+    vertices_[i].position = {area_.toScreenX(content.x), area_.toScreenY(content.y)};
+    vertices_[i].color = color;
+    vertices_[i].tex_coord = uv[i];
+  }
+  SDL_RenderGeometry(renderer_, texture, vertices_.data(), 4, kIndices, 6);
+}
+
+SDL_Texture* Renderer::imageTexture(const std::string& filePath) {
+  auto it = images_.find(filePath);
+  if (it != images_.end()) return it->second;
+  SDL_Texture* texture = nullptr;
+  if (SDL_Surface* surface = IMG_Load(filePath.c_str())) {
+    texture = SDL_CreateTextureFromSurface(renderer_, surface);
+    SDL_FreeSurface(surface);
+    if (texture) smoothAndBlend(texture);
+  }
+  images_.emplace(filePath, texture);
+  return texture;
+}
+
+SDL_Texture* Renderer::textTexture(const Text& text, const Affine& transform) {
+  if (text.text().empty() || text.fontSize() <= 0) return nullptr;
+  // Rendered at the size it shows at, so it stays crisp when scaled up or on dense screens.
+  float objectScale = std::sqrt(std::max(transform.a * transform.a + transform.b * transform.b,
+                                         transform.c * transform.c + transform.d * transform.d));
+  long wanted = std::lround(text.fontSize() * area_.scale * objectScale);
+  int pixelSize = static_cast<int>(std::clamp<long>(wanted, 1, kMaxTextPixelSize));
+
+  TextTexture& entry = texts_[&text];
+  entry.lastFrame = frame_;
+  // A fresh entry has no object yet and counts as expired.
+  bool current = !entry.object.expired() && entry.pixelSize == pixelSize &&
+                 entry.align == text.align && entry.text == text.text() && entry.fontFile == text.fontFile();
+  if (current) return entry.texture;
+
+  if (entry.texture) SDL_DestroyTexture(entry.texture);
+  entry.object = text.weak_from_this();
+  entry.text = text.text();
+  entry.fontFile = text.fontFile();
+  entry.pixelSize = pixelSize;
+  entry.align = text.align;
+  entry.texture = renderText(text, pixelSize);
+  return entry.texture;
+}
+
+SDL_Texture* Renderer::renderText(const Text& text, int pixelSize) {
+  TTF_Font* font = fonts_.font(text.fontFile(), pixelSize);
+  if (!font) return nullptr;
+  const SDL_Color white{255, 255, 255, 255};
+  SDL_Surface* surface = nullptr;
+  if (text.text().find('\n') == std::string::npos) {
+    surface = TTF_RenderUTF8_Blended(font, text.text().c_str(), white);
+  } else {
+    // Wrap length 0 breaks at newlines only; the font object is shared, so set the alignment each time.
+    TTF_SetFontWrappedAlign(font, ttfAlign(text.align));
+    surface = TTF_RenderUTF8_Blended_Wrapped(font, text.text().c_str(), white, 0);
+  }
+  if (!surface) return nullptr;
+  SDL_Texture* texture = SDL_CreateTextureFromSurface(renderer_, surface);
+  SDL_FreeSurface(surface);
+  if (texture) smoothAndBlend(texture);
+  return texture;
+}
+
+void Renderer::releaseStaleTexts() {
+  for (auto it = texts_.begin(); it != texts_.end();) {
+    auto object = it->second.object.lock();
+    bool gone = !object || object->isRemoved() || frame_ - it->second.lastFrame > kTextIdleFrames;
+    if (gone) {
+      if (it->second.texture) SDL_DestroyTexture(it->second.texture);
+      it = texts_.erase(it);
+    } else {
+      ++it;
+    }
+  }
+}
+
+}  // namespace engine

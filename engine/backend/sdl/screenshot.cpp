@@ -1,0 +1,45 @@
+#include "engine/backend/sdl/screenshot.h"
+
+#include <SDL_image.h>
+
+namespace engine {
+
+SoftwareCanvas::SoftwareCanvas(const ContentArea& area, FontLibrary& fonts) : area_(area) {
+  surface_ = SDL_CreateRGBSurfaceWithFormat(0, area_.screenWidth, area_.screenHeight, 32, SDL_PIXELFORMAT_RGBA32);
+  if (!surface_) return;
+  renderer_ = SDL_CreateSoftwareRenderer(surface_);
+  if (!renderer_) return;
+  drawer_ = std::make_unique<Renderer>(renderer_, fonts, area_);
+}
+
+SoftwareCanvas::~SoftwareCanvas() {
+  drawer_.reset();  // its textures belong to the renderer
+  if (renderer_) SDL_DestroyRenderer(renderer_);
+  if (surface_) SDL_FreeSurface(surface_);
+}
+
+void SoftwareCanvas::render(Display& display) {
+  if (!drawer_) return;
+  drawer_->draw(display);
+  SDL_RenderPresent(renderer_);
+}
+
+bool SoftwareCanvas::savePng(const std::string& path) const {
+  return surface_ && IMG_SavePNG(surface_, path.c_str()) == 0;
+}
+
+std::uint32_t SoftwareCanvas::pixel(int x, int y) const {
+  if (!surface_ || x < 0 || y < 0 || x >= surface_->w || y >= surface_->h) return 0;
+  const auto* row = static_cast<const std::uint8_t*>(surface_->pixels) + y * surface_->pitch;
+  const std::uint8_t* p = row + x * 4;  // RGBA32 is R, G, B, A in memory on any byte order
+  return (std::uint32_t{p[0]} << 24) | (std::uint32_t{p[1]} << 16) | (std::uint32_t{p[2]} << 8) | p[3];
+}
+
+bool writeScreenshot(Display& display, const ContentArea& area, FontLibrary& fonts, const std::string& pngPath) {
+  SoftwareCanvas canvas(area, fonts);
+  if (!canvas.ok()) return false;
+  canvas.render(display);
+  return canvas.savePng(pngPath);
+}
+
+}  // namespace engine

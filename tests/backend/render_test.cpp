@@ -1,0 +1,386 @@
+// Draws small display lists with the software canvas and checks where the pixels land.
+#include <SDL.h>
+#include <SDL_image.h>
+#include <gtest/gtest.h>
+#include <stdlib.h>
+
+#include <cstdint>
+#include <cstdio>
+#include <filesystem>
+#include <memory>
+#include <string>
+
+#include "engine/backend/sdl/font_library.h"
+#include "engine/backend/sdl/renderer.h"
+#include "engine/backend/sdl/screenshot.h"
+#include "engine/core/diagnostics.h"
+#include "engine/display/display.h"
+#include "engine/storage/resources.h"
+
+namespace engine {
+namespace {
+
+namespace fs = std::filesystem;
+
+struct Rgb {
+  int r, g, b;
+};
+
+Rgb rgbOf(std::uint32_t pixel) {
+  return {static_cast<int>(pixel >> 24), static_cast<int>((pixel >> 16) & 0xFF), static_cast<int>((pixel >> 8) & 0xFF)};
+}
+
+void expectColor(const SoftwareCanvas& canvas, int x, int y, Rgb want, int tolerance = 3) {
+  Rgb got = rgbOf(canvas.pixel(x, y));
+  EXPECT_NEAR(got.r, want.r, tolerance) << "red at " << x << "," << y;
+  EXPECT_NEAR(got.g, want.g, tolerance) << "green at " << x << "," << y;
+  EXPECT_NEAR(got.b, want.b, tolerance) << "blue at " << x << "," << y;
+}
+
+struct PixelBox {
+  int x0 = 0, y0 = 0, x1 = 0, y1 = 0;  // inclusive-exclusive; all 0 when nothing matched
+};
+
+template <typename Match>
+PixelBox boxOf(const SoftwareCanvas& canvas, Match match) {
+  PixelBox box{canvas.width(), canvas.height(), 0, 0};
+  bool any = false;
+  for (int y = 0; y < canvas.height(); ++y)
+    for (int x = 0; x < canvas.width(); ++x)
+      if (match(rgbOf(canvas.pixel(x, y)))) {
+        any = true;
+        box.x0 = std::min(box.x0, x);
+        box.y0 = std::min(box.y0, y);
+        box.x1 = std::max(box.x1, x + 1);
+        box.y1 = std::max(box.y1, y + 1);
+      }
+  return any ? box : PixelBox{};
+}
+
+PixelBox redBox(const SoftwareCanvas& canvas) {
+  return boxOf(canvas, [](Rgb c) { return c.r > 200 && c.g < 60 && c.b < 60; });
+}
+
+void expectBox(const PixelBox& got, const PixelBox& want) {
+  EXPECT_NEAR(got.x0, want.x0, 1);
+  EXPECT_NEAR(got.y0, want.y0, 1);
+  EXPECT_NEAR(got.x1, want.x1, 1);
+  EXPECT_NEAR(got.y1, want.y1, 1);
+}
+
+// A resource directory of its own, a display on a screen of the given size, and a canvas for it.
+class Scene {
+ public:
+  Scene(int screenWidth, int screenHeight)
+      : directory_(makeDirectory()),
+        resources_(directory_.string()),
+        area_(ContentArea::fit(screenWidth, screenHeight)),
+        display_(resources_, diagnostics_, area_, fonts_.measureFunction()),
+        canvas_(area_, fonts_) {}
+  ~Scene() {
+    std::error_code ignored;
+    fs::remove_all(directory_, ignored);
+  }
+
+  Display& display() { return display_; }
+  SoftwareCanvas& canvas() { return canvas_; }
+  const fs::path& directory() const { return directory_; }
+  FontLibrary& fonts() { return fonts_; }
+  const ContentArea& area() const { return area_; }
+  SoftwareCanvas& render() {
+    canvas_.render(display_);
+    return canvas_;
+  }
+
+  // A picture `width` pixels wide and one high, left half red and right half blue.
+  void writeRedBluePicture(const std::string& resourceName, int width = 2) {
+    fs::create_directories((directory_ / resourceName).parent_path());
+    SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormat(0, width, 1, 32, SDL_PIXELFORMAT_RGBA32);
+    ASSERT_NE(surface, nullptr);
+    SDL_Rect left{0, 0, width / 2, 1}, right{width / 2, 0, width - width / 2, 1};
+    SDL_FillRect(surface, &left, SDL_MapRGBA(surface->format, 255, 0, 0, 255));
+    SDL_FillRect(surface, &right, SDL_MapRGBA(surface->format, 0, 0, 255, 255));
+    ASSERT_EQ(IMG_SavePNG(surface, (directory_ / resourceName).c_str()), 0) << IMG_GetError();
+    SDL_FreeSurface(surface);
+  }
+
+ private:
+  static fs::path makeDirectory() {
+    std::string pattern = (fs::temp_directory_path() / "render-test-XXXXXX").string();
+    return fs::path(mkdtemp(pattern.data()));
+  }
+  fs::path directory_;
+  Resources resources_;
+  Diagnostics diagnostics_;
+  ContentArea area_;
+  FontLibrary fonts_;
+  Display display_;
+  SoftwareCanvas canvas_;
+};
+
+constexpr Color kRed{1, 0, 0};
+constexpr Color kBlue{0, 0, 1};
+
+// --- Where the content area lands on screens of several shapes ---------------------------------
+
+struct PlacementCase {
+  const char* name;
+  int screenWidth, screenHeight;
+  float x, y, width, height;  // a red rectangle, centred at x, y in content units
+  PixelBox expected;
+};
+
+class Placement : public testing::TestWithParam<PlacementCase> {};
+
+TEST_P(Placement, RectLandsWhereTheContentAreaMapsIt) {
+  const PlacementCase& c = GetParam();
+  Scene scene(c.screenWidth, c.screenHeight);
+  ASSERT_TRUE(scene.canvas().ok());
+  scene.display().newRect(nullptr, c.x, c.y, c.width, c.height)->tint = kRed;
+  SoftwareCanvas& canvas = scene.render();
+  expectBox(redBox(canvas), c.expected);
+  expectColor(canvas, c.expected.x0 - 3, (c.expected.y0 + c.expected.y1) / 2, {0, 0, 0});
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Screens, Placement,
+    testing::Values(
+        // 4:3 fills exactly at scale 2.
+        PlacementCase{"Classic4x3", 1024, 768, 100, 100, 40, 20, {160, 180, 240, 220}},
+        // 16:9 is fitted with bands (scale 1.875, screen left edge at content x -85.33); a rectangle
+        // left of the content area is drawn in the band.
+        PlacementCase{"Wide16x9InBand", 1280, 720, -20, 192, 40, 40, {85, 323, 160, 398}},
+        PlacementCase{"Wide16x9Centre", 1280, 720, 256, 192, 40, 40, {603, 323, 678, 398}},
+        // 3:2 fills the width (scale 1.875) and cuts top and bottom (screen top at content y 21.33).
+        PlacementCase{"Tall3x2TopCut", 960, 640, 256, 10, 100, 40, {386, 0, 574, 16}}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+// --- Transforms of objects and nested groups ------------------------------------------------------
+
+struct TransformCase {
+  const char* name;
+  float groupX, groupY, groupRotation, groupXScale, groupYScale;
+  bool anchorChildren;
+  float rectX, rectY, rectWidth, rectHeight, rectRotation;
+  PixelBox expected;  // on a 1024×768 screen, 2 pixels per unit
+};
+
+class Transform : public testing::TestWithParam<TransformCase> {};
+
+TEST_P(Transform, RectQuadFollowsAccumulatedTransform) {
+  const TransformCase& c = GetParam();
+  Scene scene(1024, 768);
+  auto group = scene.display().newGroup();
+  group->x = c.groupX;
+  group->y = c.groupY;
+  group->rotation = c.groupRotation;
+  group->xScale = c.groupXScale;
+  group->yScale = c.groupYScale;
+  group->anchorChildren = c.anchorChildren;
+  auto rect = scene.display().newRect(group.get(), c.rectX, c.rectY, c.rectWidth, c.rectHeight);
+  rect->rotation = c.rectRotation;
+  rect->tint = kRed;
+  expectBox(redBox(scene.render()), c.expected);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, Transform,
+    testing::Values(
+        TransformCase{"Plain", 0, 0, 0, 1, 1, false, 256, 192, 80, 20, 0, {432, 364, 592, 404}},
+        // 80×20 turned a quarter becomes 20 wide and 80 high.
+        TransformCase{"RotatedQuarter", 0, 0, 0, 1, 1, false, 256, 192, 80, 20, 90, {492, 304, 532, 464}},
+        TransformCase{"NonUniformGroupScale", 100, 100, 0, 1, 3, false, 0, 0, 10, 10, 0, {190, 170, 210, 230}},
+        // The child at (10, 0) of a group turned a quarter and doubled sits at (100, 120), 8 by 20.
+        TransformCase{"RotatedScaledGroup", 100, 100, 90, 2, 2, false, 10, 0, 10, 4, 0, {192, 220, 208, 260}},
+        // anchorChildren puts the centre of the children's bounds at the group's position.
+        TransformCase{"AnchoredChildren", 256, 192, 0, 1, 1, true, 100, 50, 20, 20, 0, {492, 364, 532, 404}},
+        TransformCase{"UnanchoredChildren", 256, 192, 0, 1, 1, false, 100, 50, 20, 20, 0, {692, 464, 732, 504}}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+// --- Tint, alpha and visibility -------------------------------------------------------------------
+
+struct BlendCase {
+  const char* name;
+  float groupAlpha, rectAlpha;
+  bool visible;
+  Color tint;
+  Rgb expected;  // a tinted rectangle over a blue one
+};
+
+class Blend : public testing::TestWithParam<BlendCase> {};
+
+TEST_P(Blend, TintAndAccumulatedAlphaBlendOverWhatIsBelow) {
+  const BlendCase& c = GetParam();
+  Scene scene(1024, 768);
+  scene.display().newRect(nullptr, 256, 192, 100, 100)->tint = kBlue;
+  auto group = scene.display().newGroup();
+  group->alpha = c.groupAlpha;
+  auto top = scene.display().newRect(group.get(), 256, 192, 50, 50);
+  top->alpha = c.rectAlpha;
+  top->isVisible = c.visible;
+  top->tint = c.tint;
+  SoftwareCanvas& canvas = scene.render();
+  expectColor(canvas, 512, 384, c.expected, 4);
+  expectColor(canvas, 512 - 75, 384, {0, 0, 255});  // the blue one outside the top one
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, Blend,
+                         testing::Values(BlendCase{"Opaque", 1, 1, true, kRed, {255, 0, 0}},
+                                         BlendCase{"TintColour", 1, 1, true, {0.5f, 1, 0}, {128, 255, 0}},
+                                         BlendCase{"HalfRect", 1, 0.5f, true, kRed, {128, 0, 128}},
+                                         BlendCase{"HalfGroup", 0.5f, 1, true, kRed, {128, 0, 128}},
+                                         BlendCase{"QuarterAccumulated", 0.5f, 0.5f, true, kRed, {64, 0, 191}},
+                                         BlendCase{"ZeroAlphaGroup", 0, 1, true, kRed, {0, 0, 255}},
+                                         BlendCase{"Invisible", 1, 1, false, kRed, {0, 0, 255}}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST(Render, LaterChildrenAndTheOverlayDrawOnTop) {
+  Scene scene(1024, 768);
+  scene.display().newRect(&scene.display().overlay(), 100, 100, 20, 20)->tint = kBlue;
+  scene.display().newRect(nullptr, 100, 100, 40, 40)->tint = kRed;
+  scene.display().newRect(nullptr, 300, 100, 40, 40)->tint = kRed;
+  scene.display().newRect(nullptr, 300, 100, 20, 20)->tint = {0, 1, 0};
+  SoftwareCanvas& canvas = scene.render();
+  expectColor(canvas, 200, 200, {0, 0, 255});
+  expectColor(canvas, 200 - 30, 200, {255, 0, 0});
+  expectColor(canvas, 600, 200, {0, 255, 0});
+}
+
+// --- Pictures -------------------------------------------------------------------------------------
+
+struct PictureCase {
+  const char* name;
+  bool mirrored;
+  Color tint;
+  Rgb left, right;  // colours a quarter in from either side
+};
+
+class Picture : public testing::TestWithParam<PictureCase> {};
+
+TEST_P(Picture, DrawsTheFileStretchedIntoItsBounds) {
+  const PictureCase& c = GetParam();
+  Scene scene(1024, 768);
+  scene.writeRedBluePicture("Images/halves.png");
+  auto image = scene.display().newImage(nullptr, "Images/halves.png", 100, 50);
+  ASSERT_FALSE(image->isEmpty());
+  image->x = 256;
+  image->y = 192;
+  image->mirrored = c.mirrored;
+  image->tint = c.tint;
+  SoftwareCanvas& canvas = scene.render();
+  expectColor(canvas, 412 + 50, 384, c.left, 8);
+  expectColor(canvas, 612 - 50, 384, c.right, 8);
+  expectColor(canvas, 405, 384, {0, 0, 0});
+  expectColor(canvas, 512, 330, {0, 0, 0});
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, Picture,
+                         testing::Values(PictureCase{"AsIs", false, {1, 1, 1}, {255, 0, 0}, {0, 0, 255}},
+                                         PictureCase{"Mirrored", true, {1, 1, 1}, {0, 0, 255}, {255, 0, 0}},
+                                         PictureCase{"Tinted", false, {0.5f, 1, 1}, {128, 0, 0}, {0, 0, 255}}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST(Render, PictureIsLoadedOnceAcrossFramesAndObjects) {
+  Scene scene(1024, 768);
+  scene.writeRedBluePicture("Images/halves.png");
+  scene.display().newImage(nullptr, "Images/halves.png", 100, 50);
+  scene.display().newImage(nullptr, "Images/halves.png", 10, 10)->x = 300;
+  scene.render();
+  scene.render();
+  EXPECT_EQ(scene.canvas().renderer()->cachedImageCount(), 1u);
+}
+
+TEST(Render, MissingOrBrokenPictureDrawsNothing) {
+  Scene scene(1024, 768);
+  fs::create_directories(scene.directory() / "Images");
+  std::FILE* file = std::fopen((scene.directory() / "Images/broken.png").c_str(), "w");
+  ASSERT_NE(file, nullptr);
+  std::fputs("not a picture", file);
+  std::fclose(file);
+  auto missing = scene.display().newImage(nullptr, "Images/none.png", 100, 100);
+  auto broken = scene.display().newImage(nullptr, "Images/broken.png", 100, 100);
+  EXPECT_TRUE(missing->isEmpty());
+  EXPECT_FALSE(broken->isEmpty());
+  missing->x = missing->y = broken->x = broken->y = 100;
+  SoftwareCanvas& canvas = scene.render();
+  EXPECT_EQ(boxOf(canvas, [](Rgb c) { return c.r + c.g + c.b > 0; }).x1, 0);
+}
+
+// --- Texts ----------------------------------------------------------------------------------------
+
+TEST(Render, TextDrawsTintedPixelsInsideItsBoundsOnly) {
+  Scene scene(1024, 768);
+  auto text = scene.display().newText(nullptr, "Hello\nworld", 256, 192, "missing font", 40);
+  text->tint = kRed;
+  ASSERT_GT(text->width(), 40);
+  ASSERT_GT(text->height(), 80);
+  SoftwareCanvas& canvas = scene.render();
+
+  Bounds bounds = text->contentBounds();
+  PixelBox inside{static_cast<int>(scene.area().toScreenX(bounds.xMin)), static_cast<int>(scene.area().toScreenY(bounds.yMin)),
+                  static_cast<int>(scene.area().toScreenX(bounds.xMax)) + 1, static_cast<int>(scene.area().toScreenY(bounds.yMax)) + 1};
+  PixelBox lit = boxOf(canvas, [](Rgb c) { return c.r > 0 || c.g > 0 || c.b > 0; });
+  ASSERT_GT(lit.x1, 0) << "the text drew nothing";
+  EXPECT_GE(lit.x0, inside.x0);
+  EXPECT_GE(lit.y0, inside.y0);
+  EXPECT_LE(lit.x1, inside.x1);
+  EXPECT_LE(lit.y1, inside.y1);
+  // Glyphs cover a good part of each line, not a stray pixel.
+  EXPECT_GT(lit.x1 - lit.x0, (inside.x1 - inside.x0) / 2);
+  EXPECT_GT(lit.y1 - lit.y0, (inside.y1 - inside.y0) / 2);
+  PixelBox notRed = boxOf(canvas, [](Rgb c) { return c.g > 8 || c.b > 8; });
+  EXPECT_EQ(notRed.x1, 0) << "the tint did not colour the text";
+}
+
+TEST(Render, TextTextureIsKeptWhileUnchangedAndReleasedWithItsObject) {
+  Scene scene(1024, 768);
+  auto text = scene.display().newText(nullptr, "A", 256, 192, "font", 30);
+  scene.render();
+  EXPECT_EQ(scene.canvas().renderer()->cachedTextCount(), 1u);
+  text->setText("B");
+  scene.render();
+  EXPECT_EQ(scene.canvas().renderer()->cachedTextCount(), 1u);
+  text->removeSelf();
+  text.reset();
+  for (int frame = 0; frame < 60; ++frame) scene.render();
+  EXPECT_EQ(scene.canvas().renderer()->cachedTextCount(), 0u);
+}
+
+// --- Screenshots ----------------------------------------------------------------------------------
+
+TEST(Screenshot, WritesAPngOfTheScreenWithoutVideo) {
+  bool videoBefore = SDL_WasInit(SDL_INIT_VIDEO) != 0;
+  Scene scene(1280, 720);
+  scene.display().newRect(nullptr, -20, 192, 40, 40)->tint = kRed;
+  scene.display().newRect(nullptr, 256, 192, 512, 384)->tint = {0, 0, 1};
+  std::string path = (scene.directory() / "shot.png").string();
+  ASSERT_TRUE(writeScreenshot(scene.display(), scene.area(), scene.fonts(), path));
+  if (!videoBefore) {
+    EXPECT_EQ(SDL_WasInit(SDL_INIT_VIDEO), 0u);
+  }
+
+  SDL_Surface* loaded = IMG_Load(path.c_str());
+  ASSERT_NE(loaded, nullptr);
+  EXPECT_EQ(loaded->w, 1280);
+  EXPECT_EQ(loaded->h, 720);
+  SDL_Surface* rgba = SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_RGBA32, 0);
+  ASSERT_NE(rgba, nullptr);
+  auto at = [&](int x, int y) {
+    const auto* p = static_cast<const std::uint8_t*>(rgba->pixels) + y * rgba->pitch + x * 4;
+    return Rgb{p[0], p[1], p[2]};
+  };
+  Rgb band = at(120, 360), content = at(640, 360), empty = at(40, 360);
+  EXPECT_EQ(band.r, 255);
+  EXPECT_EQ(content.b, 255);
+  EXPECT_EQ(empty.r + empty.g + empty.b, 0);
+  SDL_FreeSurface(rgba);
+  SDL_FreeSurface(loaded);
+}
+
+TEST(Screenshot, UnwritablePathFails) {
+  Scene scene(64, 48);
+  EXPECT_FALSE(writeScreenshot(scene.display(), scene.area(), scene.fonts(), "/nonexistent-dir/x/shot.png"));
+}
+
+}  // namespace
+}  // namespace engine
