@@ -1,0 +1,121 @@
+// The program: a window on the desktop, or the headless runner for scripts and tests.
+#include <unistd.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <iostream>
+
+#include "app/runner/run_options.h"
+#include "app/runner/scenario.h"
+#include "app/runner/script.h"
+#include "app/shell/app.h"
+#include "engine/backend/sdl/sdl_platform.h"
+#include "engine/backend/sdl/sdl_window.h"
+#include "engine/storage/files.h"
+
+#ifndef FLINDLE_EDITION
+#define FLINDLE_EDITION "Google Play"
+#endif
+
+namespace {
+
+std::string executableDirectory(const char* argv0) {
+  std::error_code error;
+  auto self = std::filesystem::read_symlink("/proc/self/exe", error);
+  if (error) self = std::filesystem::absolute(argv0, error);
+  return self.parent_path().string();
+}
+
+engine::DeviceInfo deviceFrom(const flindle::RunOptions& options, const std::string& defaultCountry) {
+  engine::DeviceInfo device;
+  if (options.platformName) device.platformName = *options.platformName;
+  if (options.deviceModel) device.model = *options.deviceModel;
+  device.environment = options.simulator ? "simulator" : "device";
+  device.country = options.country.value_or(defaultCountry);
+  device.screenPixelWidth = options.screenWidth;
+  device.screenPixelHeight = options.screenHeight;
+  return device;
+}
+
+flindle::AppOptions appOptionsFrom(const flindle::RunOptions& options) {
+  flindle::AppOptions app;
+  app.edition = options.edition.empty() ? FLINDLE_EDITION : options.edition;
+  app.bundleID = options.bundleID;
+  app.engine.resourceDirectory = options.resourceDirectory;
+  app.engine.documentsDirectory = options.documentsDirectory;
+  return app;
+}
+
+int runHeadless(flindle::RunOptions options) {
+  std::ifstream script(options.scriptPath);
+  if (!script) {
+    std::cerr << "flindle: cannot read script " << options.scriptPath << "\n";
+    return 2;
+  }
+  if (options.documentsDirectory.empty()) {
+    // A run without a documents folder starts as a fresh install.
+    char pattern[] = "/tmp/flindle-documents-XXXXXX";
+    if (!::mkdtemp(pattern)) {
+      std::cerr << "flindle: cannot create a documents folder\n";
+      return 2;
+    }
+    options.documentsDirectory = pattern;
+  }
+  engine::makeDirectories(options.documentsDirectory);
+  flindle::ScenarioSetup setup;
+  setup.app = appOptionsFrom(options);
+  setup.device = deviceFrom(options, "US");
+  setup.clockStartSeconds = options.clockStart.value_or(1700000000);
+  flindle::Scenario scenario(setup, &std::cout);
+  flindle::ScriptResult result = flindle::runScript(scenario, script);
+  if (!result.ok) {
+    std::cerr << "flindle: " << options.scriptPath << " " << result.error << "\n";
+    return 1;
+  }
+  return 0;
+}
+
+int runWindow(flindle::RunOptions options) {
+  if (options.windowWidth > 0 && !options.screenGiven) {
+    options.screenWidth = options.windowWidth;
+    options.screenHeight = options.windowHeight;
+  }
+  if (options.documentsDirectory.empty()) options.documentsDirectory = engine::SdlPlatform::preferencePath();
+  if (options.documentsDirectory.empty()) options.documentsDirectory = ".";
+  engine::makeDirectories(options.documentsDirectory);
+
+  engine::WindowOptions window;
+  window.width = options.screenWidth;
+  window.height = options.screenHeight;
+  window.fullscreen = options.fullscreen;
+  engine::SdlWindow sdlWindow(window);
+  if (!sdlWindow.isOpen()) {
+    std::cerr << "flindle: cannot open a window: " << sdlWindow.error() << "\n";
+    return 1;
+  }
+  engine::SdlPlatform platform(deviceFrom(options, engine::SdlPlatform::localeCountry()));
+  flindle::App app(platform, appOptionsFrom(options));
+  if (options.verbose) {
+    app.engine().diagnostics().setMissingHandler(
+        [](const std::string& path) { std::cerr << "flindle: missing resource " << path << "\n"; });
+    app.engine().diagnostics().setLogHandler([](const std::string& line) { std::cerr << "flindle: " << line << "\n"; });
+  }
+  app.start();
+  sdlWindow.run(app.engine(), platform.fonts(), [&app] { app.step(); });
+  return 0;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  std::vector<std::string> args(argv + 1, argv + argc);
+  std::string error;
+  auto options = flindle::parseRunOptions(args, error);
+  if (!options) {
+    std::cerr << "flindle: " << error << "\n" << flindle::usageText();
+    return 2;
+  }
+  if (options->resourceDirectory.empty()) options->resourceDirectory = executableDirectory(argv[0]) + "/resources";
+  return options->headless ? runHeadless(*options) : runWindow(*options);
+}

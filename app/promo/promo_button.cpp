@@ -1,0 +1,7 @@
+#include "app/promo/promo_button.h"
+
+namespace flindle {
+
+void PromoButton::updatePromo() { (void)app_; }
+
+}  // namespace flindle

@@ -1,0 +1,18 @@
+#include "app/promo/store_links.h"
+
+#include "app/shell/app.h"
+
+namespace flindle {
+
+std::string linkWithAffiliateSuffix(const std::string& link, const engine::Json* affiliateRecord,
+                                    const std::string& country) {
+  if (!affiliateRecord) return link;
+  return link + affiliateSuffix(*affiliateRecord, country);
+}
+
+void openAppStoreURL(App& app, const std::string& link) {
+  const auto& record = app.settingsLua.appStore;
+  app.engine().openURL(linkWithAffiliateSuffix(link, record ? &*record : nullptr, app.engine().device().country));
+}
+
+}  // namespace flindle

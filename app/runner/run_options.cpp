@@ -1,0 +1,98 @@
+#include "app/runner/run_options.h"
+
+#include <cstdlib>
+
+#include "app/shell/build_config.h"
+
+namespace flindle {
+namespace {
+
+bool parseSize(const std::string& text, int& width, int& height) {
+  auto x = text.find_first_of("xX");
+  if (x == std::string::npos) return false;
+  char* end = nullptr;
+  long w = std::strtol(text.c_str(), &end, 10);
+  if (end != text.c_str() + x) return false;
+  long h = std::strtol(text.c_str() + x + 1, &end, 10);
+  if (*end != '\0' || w < 16 || h < 16 || w > 16384 || h > 16384) return false;
+  width = static_cast<int>(w);
+  height = static_cast<int>(h);
+  return true;
+}
+
+}  // namespace
+
+std::string usageText() {
+  return "usage: flindle [--headless --script FILE] [--edition NAME] [--bundle-id ID] [--device-model NAME]\n"
+         "               [--platform NAME] [--simulator] [--country CC] [--screen WxH] [--window WxH]\n"
+         "               [--fullscreen] [--documents DIR] [--resources DIR] [--clock-start SECONDS] [--verbose]\n";
+}
+
+std::optional<RunOptions> parseRunOptions(const std::vector<std::string>& args, std::string& error) {
+  RunOptions options;
+  for (size_t i = 0; i < args.size(); ++i) {
+    const std::string& arg = args[i];
+    auto value = [&](std::string& out) {
+      if (i + 1 >= args.size()) {
+        error = arg + " needs a value";
+        return false;
+      }
+      out = args[++i];
+      return true;
+    };
+    std::string v;
+    if (arg == "--headless") options.headless = true;
+    else if (arg == "--simulator") options.simulator = true;
+    else if (arg == "--fullscreen") options.fullscreen = true;
+    else if (arg == "--verbose") options.verbose = true;
+    else if (arg == "--script") { if (!value(options.scriptPath)) return std::nullopt; }
+    else if (arg == "--edition") {
+      if (!value(v)) return std::nullopt;
+      if (!isEditionName(v)) {
+        error = "unknown edition \"" + v + "\"";
+        return std::nullopt;
+      }
+      options.edition = v;
+    } else if (arg == "--bundle-id") { if (!value(v)) return std::nullopt; options.bundleID = v; }
+    else if (arg == "--device-model") { if (!value(v)) return std::nullopt; options.deviceModel = v; }
+    else if (arg == "--platform") { if (!value(v)) return std::nullopt; options.platformName = v; }
+    else if (arg == "--country") { if (!value(v)) return std::nullopt; options.country = v; }
+    else if (arg == "--documents") { if (!value(options.documentsDirectory)) return std::nullopt; }
+    else if (arg == "--resources") { if (!value(options.resourceDirectory)) return std::nullopt; }
+    else if (arg == "--screen" || arg == "--window") {
+      if (!value(v)) return std::nullopt;
+      int w = 0, h = 0;
+      if (!parseSize(v, w, h)) {
+        error = arg + " wants WxH, got \"" + v + "\"";
+        return std::nullopt;
+      }
+      if (arg == "--screen") {
+        options.screenWidth = w;
+        options.screenHeight = h;
+        options.screenGiven = true;
+      } else {
+        options.windowWidth = w;
+        options.windowHeight = h;
+      }
+    } else if (arg == "--clock-start") {
+      if (!value(v)) return std::nullopt;
+      char* end = nullptr;
+      long long seconds = std::strtoll(v.c_str(), &end, 10);
+      if (v.empty() || *end != '\0') {
+        error = "--clock-start wants whole seconds";
+        return std::nullopt;
+      }
+      options.clockStart = seconds;
+    } else {
+      error = "unknown option " + arg;
+      return std::nullopt;
+    }
+  }
+  if (options.headless && options.scriptPath.empty()) {
+    error = "--headless needs --script FILE";
+    return std::nullopt;
+  }
+  return options;
+}
+
+}  // namespace flindle

@@ -1,0 +1,33 @@
+#pragma once
+// Command-line options of the program, shared by the window and the headless runner.
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace flindle {
+
+struct RunOptions {
+  bool headless = false;
+  std::string scriptPath;
+  std::string edition;
+  std::optional<std::string> bundleID;
+  std::optional<std::string> deviceModel;
+  std::optional<std::string> platformName;
+  bool simulator = false;
+  std::optional<std::string> country;
+  int screenWidth = 1024, screenHeight = 768;
+  bool screenGiven = false;
+  int windowWidth = 0, windowHeight = 0;
+  bool fullscreen = false;
+  std::string documentsDirectory;
+  std::string resourceDirectory;
+  std::optional<std::int64_t> clockStart;
+  bool verbose = false;
+};
+
+// Parses argv; on a bad option returns nothing and sets error.
+std::optional<RunOptions> parseRunOptions(const std::vector<std::string>& args, std::string& error);
+std::string usageText();
+
+}  // namespace flindle

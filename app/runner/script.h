@@ -1,0 +1,20 @@
+#pragma once
+// Runs a scenario script line by line (`#` starts a comment). A failed line stops the run.
+#include <istream>
+#include <string>
+
+namespace flindle {
+
+class Scenario;
+
+struct ScriptResult {
+  bool ok = true;
+  int line = 0;
+  std::string error;  // "line N: why" when !ok
+};
+
+ScriptResult runScript(Scenario& scenario, std::istream& script);
+// Runs a single script line (comments and blank lines do nothing).
+bool runScriptLine(Scenario& scenario, const std::string& line, std::string& error);
+
+}  // namespace flindle

@@ -1,0 +1,41 @@
+#include "app/shell/app.h"
+
+#include "app/audio/sounds.h"
+#include "app/game/card_catalogue.h"
+#include "app/menus/selection_screens.h"
+#include "app/menus/title_screen.h"
+#include "app/promo/alert_link.h"
+#include "app/promo/promo_button.h"
+#include "app/shell/startup.h"
+
+namespace flindle {
+
+App::App(engine::Platform& platform, AppOptions options)
+    : savedData(engine::Documents(options.engine.documentsDirectory), engine::Resources(options.engine.resourceDirectory)),
+      options_(std::move(options)),
+      engine_(platform, options_.engine),
+      startup_(std::make_unique<Startup>(*this)),
+      sounds_(std::make_unique<Sounds>(*this)),
+      titleScreen_(std::make_unique<TitleScreen>(*this)),
+      selectionScreens_(std::make_unique<SelectionScreens>(*this)),
+      cardCatalogue_(std::make_unique<CardCatalogue>(*this)),
+      promoButton_(std::make_unique<PromoButton>(*this)),
+      alertLink_(std::make_unique<AlertLink>(*this)) {
+  version = buildRecordFor(options_.edition);
+  if (options_.bundleID) version.bundleID = *options_.bundleID;
+  settingsLua = settingsRecord();
+}
+
+App::~App() = default;
+
+void App::start() { startup_->load(); }
+
+void App::step() { engine_.step(); }
+
+void App::setState(const std::string& state) {
+  bool changed = state != screen.currentState;
+  screen.currentState = state;
+  if (changed && stateObserver_) stateObserver_(state);
+}
+
+}  // namespace flindle

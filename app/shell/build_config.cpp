@@ -1,0 +1,68 @@
+#include "app/shell/build_config.h"
+
+#include <algorithm>
+
+#include "app/shell/editions_data.h"
+
+namespace flindle {
+namespace {
+
+const engine::Json& editionsDocument() {
+  // Parsed once per process from text compiled into the program; never changes afterwards.
+  static const engine::Json document = engine::parseJsonObject(kEditionsJson).value_or(engine::Json::object());
+  return document;
+}
+
+std::string text(const engine::Json& object, const char* key) {
+  auto it = object.find(key);
+  return it != object.end() && it->is_string() ? it->get<std::string>() : std::string();
+}
+
+}  // namespace
+
+bool isEditionName(const std::string& name) {
+  const auto& names = editionNames();
+  return std::find(names.begin(), names.end(), name) != names.end();
+}
+
+BuildRecord buildRecordFor(const std::string& edition) {
+  const engine::Json& editions = editionsDocument().value("editions", engine::Json::object());
+  std::string name = editions.contains(edition) ? edition : "Google Play";
+  const engine::Json& record = editions.value(name, engine::Json::object());
+  BuildRecord result{text(record, "appStore"), text(record, "bundleID"), text(record, "rateURL"),
+                     text(record, "promoKitID")};
+  if (result.appStore.empty()) result.appStore = name;
+  return result;
+}
+
+SettingsRecord settingsRecord() {
+  SettingsRecord settings;
+  const engine::Json& document = editionsDocument().value("settings", engine::Json::object());
+  const engine::Json& alert = document.value("alertLinkValues", engine::Json::object());
+  settings.alertLinkValues.frequency = alert.value("frequency", 0);
+  settings.alertLinkValues.iterations = alert.value("iterations", 3);
+  settings.alertLinkValues.title = text(alert, "title");
+  settings.alertLinkValues.description = text(alert, "description");
+  settings.alertLinkValues.yesButton = text(alert, "yesButton");
+  settings.alertLinkValues.noButton = text(alert, "noButton");
+  settings.alertLinkValues.remindButton = text(alert, "remindButton");
+  settings.iTunes = document.value("iTunes", engine::Json::object());
+  settings.googlePlay = document.value("googlePlay", engine::Json::object());
+  return settings;
+}
+
+std::optional<engine::Json> affiliateRecordFor(const SettingsRecord& settings, const std::string& appStore) {
+  if (appStore == "iTunes") return settings.iTunes;
+  if (appStore == "Google Play" || appStore == "Amazon") return settings.googlePlay;
+  return std::nullopt;
+}
+
+std::string affiliateSuffix(const engine::Json& record, const std::string& country) {
+  auto affiliates = record.find("affiliates");
+  if (affiliates == record.end() || !affiliates->is_object()) return {};
+  auto own = affiliates->find(country);
+  if (own != affiliates->end() && own->is_string()) return own->get<std::string>();
+  return text(*affiliates, "default");
+}
+
+}  // namespace flindle

@@ -1,0 +1,118 @@
+#pragma once
+// The game's shared values with their start-up values, grouped by the subsystem that gives them
+// meaning. The App owns one of each; subsystems read each other's through the App.
+#include <array>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "engine/audio/mixer.h"
+#include "engine/display/group.h"
+#include "engine/display/image.h"
+#include "engine/display/text.h"
+
+namespace flindle {
+
+// `myData`: facts about the device decided once while loading.
+struct DeviceFlags {
+  bool isFireTV = false;  // a TV box driven by a remote
+};
+
+// Where the screen's edges lie in content units, and the coloured panel's three rest heights.
+struct ScreenGeometry {
+  float center = 256, halfW = 256, halfH = 192;
+  float screenOriginX = 0, screenOriginY = 0;
+  float safeScreenOriginX = 0, safeScreenOriginY = 0;
+  float screenEdgeX = 512, screenEdgeY = 384;
+  float underlinePositionLow = 384 / 0.695f;
+  float underlinePositionMid = 384 / 0.819f;
+  float underlinePositionTop = 192;
+};
+
+// Which screen is up, and whether the button handlers take input.
+struct ScreenState {
+  std::string currentState = "title";
+  std::string prevState;
+  std::string nextScene;
+  bool buttonsActive = false;
+  int currentCursorSelect = 0;
+};
+
+// The child's choices on the selection screens.
+struct GameOptions {
+  int gameplayType = 1;   // 1 numbers games, 2 picture games
+  int gameplayMatch = 1;  // 1 numbers, 2 numbers & groups, 3 groups, 4 pictures, 5 colors
+  std::optional<int> gameplayRange;  // 3, 5 or 10, once chosen
+  int gameplayMode = 1;              // 1 show-me, 2 traditional
+  int gameplayOptions = 1;
+};
+
+// Fixed times of play, in milliseconds unless noted.
+struct GameTiming {
+  double soundDelay = 500;
+  double timeToFlip = 50;
+  double timeToShowAll = 1500;
+  std::array<double, 10> showCardsDelayNum = {300, 300, 300, 400, 500, 600, 700, 800, 900, 1000};
+  double showCardsDelayPic = 500;
+  std::array<int, 17> timeBeforePeek = {500, 500, 500, 500, 500, 500, 500, 500, 500,
+                                        500, 500, 500, 500, 500, 500, 500, 500};  // frames
+  std::array<double, 5> messageTime = {1800, 2600, 1800, 1800, 1800};
+  std::array<double, 5> startMessageTime = {1600, 0, 0, 1600, 0};
+  std::array<float, 5> messageY = {24, 24, 24, 24, 24};
+  double victoryMusicTimer = 400;
+};
+
+// Amplitudes and speeds of the floating cards, the play arrow, shadows and balloons.
+struct AnimationValues {
+  float floatRange = 5;
+  float rotationRange = 0.06f;
+  float rotationRate = 40;
+  float floatRangeArrow = 2.5f;
+  float shadowOffsetX = 3.1f;
+  float shadowOffsetY = 4.75f;
+  float balloonSpeedY = 0.3f;
+  float balloonSpeedX = 0;
+};
+
+struct RgbColor {
+  int r, g, b;
+};
+
+// The balloon party's counters and colours.
+struct RewardValues {
+  int reward = 0;
+  int totalBalloons = 10;
+  int popBalloonCount = 1;
+  float balloonWidth = 0, balloonHeight = 0;
+  std::vector<RgbColor> colorsTable = {{227, 6, 19},  {54, 184, 234}, {134, 67, 143}, {255, 129, 0},
+                                       {145, 204, 48}, {255, 167, 213}, {251, 224, 21}};
+};
+
+// The drifting shapes behind the title and menus.
+struct BackgroundShapes {
+  std::vector<std::string> bgImages = {"bg1.png", "bg2.png", "bg3.png", "bg4.png", "bg5.png"};
+  std::vector<std::string> bgImages2 = {"bgStar.png", "bgStar.png", "bgStar.png", "bgStar.png", "bgStar.png"};
+  std::vector<engine::ImageRef> cir1;
+};
+
+// Rotating channel counters of the sound plan.
+struct ChannelCounters {
+  int currentCardChannel = 9;
+  int currentCountChannel = 4;
+  int currentPopChannel = 30;
+  int currentCursorChannel = 30;
+};
+
+// Display groups created while loading, bottom to top.
+struct DisplayGroups {
+  engine::GroupRef underlineGroup, selectButtons, chooseGameButtons, chooseRangeButtons, chooseModeButtons,
+      parentsMenuGroup, balloonGroup, explosions, rateUpfrontGroup, promoUpfrontGroup, parentalGateGroup, cardGroup;
+};
+
+// The three instruction lines and the body font.
+struct TextLines {
+  std::string bodyFont;
+  engine::TextRef line1, line3, line5;
+};
+
+}  // namespace flindle

@@ -1,0 +1,144 @@
+#include "app/shell/startup.h"
+
+#include "app/audio/sounds.h"
+#include "app/game/card_catalogue.h"
+#include "app/menus/selection_screens.h"
+#include "app/menus/title_screen.h"
+#include "app/promo/alert_link.h"
+#include "app/promo/promo_button.h"
+#include "app/shell/app.h"
+
+namespace flindle {
+
+bool isTvBox(const std::string& appStore, const std::string& model) {
+  if (appStore == "Amazon" && model.rfind("AFT", 0) == 0) return true;
+  if (appStore == "Amazon FTV") return true;
+  return model == "Nexus Player";
+}
+
+bool promotionRunsFor(const std::string& bundleID) { return bundleID != Startup::kNoPromotionBundleID; }
+
+void Startup::load() {
+  const engine::DeviceInfo& device = app_.engine().device();
+  app_.promoEnabled = promotionRunsFor(app_.version.bundleID);
+  app_.simulatorKeys = device.environment == "simulator";
+  // The flag is decided before the key adapter starts, which reads it once.
+  app_.myData.isFireTV = isTvBox(app_.version.appStore, device.model);
+  app_.kestruneLoaded = app_.myData.isFireTV;
+  registerFonts();
+  computeGeometry();
+  createDisplayGroups();
+  init();
+}
+
+void Startup::registerFonts() {
+  engine::Display& display = app_.engine().display();
+  // One file serves the body font under its names on every platform, and the alerts.
+  for (const char* name : {"Full Dece Sans", "Full-Dece-Sans-1.0", "native.systemFont"})
+    display.registerFont(name, kBodyFontFile);
+}
+
+void Startup::computeGeometry() {
+  const engine::ContentArea& area = app_.engine().area();
+  ScreenGeometry& g = app_.geometry;
+  g.center = g.halfW = area.contentWidth / 2;
+  g.halfH = area.contentHeight / 2;
+  g.screenOriginX = area.screenOriginX;
+  g.screenOriginY = area.screenOriginY;
+  g.safeScreenOriginX = area.safeOriginX;
+  g.safeScreenOriginY = area.safeOriginY;
+  g.screenEdgeX = area.screenEdgeX;
+  g.screenEdgeY = area.screenEdgeY;
+  g.underlinePositionLow = area.contentHeight / 0.695f;
+  g.underlinePositionMid = area.contentHeight / 0.819f;
+  g.underlinePositionTop = area.viewableHeight / 2;
+}
+
+void Startup::createDisplayGroups() {
+  engine::Display& display = app_.engine().display();
+  DisplayGroups& g = app_.groups;
+  for (engine::GroupRef* group :
+       {&g.underlineGroup, &g.selectButtons, &g.chooseGameButtons, &g.chooseRangeButtons, &g.chooseModeButtons,
+        &g.parentsMenuGroup, &g.balloonGroup, &g.explosions, &g.rateUpfrontGroup, &g.promoUpfrontGroup,
+        &g.parentalGateGroup, &g.cardGroup})
+    *group = display.newGroup();
+}
+
+void Startup::init() {
+  engine::Engine& engine = app_.engine();
+  engine::Display& display = engine.display();
+  app_.appStart = true;
+
+  app_.logo = display.newImage(nullptr, "Images/UI/logo.png", 471, 178);
+  app_.logo->x = app_.geometry.halfW + 0.2f;
+  app_.logo->y = app_.geometry.halfH - 5.9f;
+  app_.logo->alpha = 0;
+
+  app_.savedData.load();
+
+  app_.introMenuSound = engine.mixer().load("Audio/introMenu.mp3");
+  engine.mixer().play(app_.introMenuSound, 1, -1);
+  // Music off keeps the loop running silently, so switching it on later is heard at once.
+  if (!app_.savedData.isOn("enableMusic")) engine.mixer().setVolume(1, 0);
+
+  app_.bg = display.newImage(nullptr, "Images/UI/bgWide.png", 900, 384);
+  app_.bg->x = app_.geometry.center;
+  app_.bg->y = app_.geometry.halfH;
+  app_.bg->toBack();
+
+  engine.tweens().to(app_.logo, {{engine::Property::Alpha, 1}}, {.time = kLogoFadeMs});
+
+  // The promotion kit takes over this hand-over once it exists; until then every edition waits
+  // the same minimum time behind the logo.
+  engine.timers().after(kLogoFadeMs, [this] { finishInit(); }, lifetime_);
+}
+
+void Startup::finishInit() {
+  if (finished_) return;
+  finished_ = true;
+  engine::Engine& engine = app_.engine();
+  app_.showRateOnStart = 5;
+  app_.showPromoOnStart = 5;
+  if (app_.version.appStore != "Samsung") app_.promoButton().updatePromo();
+  engine.mixer().reserveChannels(40);
+
+  TitleScreen& title = app_.titleScreen();
+  SelectionScreens& selection = app_.selectionScreens();
+  title.versionSetUp();
+  title.loadMenu();
+  selection.loadSelectScreen();
+  selection.loadChooseGameScreen();
+  selection.loadChooseRangeScreen();
+  selection.loadChooseModeScreen();
+
+  loadFonts();
+  app_.cardCatalogue().loadCards();
+  app_.sounds().loadMenuSounds();
+  app_.sounds().loadGameSounds();
+
+  app_.screen.buttonsActive = false;
+  app_.setState("title");
+
+  engine.tweens().to(app_.logo, {{engine::Property::Alpha, 0}},
+                     {.time = kLogoFadeMs, .easing = engine::Easing::InExpo,
+                      .onComplete = [this] { app_.titleScreen().bgAnimationStart(); }});
+
+  app_.settingsLua.appStore = affiliateRecordFor(app_.settingsLua, app_.version.appStore);
+
+  const AlertLinkValues& values = app_.settingsLua.alertLinkValues;
+  app_.alertLink().launch(true, values, app_.version.rateURL);
+  app_.savedData.save();
+}
+
+void Startup::loadFonts() {
+  engine::Engine& engine = app_.engine();
+  TextLines& text = app_.text;
+  text.bodyFont = engine.device().platformName == "Android" ? "Full-Dece-Sans-1.0" : "Full Dece Sans";
+  for (engine::TextRef* line : {&text.line1, &text.line3, &text.line5}) {
+    *line = engine.display().newText(nullptr, "", app_.geometry.halfW, 0, text.bodyFont, 36);
+    (*line)->tint = engine::Color::rgb255(86, 61, 45);
+    (*line)->isVisible = false;
+  }
+}
+
+}  // namespace flindle

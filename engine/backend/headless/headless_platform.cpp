@@ -1,0 +1,31 @@
+#include "engine/backend/headless/headless_platform.h"
+
+#include <cmath>
+
+#include "engine/backend/headless/virtual_audio_device.h"
+#include "engine/backend/sdl/font_library.h"
+
+namespace engine {
+
+HeadlessPlatform::HeadlessPlatform(DeviceInfo device, std::int64_t clockStartSeconds)
+    : device_(std::move(device)),
+      clockStartSeconds_(clockStartSeconds),
+      fonts_(std::make_unique<FontLibrary>()),
+      audio_(std::make_unique<VirtualAudioDevice>()) {}
+
+HeadlessPlatform::~HeadlessPlatform() = default;
+
+std::int64_t HeadlessPlatform::wallClockSeconds(double engineNowMs) const {
+  return clockStartSeconds_ + static_cast<std::int64_t>(std::floor(engineNowMs / 1000.0));
+}
+
+// Opened links are observed through the engine; a test machine opens nothing.
+void HeadlessPlatform::openURL(const std::string&) {}
+
+AudioDevice& HeadlessPlatform::audio() { return *audio_; }
+
+TextSize HeadlessPlatform::measureText(const std::string& fontFile, float fontSize, const std::string& text) {
+  return fonts_->measure(fontFile, fontSize, text);
+}
+
+}  // namespace engine

@@ -1,0 +1,38 @@
+#pragma once
+// The real machine: the desktop's clock, its URL opener, SDL_mixer audio and SDL_ttf text.
+#include <cstdint>
+#include <memory>
+#include <string>
+
+#include "engine/core/platform.h"
+
+namespace engine {
+
+class FontLibrary;
+class SdlAudioDevice;
+
+class SdlPlatform : public Platform {
+ public:
+  explicit SdlPlatform(DeviceInfo device);
+  ~SdlPlatform() override;
+
+  const DeviceInfo& device() const override { return device_; }
+  std::int64_t wallClockSeconds(double engineNowMs) const override;
+  void openURL(const std::string& url) override;
+  AudioDevice& audio() override;
+  TextSize measureText(const std::string& fontFile, float fontSize, const std::string& text) override;
+
+  FontLibrary& fonts() { return *fonts_; }
+
+  // The desktop's per-user folder for the app's documents ("" when SDL cannot give one).
+  static std::string preferencePath();
+  // The two-letter country of the desktop's preferred locale, or "US".
+  static std::string localeCountry();
+
+ private:
+  DeviceInfo device_;
+  std::unique_ptr<FontLibrary> fonts_;
+  std::unique_ptr<SdlAudioDevice> audio_;
+};
+
+}  // namespace engine
