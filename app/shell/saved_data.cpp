@@ -1,0 +1,153 @@
+#include "app/shell/saved_data.h"
+
+#include <cerrno>
+#include <cmath>
+#include <cstdint>
+#include <cstdlib>
+#include <optional>
+#include <string>
+
+#include "engine/storage/files.h"
+
+namespace flindle {
+
+namespace {
+
+constexpr const char* kSwitches[] = {"enableSounds", "enableMusic", "enableVoice", "enablePromo"};
+constexpr const char* kCounters[] = {"appOpenNum", "showPopupAt"};
+
+// Used when neither the saved file nor the shipped defaults yield an object.
+engine::Json builtInDefaults() {
+  engine::Json defaults = engine::Json::object();
+  for (const char* key : kSwitches) defaults[key] = true;
+  for (const char* key : kCounters) defaults[key] = 0;
+  return defaults;
+}
+
+std::optional<engine::Json> readObject(const std::string& path) {
+  std::string text;
+  if (path.empty() || !engine::readWholeFile(path, text, SavedData::kMaxFileBytes)) return std::nullopt;
+  return engine::parseJsonObject(text);
+}
+
+// Text is read as a number the way a script's tonumber would: surrounding blanks allowed, the
+// whole text must be the number.
+std::optional<double> numberFromText(const std::string& text) {
+  const char* begin = text.c_str();
+  char* end = nullptr;
+  errno = 0;
+  double value = std::strtod(begin, &end);
+  if (end == begin || errno == ERANGE || !std::isfinite(value)) return std::nullopt;
+  while (*end == ' ' || *end == '\t' || *end == '\n' || *end == '\r') ++end;
+  if (*end != '\0') return std::nullopt;
+  return value;
+}
+
+std::optional<double> numberOf(const engine::Json& value) {
+  if (value.is_number()) return value.get<double>();
+  if (value.is_string()) return numberFromText(value.get<std::string>());
+  return std::nullopt;
+}
+
+const engine::Json* member(const engine::Json& record, const char* key) {
+  if (!record.is_object()) return nullptr;
+  auto found = record.find(key);
+  return found == record.end() ? nullptr : &*found;
+}
+
+}  // namespace
+
+SavedData::SavedData(const engine::Documents& documents, const engine::Resources& resources)
+    : documents_(documents), resources_(resources) {}
+
+void SavedData::load() {
+  if (auto saved = readObject(documents_.path(kFileName))) {
+    record_ = std::move(*saved);
+  } else if (auto defaults = readObject(resources_.find(kDefaultsName))) {
+    record_ = std::move(*defaults);
+  } else {
+    record_ = builtInDefaults();
+  }
+  fillRequiredMembers();
+}
+
+void SavedData::fillRequiredMembers() {
+  auto switchMissing = [&](const char* key) {
+    const engine::Json* value = member(record_, key);
+    return !value || !value->is_boolean();
+  };
+  auto counterMissing = [&](const char* key) {
+    const engine::Json* value = member(record_, key);
+    return !value || !numberOf(*value);
+  };
+  bool anyMissing = false;
+  for (const char* key : kSwitches) anyMissing = anyMissing || switchMissing(key);
+  for (const char* key : kCounters) anyMissing = anyMissing || counterMissing(key);
+  if (!anyMissing) return;
+
+  // Members that are there but of the wrong kind are given a usable value in place; none is removed.
+  engine::Json builtIn = builtInDefaults();
+  engine::Json shipped = readObject(resources_.find(kDefaultsName)).value_or(engine::Json::object());
+  for (const char* key : kSwitches) {
+    if (!switchMissing(key)) continue;
+    const engine::Json* value = member(shipped, key);
+    record_[key] = value && value->is_boolean() ? *value : builtIn[key];
+  }
+  for (const char* key : kCounters) {
+    if (!counterMissing(key)) continue;
+    const engine::Json* value = member(shipped, key);
+    if (value && numberOf(*value)) {
+      setNumber(key, *numberOf(*value));
+    } else {
+      record_[key] = builtIn[key];
+    }
+  }
+}
+
+bool SavedData::save() {
+  // A documents directory that is not there yet is created; any other failure is only reported.
+  engine::makeDirectories(documents_.directory());
+  return documents_.write(kFileName, engine::encodeJson(record_));
+}
+
+bool SavedData::has(const char* key) const { return member(record_, key) != nullptr; }
+
+bool SavedData::isOn(const char* key) const {
+  const engine::Json* value = member(record_, key);
+  return value && value->is_boolean() && value->get<bool>();
+}
+
+double SavedData::number(const char* key, double fallback) const {
+  const engine::Json* value = member(record_, key);
+  if (!value) return fallback;
+  return numberOf(*value).value_or(fallback);
+}
+
+void SavedData::setNumber(const char* key, double value) {
+  if (!std::isfinite(value)) return;
+  if (!record_.is_object()) record_ = engine::Json::object();
+  // Integers stay integers in the file ("3", never "3.0") as long as a double holds them exactly.
+  constexpr double kExactIntegerLimit = 9007199254740992.0;  // 2^53
+  if (value == std::trunc(value) && std::fabs(value) <= kExactIntegerLimit) {
+    record_[key] = static_cast<std::int64_t>(value);
+  } else {
+    record_[key] = value;
+  }
+}
+
+void SavedData::setBool(const char* key, bool value) {
+  if (!record_.is_object()) record_ = engine::Json::object();
+  record_[key] = value;
+}
+
+PromoUpfront SavedData::promoUpfront() const {
+  const engine::Json* value = member(record_, "showPromoUpfront");
+  if (!value) return {};
+  if (value->is_boolean())
+    return {value->get<bool>() ? PromoUpfront::Kind::EveryFifthLaunch : PromoUpfront::Kind::Never, 0};
+  if (auto launch = numberOf(*value)) return {PromoUpfront::Kind::AtLaunch, *launch};
+  // Anything else is treated as never decided, which the upfront decision then overwrites.
+  return {};
+}
+
+}  // namespace flindle
