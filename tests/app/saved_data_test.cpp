@@ -67,19 +67,25 @@ class SavedDataTest : public testing::Test {
   fs::path resources_;
 };
 
-TEST_F(SavedDataTest, FreshDocumentsReadTheShippedDefaults) {
-  SavedData saved(engine::Documents(documents_.string()), engine::Resources(FLINDLE_RESOURCE_DIR));
+TEST_F(SavedDataTest, FreshDocumentsReadTheDefaultsDocument) {
+  SavedData saved = store();
   saved.load();
-  for (const char* key : {"enableSounds", "enableMusic", "enableVoice", "enablePromo"}) {
-    ASSERT_TRUE(saved.has(key)) << key;
-    EXPECT_TRUE(saved.record()[key].is_boolean()) << key;
-  }
-  EXPECT_EQ(saved.record()["appOpenNum"], 0);
-  EXPECT_EQ(saved.record()["showPopupAt"], 0);
-  EXPECT_FALSE(saved.has("showPromoUpfront"));
+  EXPECT_EQ(saved.record(), Json::parse(kShippedDefaults));
   EXPECT_FALSE(fs::exists(savedFile())) << "loading writes nothing";
   ASSERT_TRUE(saved.save());
   EXPECT_EQ(savedJson(), saved.record());
+}
+
+TEST_F(SavedDataTest, TheBuiltDefaultsDocumentHoldsBooleanSwitchesAndZeroCounters) {
+  const fs::path shipped = fs::path(FLINDLE_RESOURCE_DIR) / SavedData::kDefaultsName;
+  ASSERT_TRUE(fs::exists(shipped));
+  SavedData saved(engine::Documents(documents_.string()), engine::Resources(FLINDLE_RESOURCE_DIR));
+  saved.load();
+  EXPECT_EQ(saved.record(), Json::parse(readFile(shipped))) << "taken as shipped, nothing filled in";
+  for (const char* key : {"enableSounds", "enableMusic", "enableVoice", "enablePromo"})
+    EXPECT_TRUE(saved.record()[key].is_boolean()) << key;
+  EXPECT_EQ(saved.record()["appOpenNum"], 0);
+  EXPECT_EQ(saved.record()["showPopupAt"], 0);
 }
 
 struct DamagedFile {
