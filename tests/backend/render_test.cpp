@@ -8,6 +8,7 @@
 #include <cstdio>
 #include <filesystem>
 #include <memory>
+#include <ostream>
 #include <string>
 
 #include "engine/backend/sdl/font_library.h"
@@ -130,6 +131,8 @@ struct PlacementCase {
   PixelBox expected;
 };
 
+void PrintTo(const PlacementCase& c, std::ostream* out) { *out << c.name; }
+
 class Placement : public testing::TestWithParam<PlacementCase> {};
 
 TEST_P(Placement, RectLandsWhereTheContentAreaMapsIt) {
@@ -164,6 +167,8 @@ struct TransformCase {
   float rectX, rectY, rectWidth, rectHeight, rectRotation;
   PixelBox expected;  // on a 1024×768 screen, 2 pixels per unit
 };
+
+void PrintTo(const TransformCase& c, std::ostream* out) { *out << c.name; }
 
 class Transform : public testing::TestWithParam<TransformCase> {};
 
@@ -206,6 +211,8 @@ struct BlendCase {
   Color tint;
   Rgb expected;  // a tinted rectangle over a blue one
 };
+
+void PrintTo(const BlendCase& c, std::ostream* out) { *out << c.name; }
 
 class Blend : public testing::TestWithParam<BlendCase> {};
 
@@ -254,6 +261,8 @@ struct PictureCase {
   Color tint;
   Rgb left, right;  // colours a quarter in from either side
 };
+
+void PrintTo(const PictureCase& c, std::ostream* out) { *out << c.name; }
 
 class Picture : public testing::TestWithParam<PictureCase> {};
 
@@ -331,6 +340,54 @@ TEST(Render, TextDrawsTintedPixelsInsideItsBoundsOnly) {
   PixelBox notRed = boxOf(canvas, [](Rgb c) { return c.g > 8 || c.b > 8; });
   EXPECT_EQ(notRed.x1, 0) << "the tint did not colour the text";
 }
+
+struct AlignCase {
+  const char* name;
+  TextAlign align;
+  const char* text;
+  float shortLineCentre;  // where the short second line sits across the text's width, 0 to 1
+};
+
+void PrintTo(const AlignCase& c, std::ostream* out) { *out << c.name; }
+
+class TextLines : public testing::TestWithParam<AlignCase> {};
+
+TEST_P(TextLines, LinesAreAlignedAndStackedAsMeasured) {
+  const AlignCase& c = GetParam();
+  Scene scene(1024, 768);
+  auto text = scene.display().newText(nullptr, c.text, 256, 192, "font", 30);
+  text->align = c.align;
+  SoftwareCanvas& canvas = scene.render();
+  const ContentArea& area = scene.area();
+  Bounds bounds = text->contentBounds();
+  int left = static_cast<int>(area.toScreenX(bounds.xMin)), right = static_cast<int>(area.toScreenX(bounds.xMax));
+  int top = static_cast<int>(area.toScreenY(bounds.yMin)), bottom = static_cast<int>(area.toScreenY(bounds.yMax));
+  int lineHeight = (bottom - top) / 3;  // every case has three lines, the last one empty
+
+  auto litIn = [&](int rowBegin, int rowEnd) {
+    PixelBox rows{right, rowEnd, left, rowBegin};
+    bool any = false;
+    for (int y = rowBegin; y < rowEnd; ++y)
+      for (int x = left - 2; x <= right + 2; ++x)
+        if (rgbOf(canvas.pixel(x, y)).r > 128) {
+          any = true;
+          rows.x0 = std::min(rows.x0, x);
+          rows.x1 = std::max(rows.x1, x + 1);
+        }
+    return any ? rows : PixelBox{};
+  };
+  PixelBox second = litIn(top + lineHeight, top + 2 * lineHeight);
+  ASSERT_GT(second.x1, 0) << "the second line drew nothing";
+  float centre = ((second.x0 + second.x1) / 2.0f - left) / static_cast<float>(right - left);
+  EXPECT_NEAR(centre, c.shortLineCentre, 0.08f);
+  EXPECT_EQ(litIn(top + 2 * lineHeight + 2, bottom).x1, 0) << "the empty last line has ink";
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, TextLines,
+                         testing::Values(AlignCase{"Left", TextAlign::Left, "Wide first line\nXX\n", 0.04f},
+                                         AlignCase{"Center", TextAlign::Center, "Wide first line\nXX\n", 0.5f},
+                                         AlignCase{"Right", TextAlign::Right, "Wide first line\nXX\n", 0.96f}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 TEST(Render, TextTextureIsKeptWhileUnchangedAndReleasedWithItsObject) {
   Scene scene(1024, 768);

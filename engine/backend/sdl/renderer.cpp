@@ -5,6 +5,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <string>
+#include <vector>
 
 #include "engine/backend/sdl/font_library.h"
 
@@ -27,13 +29,43 @@ void smoothAndBlend(SDL_Texture* texture) {
   SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
 }
 
-int ttfAlign(TextAlign align) {
-  switch (align) {
-    case TextAlign::Left: return TTF_WRAPPED_ALIGN_LEFT;
-    case TextAlign::Right: return TTF_WRAPPED_ALIGN_RIGHT;
-    case TextAlign::Center: break;
+// White lines one line skip apart, each aligned within the widest, the way the font library
+// measures them (an empty line, also a trailing one, still takes its height).
+SDL_Surface* renderLines(TTF_Font* font, const std::string& text, TextAlign align) {
+  const SDL_Color white{255, 255, 255, 255};
+  if (text.find('\n') == std::string::npos) return TTF_RenderUTF8_Blended(font, text.c_str(), white);
+
+  std::vector<SDL_Surface*> lines;
+  size_t begin = 0;
+  while (true) {
+    size_t end = text.find('\n', begin);
+    if (end == std::string::npos) end = text.size();
+    std::string line = text.substr(begin, end - begin);
+    lines.push_back(line.empty() ? nullptr : TTF_RenderUTF8_Blended(font, line.c_str(), white));
+    if (end == text.size()) break;
+    begin = end + 1;
   }
-  return TTF_WRAPPED_ALIGN_CENTER;
+  int width = 0;
+  for (SDL_Surface* line : lines)
+    if (line) width = std::max(width, line->w);
+  const int lineSkip = TTF_FontLineSkip(font);
+  SDL_Surface* result = nullptr;
+  if (width > 0)
+    result = SDL_CreateRGBSurfaceWithFormat(0, width, lineSkip * static_cast<int>(lines.size()), 32,
+                                            SDL_PIXELFORMAT_ARGB8888);
+  if (result) SDL_FillRect(result, nullptr, SDL_MapRGBA(result->format, 255, 255, 255, 0));
+  for (size_t i = 0; i < lines.size(); ++i) {
+    SDL_Surface* line = lines[i];
+    if (!line) continue;
+    if (result) {
+      int x = align == TextAlign::Left ? 0 : align == TextAlign::Right ? width - line->w : (width - line->w) / 2;
+      SDL_Rect where{x, static_cast<int>(i) * lineSkip, line->w, line->h};
+      SDL_SetSurfaceBlendMode(line, SDL_BLENDMODE_NONE);  // copy coverage into the clear surface
+      SDL_BlitSurface(line, nullptr, result, &where);
+    }
+    SDL_FreeSurface(line);
+  }
+  return result;
 }
 
 }  // namespace
@@ -147,15 +179,7 @@ SDL_Texture* Renderer::textTexture(const Text& text, const Affine& transform) {
 SDL_Texture* Renderer::renderText(const Text& text, int pixelSize) {
   TTF_Font* font = fonts_.font(text.fontFile(), pixelSize);
   if (!font) return nullptr;
-  const SDL_Color white{255, 255, 255, 255};
-  SDL_Surface* surface = nullptr;
-  if (text.text().find('\n') == std::string::npos) {
-    surface = TTF_RenderUTF8_Blended(font, text.text().c_str(), white);
-  } else {
-    // Wrap length 0 breaks at newlines only; the font object is shared, so set the alignment each time.
-    TTF_SetFontWrappedAlign(font, ttfAlign(text.align));
-    surface = TTF_RenderUTF8_Blended_Wrapped(font, text.text().c_str(), white, 0);
-  }
+  SDL_Surface* surface = renderLines(font, text.text(), text.align);
   if (!surface) return nullptr;
   SDL_Texture* texture = SDL_CreateTextureFromSurface(renderer_, surface);
   SDL_FreeSurface(surface);
