@@ -45,6 +45,50 @@ void writeSineWav(const fs::path& path, double ms) {
   }
 }
 
+void putBE(std::ofstream& out, std::uint32_t value, int bytes) {
+  for (int i = bytes - 1; i >= 0; --i) out.put(static_cast<char>((value >> (8 * i)) & 0xff));
+}
+
+// The same tone as AIFF, a format only SDL_mixer's decoders read (no header-only shortcut).
+void writeSilentAiff(const fs::path& path, double ms) {
+  const std::uint32_t frames = static_cast<std::uint32_t>(44100 * ms / 1000);
+  const std::uint32_t dataBytes = frames * 2;
+  std::ofstream out(path, std::ios::binary);
+  out.write("FORM", 4);
+  putBE(out, 4 + 26 + 16 + dataBytes, 4);
+  out.write("AIFFCOMM", 8);
+  putBE(out, 18, 4);
+  putBE(out, 1, 2);  // mono
+  putBE(out, frames, 4);
+  putBE(out, 16, 2);
+  const unsigned char rate44100[10] = {0x40, 0x0e, 0xac, 0x44, 0, 0, 0, 0, 0, 0};  // 80-bit float
+  out.write(reinterpret_cast<const char*>(rate44100), 10);
+  out.write("SSND", 4);
+  putBE(out, 8 + dataBytes, 4);
+  putBE(out, 0, 4);
+  putBE(out, 0, 4);
+  for (std::uint32_t i = 0; i < dataBytes; ++i) out.put(0);
+}
+
+// Points SDL at another audio driver for one scope.
+class ScopedAudioDriver {
+ public:
+  explicit ScopedAudioDriver(const char* driver) {
+    if (const char* current = getenv("SDL_AUDIODRIVER")) previous_ = current;
+    setenv("SDL_AUDIODRIVER", driver, 1);
+  }
+  ~ScopedAudioDriver() {
+    if (previous_.empty()) {
+      unsetenv("SDL_AUDIODRIVER");
+    } else {
+      setenv("SDL_AUDIODRIVER", previous_.c_str(), 1);
+    }
+  }
+
+ private:
+  std::string previous_;
+};
+
 class AudioDeviceTest : public testing::Test {
  protected:
   void SetUp() override {
@@ -187,9 +231,20 @@ TEST_F(AudioDeviceTest, SeveralDevicesShareTheOpenMixer) {
   second.stop(9);
 }
 
+TEST_F(AudioDeviceTest, VirtualDeviceDecodesEvenWhereTheConfiguredDriverCannotOpen) {
+  const std::string aiff = (directory_ / "tone.aiff").string();
+  writeSilentAiff(aiff, kClipMs);
+  ScopedAudioDriver brokenDriver("no-such-driver");
+  {
+    engine::VirtualAudioDevice device;
+    auto clip = device.load("Audio/tone.aiff", aiff);
+    ASSERT_NE(clip, nullptr);
+    EXPECT_NEAR(clip->durationMs(), kClipMs, 0.5);
+  }
+}
+
 TEST_F(AudioDeviceTest, SdlDeviceWithoutSoundIsSilentButStillMeasuresWav) {
-  std::string previous = getenv("SDL_AUDIODRIVER") ? getenv("SDL_AUDIODRIVER") : "";
-  setenv("SDL_AUDIODRIVER", "no-such-driver", 1);
+  ScopedAudioDriver brokenDriver("no-such-driver");
   {
     engine::SdlAudioDevice device;
     EXPECT_FALSE(device.isOpen());
@@ -203,7 +258,6 @@ TEST_F(AudioDeviceTest, SdlDeviceWithoutSoundIsSilentButStillMeasuresWav) {
     device.setVolume(1, 1.0f);
     device.stop(1);
   }
-  setenv("SDL_AUDIODRIVER", previous.c_str(), 1);
 }
 
 }  // namespace

@@ -44,12 +44,23 @@ bool isAnyChannel(int channel) { return channel >= 1 && channel <= SdlAudioDevic
 }  // namespace
 
 SdlMixerSession::SdlMixerSession(Driver driver) {
+  const char* configured = SDL_GetHint(SDL_HINT_AUDIODRIVER);
+  bool dummy = driver == Driver::DummyUnlessConfigured && (configured == nullptr || *configured == '\0');
+  open(dummy);
+  // A decoder must not depend on the machine having sound: when the configured driver cannot be
+  // opened, decode through the dummy driver after all.
+  if (!mixerOpen_ && driver == Driver::DummyUnlessConfigured && !dummy) {
+    close();
+    open(true);
+  }
+}
+
+void SdlMixerSession::open(bool forceDummyDriver) {
   // The hint only chooses the driver for this start of the subsystem; it is put back at once so
   // nothing else in the process sees it.
-  bool setDummy = driver == Driver::DummyUnlessConfigured && SDL_GetHint(SDL_HINT_AUDIODRIVER) == nullptr;
-  if (setDummy) SDL_SetHint(SDL_HINT_AUDIODRIVER, "dummy");
+  if (forceDummyDriver) SDL_SetHintWithPriority(SDL_HINT_AUDIODRIVER, "dummy", SDL_HINT_OVERRIDE);
   subsystemStarted_ = SDL_InitSubSystem(SDL_INIT_AUDIO) == 0;
-  if (setDummy) SDL_ResetHint(SDL_HINT_AUDIODRIVER);
+  if (forceDummyDriver) SDL_ResetHint(SDL_HINT_AUDIODRIVER);
   if (!subsystemStarted_) return;
   // Mix_Init is not counted and Mix_Quit would unload decoders other sessions still use, so the
   // decoders stay loaded until the process ends.
@@ -57,10 +68,14 @@ SdlMixerSession::SdlMixerSession(Driver driver) {
   mixerOpen_ = Mix_OpenAudio(kFrequency, MIX_DEFAULT_FORMAT, kOutputChannels, kChunkSize) == 0;
 }
 
-SdlMixerSession::~SdlMixerSession() {
+void SdlMixerSession::close() {
   if (mixerOpen_) Mix_CloseAudio();
   if (subsystemStarted_) SDL_QuitSubSystem(SDL_INIT_AUDIO);
+  mixerOpen_ = false;
+  subsystemStarted_ = false;
 }
+
+SdlMixerSession::~SdlMixerSession() { close(); }
 
 double decodedDurationMs(const SdlMixerSession& session, const std::string& filePath) {
   if (!session.isOpen()) return wavDurationMs(filePath);

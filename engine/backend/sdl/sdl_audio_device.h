@@ -16,7 +16,8 @@ class SdlMixerSession {
  public:
   enum class Driver {
     Configured,            // whatever SDL_AUDIODRIVER or the platform picks
-    DummyUnlessConfigured  // the dummy driver when nothing is configured: decoding only
+    DummyUnlessConfigured  // decoding only: the dummy driver when nothing is configured or
+                           // the configured one cannot be opened
   };
   explicit SdlMixerSession(Driver driver);
   ~SdlMixerSession();
@@ -26,6 +27,9 @@ class SdlMixerSession {
   bool isOpen() const { return mixerOpen_; }
 
  private:
+  void open(bool forceDummyDriver);
+  void close();
+
   bool subsystemStarted_ = false;
   bool mixerOpen_ = false;
 };
