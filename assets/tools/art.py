@@ -35,7 +35,9 @@ def inputs(entry, ctx):
         files.append(ctx.source(entry["svg"]))
     if "emoji" in entry:
         files.append(os.path.join(ctx.node_modules, EMOJI_SET))
-    if "text" in entry or "template" in entry:
+    if "glyph" in entry:
+        files.append(ctx.source(entry["glyph"]))
+    if "template" in entry:
         files.append(os.path.join(os.path.dirname(os.path.abspath(__file__)), "textart.py"))
     return files
 
@@ -55,51 +57,62 @@ def _hex_to_rgb(text):
     return tuple(int(text[i:i + 2], 16) / 255 for i in (0, 2, 4))
 
 
-def recolour(hex_colour, group):
-    """Moves one colour onto a group's hue; near-greys (eyes, outlines) keep their own colour
-    except in the white and black groups, where everything light or dark goes grey."""
+def recolour(hex_colour, group, greys=False):
+    """Moves one colour onto a group's hue and lightness band. Near-greys (eyes, outlines, shine)
+    keep their own colour unless `greys` asks for them too (a grey hippo painted purple); in the
+    white and black groups every light or mid colour goes grey, while pupils and mouths stay dark."""
     hue, sat, band = GROUP_COLOURS[group]
     r, g, b = _hex_to_rgb(hex_colour)
     h, l, s = colorsys.rgb_to_hls(r, g, b)
-    if s < 0.12 or l < 0.1 or l > 0.95:
-        if group not in ("white", "black"):
-            return hex_colour
-        if l < 0.18:
-            return hex_colour  # pupils and mouths stay dark
+    neutral = s < 0.12 or l < 0.1 or l > 0.95
+    if neutral and not greys and group not in ("white", "black"):
+        return hex_colour
+    if l < 0.16:
+        return hex_colour
     new_l = l
     if band:
         low, high = band
         new_l = low + (high - low) * l
-    new_s = sat if s >= 0.12 else s * sat
+    new_s = sat
     r, g, b = colorsys.hls_to_rgb(hue / 360, new_l, new_s)
     return "#%02x%02x%02x" % tuple(round(c * 255) for c in (r, g, b))
 
 
-def emoji_svg(entry, ctx):
+def _glyph_source(entry, ctx):
+    """Body and viewBox size of a card picture: an emoji of the set, or one of our own drawn on the
+    same 32 x 32 grid in the same flat style (for things the set lacks)."""
+    if "glyph" in entry:
+        with open(ctx.source(entry["glyph"])) as handle:
+            text = handle.read()
+        body = re.search(r"<svg[^>]*>(.*)</svg>", text, re.S).group(1)
+        return body, 32, 32
     icons = _emoji_icons(ctx)
     name = entry["emoji"]
     name = icons.get("aliases", {}).get(name, {}).get("parent", name)
     icon = icons["icons"][name]
-    body = icon["body"]
-    side_w = icon.get("width", icons.get("width", 32))
-    side_h = icon.get("height", icons.get("height", 32))
+    return icon["body"], icon.get("width", icons.get("width", 32)), icon.get("height", icons.get("height", 32))
+
+
+def emoji_svg(entry, ctx):
+    body, side_w, side_h = _glyph_source(entry, ctx)
     group = entry.get("colour")
     if group:
         keep = set(entry.get("keep", []))
         body = re.sub(r"#[0-9a-fA-F]{6}\b|#[0-9a-fA-F]{3}\b",
-                      lambda m: m.group(0) if m.group(0).lower() in keep else recolour(m.group(0), group), body)
+                      lambda m: m.group(0) if m.group(0).lower() in keep
+                      else recolour(m.group(0), group, entry.get("greys", False)), body)
     transform = ""
     if entry.get("mirror"):
         transform = f' transform="translate({side_w} 0) scale(-1 1)"'
     w, h = entry["size"]
-    pad = entry.get("pad", 0)
+    pad = entry.get("pad", -1)  # the set pads its glyphs; a card wants them a little fuller
     return (f'<svg xmlns="http://www.w3.org/2000/svg" width="{w}" height="{h}" '
             f'viewBox="{-pad} {-pad} {side_w + 2 * pad} {side_h + 2 * pad}" preserveAspectRatio="xMidYMid meet">'
             f'<g{transform}>{body}</g></svg>')
 
 
 def svg_for(entry, ctx):
-    if "emoji" in entry:
+    if "emoji" in entry or "glyph" in entry:
         return emoji_svg(entry, ctx)
     if "svg" in entry:
         with open(ctx.source(entry["svg"])) as handle:
