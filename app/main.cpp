@@ -102,7 +102,11 @@ int runWindow(flindle::RunOptions options) {
     app.engine().diagnostics().setLogHandler([](const std::string& line) { std::cerr << "flindle: " << line << "\n"; });
   }
   app.start();
-  sdlWindow.run(app.engine(), platform.fonts(), [&app] { app.step(); });
+  double quitAfterMs = options.quitAfterMs;
+  sdlWindow.run(app.engine(), platform.fonts(), [&app, &sdlWindow, quitAfterMs] {
+    app.step();
+    if (quitAfterMs > 0 && app.engine().nowMs() >= quitAfterMs) sdlWindow.close();
+  });
   return 0;
 }
 

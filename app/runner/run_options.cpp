@@ -25,7 +25,7 @@ bool parseSize(const std::string& text, int& width, int& height) {
 std::string usageText() {
   return "usage: flindle [--headless --script FILE] [--edition NAME] [--bundle-id ID] [--device-model NAME]\n"
          "               [--platform NAME] [--simulator] [--country CC] [--screen WxH] [--window WxH]\n"
-         "               [--fullscreen] [--documents DIR] [--resources DIR] [--clock-start SECONDS] [--verbose]\n";
+         "               [--fullscreen] [--documents DIR] [--resources DIR] [--clock-start SECONDS] [--verbose]\n               [--quit-after-ms MS]\n";
 }
 
 std::optional<RunOptions> parseRunOptions(const std::vector<std::string>& args, std::string& error) {
@@ -73,6 +73,14 @@ std::optional<RunOptions> parseRunOptions(const std::vector<std::string>& args, 
       } else {
         options.windowWidth = w;
         options.windowHeight = h;
+      }
+    } else if (arg == "--quit-after-ms") {
+      if (!value(v)) return std::nullopt;
+      char* end = nullptr;
+      options.quitAfterMs = std::strtod(v.c_str(), &end);
+      if (v.empty() || *end != '\0' || options.quitAfterMs < 0) {
+        error = "--quit-after-ms wants milliseconds";
+        return std::nullopt;
       }
     } else if (arg == "--clock-start") {
       if (!value(v)) return std::nullopt;

@@ -24,6 +24,7 @@ struct RunOptions {
   std::string resourceDirectory;
   std::optional<std::int64_t> clockStart;
   bool verbose = false;
+  double quitAfterMs = 0;  // window mode: close after this much game time (smoke tests)
 };
 
 // Parses argv; on a bad option returns nothing and sets error.

@@ -68,6 +68,8 @@ Scenario::Scenario(ScenarioSetup setup, std::ostream* log)
   app_ = std::make_unique<App>(platform_, setup.app);
   if (log) log_ = std::make_unique<JsonLog>(*log, [this] { return app_->engine().nowMs(); });
   observe();
+  if (log_) log_->write("state", {{"state", app_->currentState()}});
+  states_.push_back(app_->currentState());
   app_->start();
 }
 

@@ -42,8 +42,11 @@ SdlWindow::SdlWindow(WindowOptions options) : impl_(std::make_unique<Impl>()) {
     error_ = SDL_GetError();
     return;
   }
-  impl_->renderer =
-      SDL_CreateRenderer(impl_->window, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC);
+  // Without a display (offscreen driver) a GL renderer would be emulated on every core.
+  const char* driver = SDL_GetCurrentVideoDriver();
+  bool headlessDisplay = driver && (SDL_strcmp(driver, "offscreen") == 0 || SDL_strcmp(driver, "dummy") == 0);
+  if (!headlessDisplay)
+    impl_->renderer = SDL_CreateRenderer(impl_->window, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC);
   if (!impl_->renderer) impl_->renderer = SDL_CreateRenderer(impl_->window, -1, SDL_RENDERER_SOFTWARE);
   if (!impl_->renderer) {
     error_ = SDL_GetError();
@@ -76,7 +79,7 @@ void SdlWindow::run(Engine& engine, FontLibrary& fonts, const std::function<void
   Uint64 previous = SDL_GetPerformanceCounter();
   double pending = 0;
   bool running = true;
-  while (running) {
+  while (running && !closeRequested_) {
     SDL_Event event;
     while (SDL_PollEvent(&event)) {
       switch (event.type) {
@@ -141,7 +144,7 @@ void SdlWindow::run(Engine& engine, FontLibrary& fonts, const std::function<void
     previous = now;
     // After a stall, catch up a little rather than racing through seconds of game time.
     if (pending > 5 * Engine::kFrameMs) pending = 5 * Engine::kFrameMs;
-    while (pending >= Engine::kFrameMs) {
+    while (pending >= Engine::kFrameMs && !closeRequested_) {
       step();
       pending -= Engine::kFrameMs;
     }

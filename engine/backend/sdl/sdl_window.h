@@ -27,11 +27,14 @@ class SdlWindow {
   // Runs until the window is closed: each frame feeds input to the engine, calls step (which
   // advances the app one frame) as often as real time requires, then draws.
   void run(Engine& engine, FontLibrary& fonts, const std::function<void()>& step);
+  // Ends run() after the current frame.
+  void close() { closeRequested_ = true; }
 
  private:
   struct Impl;
   std::unique_ptr<Impl> impl_;
   std::string error_;
+  bool closeRequested_ = false;
 };
 
 }  // namespace engine

@@ -1,0 +1,78 @@
+#include <gtest/gtest.h>
+
+#include "tests/support/engine_fixture.h"
+
+namespace {
+
+using testing_support::EngineFixture;
+
+class AlertsTest : public EngineFixture {
+ protected:
+  void show(std::vector<int>& answers) {
+    engine().alerts().show({"", "Would you mind rating\nFlindle?", {"No, thanks", "Sure, I'll rate"},
+                            [&answers](int index) { answers.push_back(index); }});
+  }
+  bool touchAt(engine::Point p, engine::TouchPhase phase) {
+    engine::TouchEvent event;
+    event.phase = phase;
+    event.x = p.x;
+    event.y = p.y;
+    return engine().touch(event);
+  }
+  // Centres of the alert's button rectangles, in order.
+  std::vector<engine::Point> buttonCenters() {
+    std::vector<engine::Point> centers;
+    const auto& view = display().overlay().children().back();
+    for (const auto& child : static_cast<const engine::Group&>(*view).children())
+      if (child->kind() == engine::ObjectKind::Rect && child->hasTouchListener() && child->width() < 200)
+        centers.push_back(child->contentCenter());
+    return centers;
+  }
+};
+
+TEST_F(AlertsTest, ATouchOnAButtonAnswersWithItsIndexAndNothingBeneathReacts) {
+  int gameTouches = 0;
+  auto beneath = display().newRect(nullptr, 256, 192, 512, 384);
+  beneath->setTouchListener([&](const engine::TouchEvent&) { return ++gameTouches > 0; });
+  std::vector<int> answers;
+  show(answers);
+  auto centers = buttonCenters();
+  ASSERT_EQ(centers.size(), 2u);
+  EXPECT_TRUE(touchAt({10, 10}, engine::TouchPhase::Began));
+  EXPECT_EQ(gameTouches, 0);
+  touchAt(centers[1], engine::TouchPhase::Began);
+  touchAt(centers[1], engine::TouchPhase::Ended);
+  EXPECT_EQ(answers, (std::vector<int>{2}));
+  EXPECT_FALSE(engine().alerts().isShowing());
+  EXPECT_EQ(display().overlay().numChildren(), 0u);
+  touchAt({256, 192}, engine::TouchPhase::Began);
+  EXPECT_EQ(gameTouches, 1) << "the game takes touches again";
+}
+
+TEST_F(AlertsTest, KeysMoveBetweenButtonsAndChooseAndTheGameKeepsRunning) {
+  std::vector<int> answers;
+  int keysToGame = 0;
+  engine().input().addKeyListener([&](const engine::KeyEvent&) { return ++keysToGame > 0; });
+  int timerRuns = 0;
+  engine().timers().after(50, [&] { ++timerRuns; });
+  show(answers);
+  frames(5);
+  EXPECT_EQ(timerRuns, 1) << "an alert does not stop the event loop";
+  engine().key({"right", 22, "down"});
+  engine().key({"right", 22, "up"});
+  engine().key({"enter", 66, "down"});
+  EXPECT_EQ(answers, (std::vector<int>{2}));
+  EXPECT_EQ(keysToGame, 0);
+}
+
+TEST_F(AlertsTest, AScriptCanAnswerAndOutOfRangeAnswersAreRefused) {
+  std::vector<int> answers;
+  show(answers);
+  EXPECT_FALSE(engine().alerts().answer(3));
+  EXPECT_TRUE(engine().alerts().isShowing());
+  EXPECT_TRUE(engine().alerts().answer(1));
+  EXPECT_FALSE(engine().alerts().answer(1));
+  EXPECT_EQ(answers, (std::vector<int>{1}));
+}
+
+}  // namespace

@@ -1,0 +1,62 @@
+#pragma once
+// An engine on the headless platform with its own temporary resource and documents folders.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <memory>
+#include <string>
+
+#include "engine/backend/headless/headless_platform.h"
+#include "engine/core/engine.h"
+
+namespace testing_support {
+
+class TempDir {
+ public:
+  TempDir() {
+    std::string pattern = (std::filesystem::temp_directory_path() / "flindle-test-XXXXXX").string();
+    path_ = ::mkdtemp(pattern.data()) ? pattern : std::string();
+  }
+  ~TempDir() {
+    std::error_code error;
+    std::filesystem::permissions(path_, std::filesystem::perms::owner_all, std::filesystem::perm_options::add, error);
+    std::filesystem::remove_all(path_, error);
+  }
+  const std::string& path() const { return path_; }
+  std::string file(const std::string& name) const { return path_ + "/" + name; }
+
+ private:
+  std::string path_;
+};
+
+inline engine::DeviceInfo deviceWithScreen(int width, int height) {
+  engine::DeviceInfo device;
+  device.screenPixelWidth = width;
+  device.screenPixelHeight = height;
+  return device;
+}
+
+class EngineFixture : public ::testing::Test {
+ protected:
+  explicit EngineFixture(engine::DeviceInfo device = deviceWithScreen(1024, 768))
+      : platform_(device, 1700000000),
+        engine_(platform_, engine::EngineOptions{resources_.path(), documents_.path(), {}}) {}
+
+  engine::Engine& engine() { return engine_; }
+  engine::Display& display() { return engine_.display(); }
+  void frames(int count) {
+    for (int i = 0; i < count; ++i) engine_.step();
+  }
+  // Steps whole frames until at least ms of engine time has passed since now.
+  void waitMs(double ms) {
+    double target = engine_.nowMs() + ms;
+    while (engine_.nowMs() + 1e-6 < target) engine_.step();
+  }
+
+  TempDir resources_;
+  TempDir documents_;
+  engine::HeadlessPlatform platform_;
+  engine::Engine engine_;
+};
+
+}  // namespace testing_support
