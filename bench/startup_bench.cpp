@@ -8,6 +8,8 @@
 #include <chrono>
 #include <filesystem>
 #include <memory>
+#include <string>
+#include <vector>
 
 #include "app/runner/scenario.h"
 #include "app/shell/startup.h"
@@ -31,7 +33,7 @@ void BM_StartupToTitle(benchmark::State& state) {
   const int frameLimit = static_cast<int>(10 * Startup::kLogoFadeMs / engine::Engine::kFrameMs);
   double constructSeconds = 0, stepSeconds = 0, virtualMs = 0;
   int frames = 0;
-  std::size_t missing = 0;
+  std::vector<std::string> missing;
   for (auto _ : state) {
     TempDirectory documents("flindle-bench-documents");
     ScenarioSetup setup;
@@ -52,7 +54,7 @@ void BM_StartupToTitle(benchmark::State& state) {
     constructSeconds += secondsBetween(start, constructed);
     stepSeconds += secondsBetween(constructed, finished);
     virtualMs = scenario->engine().nowMs();
-    missing = scenario->missing().size();
+    missing = scenario->missing();
     if (!scenario->app().startup().hasFinished() || scenario->app().currentState() != "title") {
       state.SkipWithError("start-up did not reach the title");
       break;
@@ -63,7 +65,9 @@ void BM_StartupToTitle(benchmark::State& state) {
   state.counters["virtual_ms"] = virtualMs;
   state.counters["construct_ms"] = Counter(constructSeconds * 1000, Counter::kAvgIterations);
   state.counters["steps_ms"] = Counter(stepSeconds * 1000, Counter::kAvgIterations);
-  state.counters["missing_files"] = static_cast<double>(missing);
+  // Start-up with files missing is cheaper than the real thing; say which.
+  state.counters["missing_files"] = static_cast<double>(missing.size());
+  if (!missing.empty()) state.SetLabel("missing " + missing.front());
 }
 BENCHMARK(BM_StartupToTitle)->UseManualTime()->Unit(benchmark::kMillisecond);
 
