@@ -91,17 +91,7 @@ Bounds DisplayObject::localBounds() const {
   return bounds;
 }
 
-Bounds DisplayObject::contentBounds() const {
-  Bounds local = localBounds();
-  Bounds result;
-  if (local.empty) return result;
-  Affine transform = localToContentTransform();
-  result.include(transform.apply({local.xMin, local.yMin}));
-  result.include(transform.apply({local.xMax, local.yMin}));
-  result.include(transform.apply({local.xMin, local.yMax}));
-  result.include(transform.apply({local.xMax, local.yMax}));
-  return result;
-}
+Bounds DisplayObject::contentBounds() const { return transformBounds(localBounds(), localToContentTransform()); }
 
 Point DisplayObject::contentCenter() const {
   Bounds local = localBounds();

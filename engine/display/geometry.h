@@ -64,6 +64,17 @@ struct Affine {
   static Affine translation(float x, float y) { return {1, 0, 0, 1, x, y}; }
 };
 
+// The axis-aligned bounds of a rectangle's four corners after a transform.
+inline Bounds transformBounds(const Bounds& local, const Affine& transform) {
+  Bounds result;
+  if (local.empty) return result;
+  result.include(transform.apply({local.xMin, local.yMin}));
+  result.include(transform.apply({local.xMax, local.yMin}));
+  result.include(transform.apply({local.xMin, local.yMax}));
+  result.include(transform.apply({local.xMax, local.yMax}));
+  return result;
+}
+
 struct Color {
   float r = 1, g = 1, b = 1;
   // From 0–255 components, the way the game writes its colours.

@@ -37,13 +37,8 @@ void Group::moveToBack(DisplayObject* child) {
 Bounds Group::childrenBounds() const {
   Bounds bounds;
   for (const auto& child : children_) {
-    Bounds local = child->localBounds();
-    if (local.empty) continue;
     Affine own = Affine::compose(child->x, child->y, child->rotation, child->xScale, child->yScale);
-    bounds.include(own.apply({local.xMin, local.yMin}));
-    bounds.include(own.apply({local.xMax, local.yMin}));
-    bounds.include(own.apply({local.xMin, local.yMax}));
-    bounds.include(own.apply({local.xMax, local.yMax}));
+    bounds.include(transformBounds(child->localBounds(), own));
   }
   return bounds;
 }
