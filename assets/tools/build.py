@@ -104,7 +104,7 @@ def sound_jobs(manifest, ctx):
     for kind in ("voices", "effects", "music"):
         for entry in manifest.get(kind, []):
             target = os.path.join(ctx.out, entry["name"])
-            inputs = [tool("sound.py"), tool("synth.py")] + sound.inputs(kind, entry, ctx)
+            inputs = [tool("sound.py")] + sound.inputs(kind, entry, ctx)
             jobs.append(Job(entry["name"], [target], dict(entry, kind=kind), inputs,
                             lambda kind=kind, entry=entry, target=target: sound.make(kind, entry, target, ctx)))
     return jobs
