@@ -120,6 +120,20 @@ def video_jobs(manifest, ctx):
     return [Job(entry["name"], [target], entry, inputs, lambda: video.make(entry, target, ctx))]
 
 
+GENERATED_FOLDERS = ("Images", "Audio", "Fonts")
+
+
+def prune(out, expected):
+    """Removes generated files that the manifest no longer names, so a renamed resource cannot linger
+    under its old name and hide a missing one. Shipped data at the root is left alone."""
+    for folder in GENERATED_FOLDERS:
+        for root, _, files in os.walk(os.path.join(out, folder)):
+            for name in files:
+                path = os.path.join(root, name)
+                if path not in expected:
+                    os.remove(path)
+
+
 def main():
     parser = argparse.ArgumentParser(description=__doc__)
     parser.add_argument("--assets", required=True)
@@ -174,6 +188,9 @@ def main():
             except Exception as error:  # report every failure, not just the first
                 failures.append((job.label, error))
                 record.pop(job.label, None)
+
+    if not args.only:
+        prune(ctx.out, {path for job in jobs for path in job.outputs})
 
     tmp = record_path + ".tmp"
     with open(tmp, "w") as handle:
