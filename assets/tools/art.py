@@ -57,17 +57,22 @@ def _hex_to_rgb(text):
     return tuple(int(text[i:i + 2], 16) / 255 for i in (0, 2, 4))
 
 
-def recolour(hex_colour, group, greys=False):
+def _hue_in(hue, ranges):
+    return any(lo <= hue <= hi if lo <= hi else hue >= lo or hue <= hi for lo, hi in ranges)
+
+
+def recolour(hex_colour, group, greys=False, keep_hues=()):
     """Moves one colour onto a group's hue and lightness band. Near-greys (eyes, outlines, shine)
     keep their own colour unless `greys` asks for them too (a grey hippo painted purple); in the
-    white and black groups every light or mid colour goes grey, while pupils and mouths stay dark."""
+    white and black groups every light or mid colour goes grey. Dark details (eyes, mouths) stay as
+    they are, and so do colours whose hue is in `keep_hues` (a carrot's green top, a cat's pink nose)."""
     hue, sat, band = GROUP_COLOURS[group]
     r, g, b = _hex_to_rgb(hex_colour)
     h, l, s = colorsys.rgb_to_hls(r, g, b)
     neutral = s < 0.12 or l < 0.1 or l > 0.95
     if neutral and not greys and group not in ("white", "black"):
         return hex_colour
-    if l < 0.16:
+    if l < 0.25 or (not neutral and _hue_in(h * 360, keep_hues)):
         return hex_colour
     new_l = l
     if band:
@@ -100,7 +105,7 @@ def emoji_svg(entry, ctx):
         keep = set(entry.get("keep", []))
         body = re.sub(r"#[0-9a-fA-F]{6}\b|#[0-9a-fA-F]{3}\b",
                       lambda m: m.group(0) if m.group(0).lower() in keep
-                      else recolour(m.group(0), group, entry.get("greys", False)), body)
+                      else recolour(m.group(0), group, entry.get("greys", False), entry.get("keep_hues", ())), body)
     transform = ""
     if entry.get("mirror"):
         transform = f' transform="translate({side_w} 0) scale(-1 1)"'

@@ -69,7 +69,7 @@ def pill(entry):
         body.append(icon_svg(icon, cx, cy, size, colour))
         left = cx + size * 0.45
     cy = inset + face_h / 2
-    size = entry.get("font", fitted_size(text, (w - left - inset - r * 0.4) * 0.92, face_h * 0.62))
+    size = entry.get("font", fitted_size(text, (w - left - inset - r * 0.4) * 0.88, face_h * 0.62))
     cx = (left + w - inset) / 2
     body.append(words(cx, cy + size * 0.04, text, size, "#ffffff", dark, size * 0.16))
     return document(w, h, "".join(body), defs)
@@ -82,7 +82,7 @@ def icon_svg(kind, cx, cy, size, colour):
     disc = f'<circle cx="{cx}" cy="{cy}" r="{s}" fill="#ffffff"/>'
     if kind.startswith("digits:"):
         label = kind.split(":", 1)[1]
-        fs = fitted_size(label, size * 0.74, size * 0.7, 0.62)
+        fs = fitted_size(label, size * 0.78, size * 0.66, 0.7)
         return disc + words(cx, cy + fs * 0.05, label, fs, colour)
     if kind == "dots":
         dots = "".join(f'<circle cx="{cx + dx * s}" cy="{cy + dy * s}" r="{s * 0.17}" fill="{colour}"/>'
@@ -158,13 +158,13 @@ def link(entry):
     w, h = entry["size"]
     colour = entry.get("colour", "#1d8fc4")
     text = entry["text"]
-    size = fitted_size(text, w * 0.86, h * 0.62)
+    size = fitted_size(text, w * 0.86, h * 0.62, 0.5)
     stars = entry.get("stars", False)
     body = [f'<rect x="1" y="1" width="{w - 2}" height="{h - 2}" rx="{(h - 2) / 2}" fill="#ffffff" '
             f'stroke="{colour}" stroke-width="2"/>']
     cx = w / 2
     if stars:
-        size = fitted_size(text, w * 0.68, h * 0.62)
+        size = fitted_size(text, w * 0.7, h * 0.62, 0.5)
         for sx in (h * 0.55, w - h * 0.55):
             body.append(star_path(sx, h / 2, h * 0.3, "#ffc928", "#f5a000"))
     body.append(words(cx, h / 2 + size * 0.05, text, size, colour))
@@ -201,12 +201,37 @@ def switch(entry):
 
 
 def labels(entry):
-    """Row labels in the brown of the body text, right-aligned at the given heights."""
+    """The parents menu's row labels: a soft white card, each row a coloured badge and its word in
+    the brown of the body text, right-aligned so the switches can stand just beside them."""
     w, h = entry["size"]
-    body = [f'<rect x="1" y="1" width="{w - 2}" height="{h - 2}" rx="14" fill="#ffffff" opacity="0.85"/>']
-    for text, y in entry["rows"]:
-        body.append(words(w - 12, y, text, 17, "#563d2d", anchor="end"))
+    body = [f'<rect x="1" y="2" width="{w - 2}" height="{h - 3}" rx="14" fill="#d9e9f2"/>',
+            f'<rect x="1" y="1" width="{w - 2}" height="{h - 3}" rx="14" fill="#ffffff"/>']
+    colours = ("#ff6fb5", "#36b8ea", "#ff9f1c", "#3ccf6e")
+    for index, (text, y) in enumerate(entry["rows"]):
+        colour = colours[index % len(colours)]
+        body.append(f'<circle cx="16" cy="{y}" r="9" fill="{colour}"/>')
+        body.append(row_icon(entry.get("icons", [])[index] if index < len(entry.get("icons", [])) else "",
+                             16, y))
+        body.append(words(w - 10, y, text, 16, "#563d2d", anchor="end"))
+    if entry.get("title"):
+        body.append(words(w / 2, h - 20, entry["title"], 15, "#9a8677"))
     return document(w, h, "".join(body))
+
+
+def row_icon(kind, cx, cy):
+    """Tiny white pictograms for the parents' rows (a note, a speaker, a megaphone)."""
+    if kind == "music":
+        return (f'<path d="M{cx - 1} {cy + 3.5} V{cy - 5} L{cx + 4.5} {cy - 6.5} V{cy + 2}" fill="none" stroke="#ffffff" '
+                f'stroke-width="1.8" stroke-linejoin="round"/><circle cx="{cx - 2.8}" cy="{cy + 3.8}" r="2.3" '
+                f'fill="#ffffff"/><circle cx="{cx + 2.7}" cy="{cy + 2.3}" r="2.3" fill="#ffffff"/>')
+    if kind == "sound":
+        return (f'<path d="M{cx - 5} {cy - 2} h3 l4 -3.5 v11 l-4 -3.5 h-3z" fill="#ffffff"/>'
+                f'<path d="M{cx + 3.5} {cy - 3} q2.5 3 0 6" fill="none" stroke="#ffffff" stroke-width="1.6" '
+                f'stroke-linecap="round"/>')
+    if kind == "promotion":
+        return (f'<path d="M{cx - 5} {cy - 2} h2.5 l6 -4 v12 l-6 -4 h-2.5z" fill="#ffffff"/>'
+                f'<path d="M{cx - 3} {cy + 2} l1.2 4" stroke="#ffffff" stroke-width="1.8" stroke-linecap="round"/>')
+    return ""
 
 
 def glyph(entry):
