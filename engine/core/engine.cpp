@@ -13,7 +13,8 @@ Engine::Engine(Platform& platform, EngineOptions options)
                  return platform.measureText(file, size, text);
                }),
       mixer_(platform.audio(), resources_, diagnostics_),
-      alerts_(display_, display_.overlay()) {
+      alerts_(display_, display_.overlay()),
+      network_(options.network) {
   input_.setRoots({&display_.root(), &display_.overlay()});
   timers_.reserve(64);
   tweens_.reserve(256);
@@ -23,6 +24,7 @@ Engine::Engine(Platform& platform, EngineOptions options)
 void Engine::step() {
   ++frames_;
   nowMs_ = static_cast<double>(frames_) * kFrameMs;
+  network_.deliver();
   frameListeners_.run(kFrameMs);
   timers_.advance(nowMs_);
   tweens_.advance(nowMs_);

@@ -1,7 +1,7 @@
 #pragma once
 // The platform the game runs on, one per app: clock, timers, tweens, frame listeners, display,
 // input, named events, audio, storage, device services and the random generator. A frame runs in
-// one fixed order: (input, fed by the backend before step), frame listeners, timers, tweens,
+// one fixed order: (input, fed by the backend before step), finished network requests, frame listeners, timers, tweens,
 // audio fades, then the backend draws.
 #include <cstdint>
 #include <functional>
@@ -20,6 +20,7 @@
 #include "engine/display/display.h"
 #include "engine/input/events.h"
 #include "engine/input/input.h"
+#include "engine/net/network.h"
 #include "engine/storage/documents.h"
 #include "engine/storage/resources.h"
 #include "engine/system/alerts.h"
@@ -30,6 +31,7 @@ struct EngineOptions {
   std::string resourceDirectory;
   std::string documentsDirectory;
   SafeInsets safeInsets;
+  NetworkOptions network;  // offline unless a server is given
 };
 
 class Engine {
@@ -61,6 +63,7 @@ class Engine {
   Mixer& mixer() { return mixer_; }
   Random& random() { return random_; }
   Alerts& alerts() { return alerts_; }
+  Network& network() { return network_; }
 
   // Touch and key entry points for backends: an alert on screen takes input first.
   bool touch(const TouchEvent& event);
@@ -84,6 +87,7 @@ class Engine {
   Mixer mixer_;
   Random random_;
   Alerts alerts_;
+  Network network_;
   std::function<void(const std::string&)> urlObserver_;
   double nowMs_ = 0;
   std::uint64_t frames_ = 0;

@@ -1,0 +1,93 @@
+#include "engine/net/network.h"
+
+#include <algorithm>
+#include <chrono>
+
+#include "engine/net/curl_worker.h"
+
+namespace engine {
+
+Network::Network(NetworkOptions options) : options_(std::move(options)) {}
+
+Network::~Network() {
+  // Joins the worker before the queue it reports into goes away.
+  worker_.reset();
+}
+
+RequestId Network::request(const std::string& path, RequestLimits limits, NetworkListener listener, Owner owner) {
+  return start(path, "", limits, std::move(listener), std::move(owner));
+}
+
+RequestId Network::download(const std::string& path, const std::string& destination, RequestLimits limits,
+                            NetworkListener listener, Owner owner) {
+  return start(path, destination, limits, std::move(listener), std::move(owner));
+}
+
+RequestId Network::start(const std::string& path, const std::string& destination, RequestLimits limits,
+                         NetworkListener listener, Owner owner) {
+  RequestId id = nextId_++;
+  pending_[id] = Pending{std::move(listener), std::move(owner), limits.timeoutMs};
+  if (isOffline()) {
+    NetworkEvent event;
+    event.isError = true;
+    event.errorText = "offline";
+    std::lock_guard<std::mutex> lock(mutex_);
+    finished_[id] = std::move(event);
+    return id;
+  }
+  if (!worker_) {
+    worker_ = std::make_unique<CurlWorker>([this](std::uint64_t finishedId, NetworkEvent event) {
+      {
+        std::lock_guard<std::mutex> lock(mutex_);
+        finished_[finishedId] = std::move(event);
+      }
+      finishedChanged_.notify_all();
+    });
+  }
+  Transfer transfer;
+  transfer.id = id;
+  transfer.url = options_.server + path;
+  transfer.caFile = options_.caFile;
+  transfer.limits = limits;
+  transfer.destination = destination;
+  worker_->submit(std::move(transfer));
+  return id;
+}
+
+void Network::cancel(RequestId id) {
+  if (pending_.erase(id) == 0) return;
+  if (worker_) worker_->cancel(id);
+  std::lock_guard<std::mutex> lock(mutex_);
+  finished_.erase(id);
+}
+
+void Network::waitForPending() {
+  double longest = 0;
+  for (const auto& [id, pending] : pending_) longest = std::max(longest, pending.timeoutMs);
+  // Every transfer ends by its own time-out; the margin only guards against a stuck worker.
+  auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(static_cast<long>(longest) + 2000);
+  std::unique_lock<std::mutex> lock(mutex_);
+  finishedChanged_.wait_until(lock, deadline, [this] {
+    return std::all_of(pending_.begin(), pending_.end(),
+                       [this](const auto& entry) { return finished_.count(entry.first) > 0; });
+  });
+}
+
+void Network::deliver() {
+  if (pending_.empty()) return;
+  if (options_.waitForReplies) waitForPending();
+  std::map<RequestId, NetworkEvent> finished;
+  {
+    std::lock_guard<std::mutex> lock(mutex_);
+    finished.swap(finished_);
+  }
+  for (auto& [id, event] : finished) {
+    auto it = pending_.find(id);
+    if (it == pending_.end()) continue;  // cancelled while it ran
+    Pending pending = std::move(it->second);
+    pending_.erase(it);
+    if (pending.owner.alive() && pending.listener) pending.listener(event);
+  }
+}
+
+}  // namespace engine

@@ -1,0 +1,66 @@
+#pragma once
+// HTTPS requests to the maker's server: a text GET and a download into a file, run by libcurl on a
+// worker thread and reported to their listeners on the event thread when deliver() runs (once a
+// frame, from Engine::step). A listener registered with an owner never runs once the owner is gone,
+// and a cancelled request never reports.
+#include <condition_variable>
+#include <cstdint>
+#include <map>
+#include <memory>
+#include <mutex>
+#include <string>
+#include <vector>
+
+#include "engine/core/lifetime.h"
+#include "engine/net/network_event.h"
+#include "engine/net/network_options.h"
+
+namespace engine {
+
+class CurlWorker;
+
+using RequestId = std::uint64_t;
+
+class Network {
+ public:
+  explicit Network(NetworkOptions options);
+  ~Network();
+  Network(const Network&) = delete;
+  Network& operator=(const Network&) = delete;
+
+  const NetworkOptions& options() const { return options_; }
+  bool isOffline() const { return options_.server.empty(); }
+
+  // GET of server + path; the event carries the status and the body as text.
+  RequestId request(const std::string& path, RequestLimits limits, NetworkListener listener, Owner owner = {});
+  // GET of server + path stored at destination (a full path). The file appears, whole, only after
+  // status 200 and a complete body; the event carries the status and, on success, the path.
+  RequestId download(const std::string& path, const std::string& destination, RequestLimits limits,
+                     NetworkListener listener, Owner owner = {});
+  void cancel(RequestId id);
+  size_t inFlight() const { return pending_.size(); }
+
+  // Event thread: hands every finished request to its listener, oldest first. Requests made by
+  // listeners are delivered on a later call.
+  void deliver();
+
+ private:
+  struct Pending {
+    NetworkListener listener;
+    Owner owner;
+    double timeoutMs;
+  };
+  RequestId start(const std::string& path, const std::string& destination, RequestLimits limits,
+                  NetworkListener listener, Owner owner);
+  void waitForPending();
+
+  NetworkOptions options_;
+  RequestId nextId_ = 1;
+  std::map<RequestId, Pending> pending_;  // event thread only
+  std::mutex mutex_;
+  std::condition_variable finishedChanged_;
+  std::map<RequestId, NetworkEvent> finished_;  // filled by the worker
+  std::unique_ptr<CurlWorker> worker_;          // started by the first request that goes out
+};
+
+}  // namespace engine
