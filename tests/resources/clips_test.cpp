@@ -68,6 +68,8 @@ double Decibels(double amplitude) { return 20 * std::log10(std::max(amplitude, 1
 class Clips : public testing::Test {
  protected:
   void SetUp() override {
+    // Decoding needs no sound card: fall back to the dummy driver unless one was chosen.
+    SDL_setenv("SDL_AUDIODRIVER", "dummy", 0);
     ASSERT_EQ(SDL_Init(SDL_INIT_AUDIO), 0) << SDL_GetError();
     Mix_Init(MIX_INIT_MP3);
     ASSERT_EQ(Mix_OpenAudio(kRate, AUDIO_S16SYS, kChannels, 1024), 0) << Mix_GetError();
