@@ -12,9 +12,7 @@ import hashlib
 import json
 import os
 import shutil
-import subprocess
 import sys
-import tempfile
 import time
 
 sys.dont_write_bytecode = True  # keep the source tree clean
@@ -149,6 +147,11 @@ def main():
                   os.path.abspath(args.node_modules))
     with open(ctx.source("manifest.json")) as handle:
         manifest = json.load(handle)
+
+    emoji = os.path.join(ctx.node_modules, art.EMOJI_SET)
+    if not os.path.exists(emoji):
+        print(f"resources: {emoji} is missing; scripts/setup installs the npm packages", file=sys.stderr)
+        return 1
 
     makers = {"images": image_jobs, "fonts": font_jobs, "sounds": sound_jobs, "video": video_jobs}
     kinds = [k for k in args.only.split(",") if k] or list(makers)

@@ -3,9 +3,8 @@ and pitched in one bright major key (C), so effects that overlap still sound fri
 import math
 import random
 
-from synth import (RATE, bandpass, clap, envelope, fade, highpass, hihat, kick, lowpass, mix_into, noise,
-                   normalise, note_frequency, resonator, scale, silence, snare, sweep, tone, triangle_instrument,
-                   xylophone)
+from synth import (RATE, bandpass, clap, envelope, fade, highpass, kick, lowpass, mix_into, noise, normalise,
+                   note_frequency, resonator, scale, silence, snare, sweep, tone, xylophone)
 
 
 def click():
