@@ -9,6 +9,7 @@ import threading
 
 import textart
 
+SCALES = ((1, ""), (2, "@2x"), (4, "@4x"))  # image-set suffixes the display picks from by pixel density
 EMOJI_SET = "@iconify-json/fluent-emoji-flat/icons.json"
 _emoji_lock = threading.Lock()
 _emoji_cache = {}

@@ -22,8 +22,6 @@ sys.path.insert(0, TOOLS)
 import art  # noqa: E402
 import sound  # noqa: E402
 
-SCALES = ((1, ""), (2, "@2x"), (4, "@4x"))
-
 
 class Context:
     def __init__(self, assets, out, work, node_modules):
@@ -75,13 +73,13 @@ def image_jobs(manifest, ctx):
     for entry in manifest["images"]:
         name = entry["name"]
         stem = name[: -len(".png")]
-        outputs = [os.path.join(ctx.out, stem + suffix + ".png") for _, suffix in SCALES]
+        outputs = [os.path.join(ctx.out, stem + suffix + ".png") for _, suffix in art.SCALES]
         inputs = art_code + art.inputs(entry, ctx)
 
         def run(entry=entry, outputs=outputs):
             svg = art.svg_for(entry, ctx)
             w, h = entry["size"]
-            for (scale, _), path in zip(SCALES, outputs):
+            for (scale, _), path in zip(art.SCALES, outputs):
                 art.render(svg, w * scale, h * scale, path)
 
         jobs.append(Job(name, outputs, entry, inputs, run))

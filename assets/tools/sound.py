@@ -23,9 +23,7 @@ WEIGHTS = {"music": 20, "effects": 3, "voices": 1}
 
 
 def inputs(kind, entry, ctx):
-    files = []
-    if kind in ("effects", "music"):
-        files.append(os.path.join(TOOLS, "synth.py"))
+    files = [os.path.join(TOOLS, "synth.py")]  # the sample rate of every clip lives there
     if kind == "effects":
         files.append(os.path.join(TOOLS, "effects.py"))
     if kind == "music":
