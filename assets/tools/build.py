@@ -12,6 +12,7 @@ import hashlib
 import json
 import os
 import shutil
+import subprocess
 import sys
 import time
 
@@ -149,6 +150,12 @@ def main():
     emoji = os.path.join(ctx.node_modules, art.EMOJI_SET)
     if not os.path.exists(emoji):
         print(f"resources: {emoji} is missing; scripts/setup installs the npm packages", file=sys.stderr)
+        return 1
+
+    # rsvg-convert quietly substitutes a missing font, which would change every word we draw
+    found = subprocess.run(["fc-match", "-f", "%{family}", "Andika:bold"], capture_output=True, text=True).stdout
+    if "Andika" not in found:
+        print("resources: the Andika font is not installed; scripts/setup installs it", file=sys.stderr)
         return 1
 
     makers = {"images": image_jobs, "fonts": font_jobs, "sounds": sound_jobs, "video": video_jobs}
