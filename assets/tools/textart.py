@@ -123,9 +123,10 @@ def heading(entry):
     outline = entry.get("outline", "#1d6f9c")
     lines = text.split("\n")
     size = entry.get("font") or min(fitted_size(max(lines, key=len), w * 0.94, h * 0.84 / len(lines)),
-                                    h * 0.8 / len(lines))
+                                    h * 0.74 / len(lines))
     step = h / len(lines)
-    body = "".join(words(w / 2, step * (i + 0.5) + size * 0.04, line, size, fill, outline, size * 0.2)
+    # lift each line a little so descenders (p, y) and the outline stay inside the picture
+    body = "".join(words(w / 2, step * (i + 0.5) - size * 0.1, line, size, fill, outline, size * 0.16)
                    for i, line in enumerate(lines))
     return document(w, h, body)
 
