@@ -58,8 +58,8 @@ class Job:
 
     def key(self):
         digest = hashlib.sha256(json.dumps(self.spec, sort_keys=True).encode())
+        # contents only, so a checkout in another folder keeps its cache
         for path in sorted(set(self.inputs)):
-            digest.update(path.encode())
             digest.update(file_digest(path).encode())
         return digest.hexdigest()
 
