@@ -12,6 +12,7 @@
 #include "app/shell/app.h"
 #include "engine/backend/sdl/sdl_platform.h"
 #include "engine/backend/sdl/sdl_window.h"
+#include "engine/net/network_options.h"
 #include "engine/storage/files.h"
 
 #ifndef FLINDLE_EDITION
@@ -40,6 +41,12 @@ engine::DeviceInfo deviceFrom(const flindle::RunOptions& options, const std::str
 
 flindle::AppOptions appOptionsFrom(const flindle::RunOptions& options) {
   flindle::AppOptions app;
+  // The window talks to the built-in server unless told otherwise; a headless run stays offline
+  // unless given one, and waits for each reply so the same script always gives the same output.
+  engine::NetworkOptions builtIn = engine::builtInNetworkOptions();
+  app.engine.network.server = options.promoServer.value_or(options.headless ? "" : builtIn.server);
+  app.engine.network.caFile = options.caFile.value_or(builtIn.caFile);
+  app.engine.network.waitForReplies = options.headless;
   app.edition = options.edition.empty() ? FLINDLE_EDITION : options.edition;
   app.bundleID = options.bundleID;
   app.engine.resourceDirectory = options.resourceDirectory;

@@ -25,7 +25,7 @@ bool parseSize(const std::string& text, int& width, int& height) {
 std::string usageText() {
   return "usage: flindle [--headless --script FILE] [--edition NAME] [--bundle-id ID] [--device-model NAME]\n"
          "               [--platform NAME] [--simulator] [--country CC] [--screen WxH] [--window WxH]\n"
-         "               [--fullscreen] [--documents DIR] [--resources DIR] [--clock-start SECONDS] [--verbose]\n               [--quit-after-ms MS]\n";
+         "               [--fullscreen] [--documents DIR] [--resources DIR] [--clock-start SECONDS] [--verbose]\n               [--quit-after-ms MS] [--promo-server URL] [--ca-file PATH]\n";
 }
 
 std::optional<RunOptions> parseRunOptions(const std::vector<std::string>& args, std::string& error) {
@@ -59,6 +59,15 @@ std::optional<RunOptions> parseRunOptions(const std::vector<std::string>& args, 
     else if (arg == "--country") { if (!value(v)) return std::nullopt; options.country = v; }
     else if (arg == "--documents") { if (!value(options.documentsDirectory)) return std::nullopt; }
     else if (arg == "--resources") { if (!value(options.resourceDirectory)) return std::nullopt; }
+    else if (arg == "--promo-server") {
+      if (!value(v)) return std::nullopt;
+      if (v.rfind("https://", 0) != 0) {
+        error = "--promo-server wants an https:// address";
+        return std::nullopt;
+      }
+      while (!v.empty() && v.back() == '/') v.pop_back();  // request paths start with "/"
+      options.promoServer = v;
+    } else if (arg == "--ca-file") { if (!value(v)) return std::nullopt; options.caFile = v; }
     else if (arg == "--screen" || arg == "--window") {
       if (!value(v)) return std::nullopt;
       int w = 0, h = 0;

@@ -25,6 +25,8 @@ struct RunOptions {
   std::optional<std::int64_t> clockStart;
   bool verbose = false;
   double quitAfterMs = 0;  // window mode: close after this much game time (smoke tests)
+  std::optional<std::string> promoServer;  // "https://host[:port]"; headless runs are offline without it
+  std::optional<std::string> caFile;       // CA bundle that vouches for the promotion server
 };
 
 // Parses argv; on a bad option returns nothing and sets error.

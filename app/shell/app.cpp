@@ -6,6 +6,7 @@
 #include "app/menus/title_screen.h"
 #include "app/promo/alert_link.h"
 #include "app/promo/promo_button.h"
+#include "app/promo/promo_kit.h"
 #include "app/shell/startup.h"
 
 namespace flindle {
@@ -24,6 +25,7 @@ App::App(engine::Platform& platform, AppOptions options)
   version = buildRecordFor(options_.edition);
   if (options_.bundleID) version.bundleID = *options_.bundleID;
   settingsLua = settingsRecord();
+  promoKit_ = std::make_unique<PromoKit>(engine_, version.appStore);
 }
 
 App::~App() = default;

@@ -21,6 +21,7 @@ class SelectionScreens;
 class CardCatalogue;
 class PromoButton;
 class AlertLink;
+class PromoKit;
 
 struct AppOptions {
   std::string edition = "Google Play";
@@ -84,6 +85,7 @@ class App {
   CardCatalogue& cardCatalogue() { return *cardCatalogue_; }
   PromoButton& promoButton() { return *promoButton_; }
   AlertLink& alertLink() { return *alertLink_; }
+  PromoKit& promoKit() { return *promoKit_; }
 
  private:
   AppOptions options_;
@@ -96,6 +98,7 @@ class App {
   std::unique_ptr<CardCatalogue> cardCatalogue_;
   std::unique_ptr<PromoButton> promoButton_;
   std::unique_ptr<AlertLink> alertLink_;
+  std::unique_ptr<PromoKit> promoKit_;  // last: its callbacks end before anything they reach
 };
 
 }  // namespace flindle

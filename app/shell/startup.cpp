@@ -6,6 +6,7 @@
 #include "app/menus/title_screen.h"
 #include "app/promo/alert_link.h"
 #include "app/promo/promo_button.h"
+#include "app/promo/promo_kit.h"
 #include "app/shell/app.h"
 
 namespace flindle {
@@ -88,9 +89,12 @@ void Startup::init() {
 
   engine.tweens().to(app_.logo, {{engine::Property::Alpha, 1}}, {.time = kLogoFadeMs});
 
-  // The promotion kit takes over this hand-over once it exists; until then every edition waits
-  // the same minimum time behind the logo.
-  engine.timers().after(kLogoFadeMs, [this] { finishInit(); }, lifetime_);
+  // The kit calls back once, when it has synchronised, failed or timed out, but never before the
+  // logo has had its time.
+  if (app_.promoEnabled)
+    app_.promoKit().init(app_.version.promoKitID, [this] { finishInit(); }, kLogoFadeMs);
+  else
+    engine.timers().after(kLogoFadeMs, [this] { finishInit(); }, lifetime_);
 }
 
 void Startup::finishInit() {

@@ -24,10 +24,12 @@ Engine::Engine(Platform& platform, EngineOptions options)
 void Engine::step() {
   ++frames_;
   nowMs_ = static_cast<double>(frames_) * kFrameMs;
-  network_.deliver();
   frameListeners_.run(kFrameMs);
   timers_.advance(nowMs_);
   tweens_.advance(nowMs_);
+  // After the clocks of timers and tweens have moved on, so what a report starts is timed from
+  // this frame.
+  network_.deliver();
   mixer_.advance(nowMs_);
 }
 

@@ -1,8 +1,8 @@
 #pragma once
 // The platform the game runs on, one per app: clock, timers, tweens, frame listeners, display,
 // input, named events, audio, storage, device services and the random generator. A frame runs in
-// one fixed order: (input, fed by the backend before step), finished network requests, frame listeners, timers, tweens,
-// audio fades, then the backend draws.
+// one fixed order: (input, fed by the backend before step), frame listeners, timers, tweens,
+// finished network requests, audio fades, then the backend draws.
 #include <cstdint>
 #include <functional>
 #include <memory>
