@@ -5,6 +5,7 @@
 
 #include "app/promo/promo_file_names.h"
 #include "app/promo/promo_kit.h"
+#include "app/runner/run_options.h"
 #include "app/shell/startup.h"
 #include "engine/backend/headless/headless_platform.h"
 #include "engine/storage/files.h"
@@ -401,6 +402,23 @@ TEST(PromoKitStartupTest, StartUpWaitsForTheKitAndAdoptsTheServersDocument) {
   ASSERT_TRUE(scenario.app().promoKit().settings());
   EXPECT_EQ((*scenario.app().promoKit().settings())["mainmenuPromo"][0]["trackingID"], "from-server");
   EXPECT_EQ(server.requests(), std::string(kSettingsPath) + "\n");
+}
+
+}  // namespace
+
+namespace {
+
+TEST(PromoServerOptionTest, OnlyHttpsServersAreAcceptedAndTheCaFileIsPassedOn) {
+  std::string error;
+  auto options = flindle::parseRunOptions({"--promo-server", "https://127.0.0.1:8443/", "--ca-file", "/tmp/ca.pem"}, error);
+  ASSERT_TRUE(options) << error;
+  EXPECT_EQ(options->promoServer, "https://127.0.0.1:8443");
+  EXPECT_EQ(options->caFile, "/tmp/ca.pem");
+  EXPECT_FALSE(flindle::parseRunOptions({"--promo-server", "http://127.0.0.1:8080"}, error));
+  EXPECT_FALSE(flindle::parseRunOptions({"--promo-server"}, error));
+  auto plain = flindle::parseRunOptions({}, error);
+  ASSERT_TRUE(plain);
+  EXPECT_FALSE(plain->promoServer) << "no server given: headless runs stay offline";
 }
 
 }  // namespace
