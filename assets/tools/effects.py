@@ -4,7 +4,7 @@ import math
 import random
 
 from synth import (RATE, bandpass, clap, envelope, fade, highpass, kick, lowpass, mix_into, noise, normalise,
-                   note_frequency, resonator, scale, silence, snare, sweep, tone, xylophone)
+                   note_frequency, resonator, reverb, scale, silence, snare, sweep, tone, xylophone)
 
 
 def click():
@@ -173,7 +173,7 @@ def xylo_up():
     out = silence(0.9)
     for k, note in enumerate(("C5", "E5", "G5", "C6")):
         mix_into(out, xylophone(note_frequency(note), 0.5), int(k * 0.09 * RATE), 0.6)
-    return normalise(out, 0.8)
+    return normalise(reverb(out, 1.5)[:len(out)], 0.8)
 
 
 def bwip():

@@ -93,6 +93,39 @@ def resonator(samples, freq, q):
     return out
 
 
+def reverb(samples, wet=0.2, room=0.8, loop=False):
+    """A small Schroeder room (four damped combs into two all-passes). For a loop the room is run
+    over two turns and the second kept, so the tail of the end already rings at the start."""
+    source = samples + samples if loop else samples + [0.0] * int(1.2 * RATE)
+    combs = [int(d * RATE / 44100) for d in (1116, 1188, 1277, 1356)]
+    passes = [int(d * RATE / 44100) for d in (556, 441)]
+    n = len(source)
+    out = [0.0] * n
+    for delay in combs:
+        buf = [0.0] * delay
+        idx = 0
+        low = 0.0
+        for i in range(n):
+            y = buf[idx]
+            low = y * 0.7 + low * 0.3
+            buf[idx] = source[i] * 0.015 + low * room
+            idx = idx + 1 if idx + 1 < delay else 0
+            out[i] += y
+    for delay in passes:
+        buf = [0.0] * delay
+        idx = 0
+        for i in range(n):
+            b = buf[idx]
+            x = out[i]
+            buf[idx] = x + b * 0.5
+            out[i] = b - x
+            idx = idx + 1 if idx + 1 < delay else 0
+    if loop:
+        tail = out[len(samples):]
+        return [d + wet * t for d, t in zip(samples, tail)]
+    return [d + wet * t for d, t in zip(samples + [0.0] * (n - len(samples)), out)]
+
+
 def noise(n, rng):
     return [rng.uniform(-1, 1) for _ in range(n)]
 
@@ -321,52 +354,57 @@ def render_score(score, track_names=None, loop=True):
     step_samples = RATE * 60 / score["tempo"] / steps_per_beat
     total_steps = score["bars"] * score.get("beats_per_bar", 4) * steps_per_beat
     length = int(round(total_steps * step_samples))
-    out = [0.0] * length
-    rng = random.Random(score.get("seed", 1))
+    mix = [0.0] * length
     for name, track in score["tracks"].items():
         if track_names is not None and name not in track_names:
             continue
-        gain = track.get("gain", 0.5)
-        swing = track.get("humanise", 0.0)
-        if track["instrument"] == "drums":
-            cache = {}
-            pattern = "".join(track["steps"])
-            repeat = total_steps // len(pattern) + 1
-            for step, hit in enumerate((pattern * repeat)[:total_steps]):
-                if hit in "-.":
-                    continue
-                accent = 1.0 if step % steps_per_beat == 0 else 0.75
-                key = (hit, accent)
-                if key not in cache:
-                    cache[key] = DRUMS[hit.lower()](accent if hit.islower() else 1.0)
-                at = int(round(step * step_samples + rng.uniform(0, swing) * step_samples))
-                mix_into(out, cache[key], at, gain, wrap=loop)
-            continue
-        instrument = PITCHED[track["instrument"]]
+        # each track draws from its own generator, so a layer sounds the same alone and in the mix
+        rng = random.Random(f'{score.get("seed", 1)}:{name}')
+        out = [0.0] * length
+        render_track(track, out, step_samples, total_steps, steps_per_beat, rng, loop)
+        if track.get("reverb"):
+            out = reverb(out, track["reverb"], loop=loop)[:length]
+        for i, s in enumerate(out):
+            mix[i] += s
+    return mix
+
+
+def render_track(track, out, step_samples, total_steps, steps_per_beat, rng, loop):
+    """Adds one track of a score into out."""
+    gain = track.get("gain", 0.5)
+    swing = track.get("humanise", 0.0)
+    if track["instrument"] == "drums":
         cache = {}
-        step = 0.0
-        events = parse_notes(track["notes"])
-        while step < total_steps:
-            for names, steps in events:
-                if step >= total_steps:
-                    break
-                seconds = steps * step_samples / RATE
-                for note in names:
-                    key = (note, round(seconds, 3))
-                    if key not in cache:
-                        cache[key] = instrument(note_frequency(note), seconds, 1.0)
-                    velocity = 1.0 - rng.uniform(0, track.get("velocity_spread", 0.15))
-                    mix_into(out, cache[key], int(round(step * step_samples)), gain * velocity, wrap=loop)
-                step += steps
-            if not track.get("repeat", True):
+        pattern = "".join(track["steps"])
+        repeat = total_steps // len(pattern) + 1
+        for step, hit in enumerate((pattern * repeat)[:total_steps]):
+            if hit in "-.":
+                continue
+            accent = 1.0 if step % steps_per_beat == 0 else 0.75
+            key = (hit, accent)
+            if key not in cache:
+                cache[key] = DRUMS[hit.lower()](accent if hit.islower() else 1.0)
+            at = int(round(step * step_samples + rng.uniform(0, swing) * step_samples))
+            mix_into(out, cache[key], at, gain, wrap=loop)
+        return
+    instrument = PITCHED[track["instrument"]]
+    cache = {}
+    step = 0.0
+    events = parse_notes(track["notes"])
+    while step < total_steps:
+        for names, steps in events:
+            if step >= total_steps:
                 break
-    return out
-
-
-def length_of(score):
-    steps_per_beat = score.get("steps_per_beat", 4)
-    total_steps = score["bars"] * score.get("beats_per_bar", 4) * steps_per_beat
-    return int(round(total_steps * RATE * 60 / score["tempo"] / steps_per_beat))
+            seconds = steps * step_samples / RATE
+            for note in names:
+                key = (note, round(seconds, 3))
+                if key not in cache:
+                    cache[key] = instrument(note_frequency(note), seconds, 1.0)
+                velocity = 1.0 - rng.uniform(0, track.get("velocity_spread", 0.15))
+                mix_into(out, cache[key], int(round(step * step_samples)), gain * velocity, wrap=loop)
+            step += steps
+        if not track.get("repeat", True):
+            break
 
 
 def write_loop(path, samples, peak):
