@@ -1,9 +1,21 @@
 #pragma once
-// The sound catalogue: every clip loaded once at start-up. Filled in with the game's clips.
+// The sound catalogue: every clip loaded once at start-up and held under its name, and the one
+// player of voices and effects, `playReservedChannel`, under the saved sound switch.
+#include <map>
+#include <string>
+#include <vector>
+
+#include "engine/audio/mixer.h"
 
 namespace flindle {
 
 class App;
+
+// Channels of the sound plan that more than one part plays on.
+namespace channel {
+inline constexpr int kMenuMusic = 1, kBass = 2, kTriangle = 3, kInstrument = 4, kDrums = 6;
+inline constexpr int kBurst = 13, kHop = 14, kBoardDone = 15, kFlip = 20, kInstruction = 24;
+}  // namespace channel
 
 class Sounds {
  public:
@@ -11,8 +23,38 @@ class Sounds {
   void loadMenuSounds();
   void loadGameSounds();
 
+  // Plays a voice or effect (loops: 0 once, −1 forever) when sound effects are on; a new clip always
+  // cuts off the channel's old one and plays at the clip's fixed volume.
+  void playReservedChannel(const engine::SoundRef& clip, int channel, int loops = 0);
+  float fixedVolume(const engine::SoundRef& clip) const;
+
+  // Menu.
+  engine::SoundRef whatWouldYouLikeSound, numbersOrPicturesSound, numbersButtonSound, picturesButtonSound;
+  engine::SoundRef numButtonSound, numAndGroupButtonSound, groupAndGroupButtonSound, colorsButtonSound;
+  engine::SoundRef upToThreeSound, upToFiveSound, upToTenSound, showMeButtonSound, traditionalButtonSound;
+  engine::SoundRef clickSound, shakeSound, correctGateSound, wrongGateSound;
+  // Game.
+  engine::SoundRef matchingDrumsSound, matchingBassSound, matchingTriangleSound, matchingInstrumentSound;
+  engine::SoundRef victoryMusicSound;
+  engine::SoundRef numbersInstructionSound, numAndGroupsInstructionSound, groupsInstructionSound,
+      picturesInstructionSound, colorsInstructionSound;
+  std::vector<engine::SoundRef> gameNumSounds;  // index: count − 1, "one" … "twenty"
+  std::map<std::string, engine::SoundRef> cardSounds, cardPluralSounds;
+  std::vector<engine::SoundRef> goodJobSounds, popSounds;
+  engine::SoundRef youreDoingGreatSound, flipSound, cardHopSound, explodeSound, attentionSound, wiggleSound;
+  engine::SoundRef shortClapSound, crowdAmazedSound, applauseSound, touchAsManySound, drumRollSound,
+      drumFinishSound;
+
+  // The number word of a count 1–20, or null.
+  engine::SoundRef numberWord(int count) const;
+  engine::SoundRef cardSound(const std::string& name) const;
+  engine::SoundRef cardPluralSound(const std::string& name) const;
+
  private:
+  // "Audio/" + name + ".mp3", each file loaded once even when several values name it.
+  engine::SoundRef clip(const std::string& name, const char* extension = ".mp3");
   App& app_;
+  std::map<std::string, engine::SoundRef> loaded_;
 };
 
 }  // namespace flindle

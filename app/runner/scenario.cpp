@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "app/game/card_dump.h"
 #include "engine/backend/sdl/screenshot.h"
 
 namespace flindle {
@@ -174,6 +175,7 @@ engine::Json Scenario::dump() {
   collectVisible(*display.overlayRef(), objects, texts);
   fields["objects"] = std::move(objects);
   fields["texts"] = std::move(texts);
+  fields["cards"] = dumpCards(*app_);
   if (log_) log_->write("dump", fields);
   return fields;
 }

@@ -2,6 +2,7 @@
 
 #include "app/audio/sounds.h"
 #include "app/game/card_catalogue.h"
+#include "app/game/matching_game.h"
 #include "app/menus/selection_screens.h"
 #include "app/menus/title_screen.h"
 #include "app/promo/alert_link.h"
@@ -20,6 +21,7 @@ App::App(engine::Platform& platform, AppOptions options)
       titleScreen_(std::make_unique<TitleScreen>(*this)),
       selectionScreens_(std::make_unique<SelectionScreens>(*this)),
       cardCatalogue_(std::make_unique<CardCatalogue>(*this)),
+      game_(std::make_unique<MatchingGame>(*this)),
       promoButton_(std::make_unique<PromoButton>(*this)),
       alertLink_(std::make_unique<AlertLink>(*this)) {
   version = buildRecordFor(options_.edition);

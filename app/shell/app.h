@@ -7,6 +7,7 @@
 #include <optional>
 #include <string>
 
+#include "app/game/board_state.h"
 #include "app/shell/build_config.h"
 #include "app/shell/saved_data.h"
 #include "app/shell/shared_state.h"
@@ -19,6 +20,7 @@ class Sounds;
 class TitleScreen;
 class SelectionScreens;
 class CardCatalogue;
+class MatchingGame;
 class PromoButton;
 class AlertLink;
 class PromoKit;
@@ -77,12 +79,14 @@ class App {
   ChannelCounters channels;
   DisplayGroups groups;
   TextLines text;
+  BoardState board;
 
   Startup& startup() { return *startup_; }
   Sounds& sounds() { return *sounds_; }
   TitleScreen& titleScreen() { return *titleScreen_; }
   SelectionScreens& selectionScreens() { return *selectionScreens_; }
   CardCatalogue& cardCatalogue() { return *cardCatalogue_; }
+  MatchingGame& game() { return *game_; }
   PromoButton& promoButton() { return *promoButton_; }
   AlertLink& alertLink() { return *alertLink_; }
   PromoKit& promoKit() { return *promoKit_; }
@@ -96,6 +100,7 @@ class App {
   std::unique_ptr<TitleScreen> titleScreen_;
   std::unique_ptr<SelectionScreens> selectionScreens_;
   std::unique_ptr<CardCatalogue> cardCatalogue_;
+  std::unique_ptr<MatchingGame> game_;
   std::unique_ptr<PromoButton> promoButton_;
   std::unique_ptr<AlertLink> alertLink_;
   std::unique_ptr<PromoKit> promoKit_;  // last: its callbacks end before anything they reach

@@ -1,0 +1,329 @@
+#include "app/game/card_board.h"
+
+#include <algorithm>
+
+#include "app/audio/sounds.h"
+#include "app/game/card_catalogue.h"
+#include "app/game/layouts.h"
+#include "app/game/matching_game.h"
+#include "app/shell/app.h"
+#include "app/shell/randomize_table.h"
+
+namespace flindle {
+
+bool CardBoard::isTraditional() const { return app_.gameplay.gameplayMode == 2; }
+bool CardBoard::isNumbersGame() const { return app_.gameplay.gameplayType == 1; }
+
+void CardBoard::startBoards() {
+  BoardState& board = app_.board;
+  // A new order of the six back designs for every game.
+  for (int n = 6; n >= 2; --n)
+    std::swap(board.cardBacks[static_cast<size_t>(n - 1)],
+              board.cardBacks[static_cast<size_t>(app_.engine().random().between(1, n) - 1)]);
+  board.currentBack = 1;
+  board.layout = 0;
+  app_.rewards.reward = 0;
+  decideLevelOrder();
+  AddCards();
+}
+
+void CardBoard::decideLevelOrder() {
+  BoardState& board = app_.board;
+  board.levelOrder.clear();
+  bool shortList = isNumbersGame() && app_.gameplay.gameplayRange.value_or(0) == 3;
+  for (std::vector<int> group : levelGroups(shortList)) {
+    while (!group.empty()) {
+      int pick = app_.engine().random().between(0, static_cast<int>(group.size()) - 1);
+      board.levelOrder.push_back(group[static_cast<size_t>(pick)]);
+      group.erase(group.begin() + pick);
+    }
+  }
+}
+
+int CardBoard::nextLayout() {
+  const BoardState& board = app_.board;
+  if (!board.levelOrder.empty()) return board.levelOrder.front();
+  if (isNumbersGame() && app_.gameplay.gameplayRange.value_or(0) == 3) return app_.engine().random().between(1, 8);
+  return app_.engine().random().between(9, 17);
+}
+
+void CardBoard::muteMusicLayers() {
+  if (!app_.savedData.isOn("enableMusic")) return;
+  // The layers already earned in this cycle of four stay audible.
+  int reward = app_.rewards.reward;
+  for (int layer = channel::kBass + reward; layer <= channel::kInstrument; ++layer)
+    app_.engine().mixer().setVolume(layer, 0);
+}
+
+void CardBoard::AddCards() {
+  BoardState& board = app_.board;
+  muteMusicLayers();
+
+  lifetime_.reset();
+  if (app_.groups.cardGroup) app_.groups.cardGroup->removeSelf();
+  app_.groups.cardGroup = app_.engine().display().newGroup();
+
+  board.correctNum = 0;
+  board.showAllCards = false;
+  board.flipped = 0;
+  board.timeToComplete = 0;
+  board.turnedNum = 0;
+  board.turnedNum2 = 0;
+
+  board.layout = nextLayout();
+  board.currentBack = board.currentBack % 6 + 1;
+  board.altRgb = kCardBackStarColours[static_cast<size_t>(board.currentBackDesign() - 1)];
+
+  chooseLayout();
+  placeBoard();
+  if (isTraditional()) createPeekButton();
+  board.automaticPeek = true;
+
+  engine::Engine& engine = app_.engine();
+  engine::Group& group = *app_.groups.cardGroup;
+  group.x = board.cardTransTargetX - app_.geometry.halfW + kSlideFromX;
+  board.cardTrans = engine.tweens().to(app_.groups.cardGroup, {{engine::Property::X, board.cardTransTargetX}},
+                                       {.time = kSlideMs, .easing = engine::Easing::OutExpo});
+
+  if (!isTraditional()) {
+    flipAll();
+    board.showAllCards = true;
+  }
+  if (!app_.isRemoteDriven() && board.peekButton)
+    engine.tweens().to(board.peekButton, {{engine::Property::Alpha, 1}},
+                       {.time = kSlideMs, .easing = engine::Easing::OutExpo});
+
+  engine.timers().after(kActivateAfterMs, [this] { activateCards(); }, owner());
+  if (app_.game().startCountTime) app_.game().startCountTime();
+}
+
+void CardBoard::activateCards() {
+  if (app_.isRemoteDriven())
+    app_.engine().timers().after(700, [this] { app_.screen.buttonsActive = true; }, owner());
+  else
+    app_.screen.buttonsActive = true;
+  for (CardRecord& card : app_.board.cards) app_.game().play().giveTapHandler(card.id);
+}
+
+void CardBoard::placeBoard() {
+  BoardState& board = app_.board;
+  const std::vector<SlotPosition>& slots = layoutSlots(board.layout);
+  float xMin = slots[0].x, xMax = slots[0].x, yMin = slots[0].y, yMax = slots[0].y;
+  for (const SlotPosition& slot : slots) {
+    xMin = std::min(xMin, slot.x);
+    xMax = std::max(xMax, slot.x);
+    yMin = std::min(yMin, slot.y);
+    yMax = std::max(yMax, slot.y);
+  }
+  // The board is centred on its cards' bounds as dealt; cards keep their slot coordinates, so a
+  // floating or hopping card does not move the others.
+  float centreX = (xMin + xMax) / 2, centreY = (yMin + yMax) / 2;
+  float restY = app_.geometry.halfH + ((board.layout == 13 || board.layout == 17) ? 10.0f : 0.0f);
+  board.cardTransTargetX = app_.geometry.halfW - centreX;
+  app_.groups.cardGroup->y = restY - centreY;
+}
+
+void CardBoard::createPeekButton() {
+  BoardState& board = app_.board;
+  const ScreenGeometry& g = app_.geometry;
+  board.peekButton = app_.engine().display().newImage(nullptr, "Images/UI/peekButton.png", 53, 59);
+  board.peekButton->name = "peekButton";
+  board.peekButton->x = g.screenEdgeX - 43;
+  board.peekButton->y = g.screenOriginY + 36;
+  board.peekButton->rotation = -15;
+  board.peekButton->alpha = 0;
+  board.peekButton->setTouchListener([this](const engine::TouchEvent& event) {
+    return app_.game().peek ? app_.game().peek(event) : false;
+  });
+}
+
+int CardBoard::randomEvenOffset(int deckLength, int cardCount) {
+  int offset;
+  do offset = app_.engine().random().between(0, std::max(0, deckLength - cardCount));
+  while (offset % 2 != 0);
+  return offset;
+}
+
+void CardBoard::chooseLayout() {
+  BoardState& board = app_.board;
+  board.numCards = layoutCardCount(board.layout);
+  board.deck.clear();
+  ChooseCards();
+
+  const int deckLength = static_cast<int>(board.deck.size());
+  const int n = board.numCards;
+  const int range = app_.gameplay.gameplayRange.value_or(0);
+  std::optional<int> fixed = fixedWindowOffset(board.layout);
+  if (isNumbersGame() && !board.levelOrder.empty() && fixed)
+    board.randomSet = *fixed;
+  else
+    board.randomSet = randomEvenOffset(deckLength, n);
+  if (isNumbersGame() && range == 3)
+    board.randomSet = 0;
+  else if (isNumbersGame() && range == 5 && board.randomSet > deckLength - n)
+    board.randomSet = randomEvenOffset(deckLength, n);
+
+  std::vector<DeckEntry> window(board.deck.begin() + board.randomSet, board.deck.begin() + board.randomSet + n);
+  const std::vector<SlotPosition>& slots = layoutSlots(board.layout);
+  Sounds& sounds = app_.sounds();
+  board.cards.assign(static_cast<size_t>(n), CardRecord{});
+  for (int k = n; k >= 1; --k) {
+    int pick = app_.engine().random().between(0, static_cast<int>(window.size()) - 1);
+    const DeckEntry entry = window[static_cast<size_t>(pick)];
+    window.erase(window.begin() + pick);
+
+    CardRecord& card = *board.card(k);
+    card.id = k;
+    card.count = entry.count;
+    card.pictureName = entry.pictureName;
+    card.kind = entry.kind;
+    card.item = entry.item;
+    card.pair = entry.pair;
+    switch (entry.kind) {
+      case CardKind::Number: card.sound = sounds.numberWord(entry.count); break;
+      case CardKind::Picture: card.sound = sounds.cardSound(entry.pictureName); break;
+      case CardKind::Group: {
+        const std::string& itemName = app_.cardCatalogue().item(entry.item).name;
+        card.sound = entry.count == 1 ? sounds.cardSound(itemName) : sounds.cardPluralSound(itemName);
+        break;
+      }
+    }
+    const SlotPosition& slot = slots[static_cast<size_t>(k - 1)];
+    card.origX = slot.x;
+    card.origY = slot.y;
+    card.initY = slot.y;
+    engine::ObjectRef back = faces_.drawBack(*app_.groups.cardGroup, board.currentBackDesign());
+    back->x = slot.x;
+    back->y = slot.y;
+    back->name = "card" + std::to_string(k);
+    back->id = k;
+    card.view = back;
+  }
+}
+
+int CardBoard::drawUnusedItem(std::vector<int>& used) {
+  int count = static_cast<int>(app_.cardCatalogue().itemCount());
+  int item;
+  do item = app_.engine().random().between(1, count);
+  while (std::find(used.begin(), used.end(), item) != used.end());
+  used.push_back(item);
+  return item;
+}
+
+void CardBoard::ChooseCards() {
+  BoardState& board = app_.board;
+  CardCatalogue& catalogue = app_.cardCatalogue();
+  engine::Engine& engine = app_.engine();
+  const int match = app_.gameplay.gameplayMatch;
+  if (isNumbersGame()) {
+    for (int pass = 0; pass < 2; ++pass)
+      for (std::vector<int>* list :
+           {&catalogue.numberOptionCardsThree, &catalogue.numberOptionCardsFive, &catalogue.numberOptionCardsTen})
+        randomizeTable(engine, *list);
+    const int range = app_.gameplay.gameplayRange.value_or(3);
+    const std::vector<int>& numbers = catalogue.numberList(range);
+    std::vector<int> used;
+    for (int i = 1; i <= range && i <= static_cast<int>(numbers.size()); ++i) {
+      int count = numbers[static_cast<size_t>(i - 1)];
+      DeckEntry digit{count, {}, CardKind::Number, 0, i};
+      if (match == 1) {
+        board.deck.push_back(digit);
+        board.deck.push_back(digit);
+      } else if (match == 2) {
+        board.deck.push_back(digit);
+        board.deck.push_back({count, {}, CardKind::Group, drawUnusedItem(used), i});
+      } else {
+        board.deck.push_back({count, {}, CardKind::Group, drawUnusedItem(used), i});
+        board.deck.push_back({count, {}, CardKind::Group, drawUnusedItem(used), i});
+      }
+    }
+  } else {
+    randomizeTable(engine, catalogue.pictureCards);
+    randomizeTable(engine, catalogue.pictureCards);
+    for (int i = 1; i <= static_cast<int>(catalogue.pictureCards.size()); ++i) {
+      const ColourGroup& group = catalogue.pictureCards[static_cast<size_t>(i - 1)];
+      int last = static_cast<int>(group.size()) - 1;
+      int first = engine.random().between(0, last);
+      int second = first;
+      if (match == 5)
+        while (second == first) second = engine.random().between(0, last);
+      board.deck.push_back({0, group[static_cast<size_t>(first)].name, CardKind::Picture, 0, i});
+      board.deck.push_back({0, group[static_cast<size_t>(second)].name, CardKind::Picture, 0, i});
+    }
+  }
+  board.totalPairs = board.numCards / 2;
+}
+
+void CardBoard::replaceView(CardRecord& card, const engine::ObjectRef& view) {
+  if (card.view) {
+    view->x = card.view->x;
+    view->y = card.view->y;
+    view->alpha = card.view->alpha;
+    view->xScale = card.view->xScale;
+    view->yScale = card.view->yScale;
+    card.view->removeSelf();
+  }
+  view->rotation = 0;
+  view->name = "card" + std::to_string(card.id);
+  view->id = card.id;
+  card.view = view;
+  card.frame = 0;
+  card.flipping = false;
+  if (card.shadow) card.shadow->removeSelf();
+  card.shadow = nullptr;
+}
+
+void CardBoard::newCard(int id) {
+  CardRecord* card = app_.board.card(id);
+  if (!card) return;
+  replaceView(*card, faces_.drawFace(*app_.groups.cardGroup, *card));
+  card->face = true;
+}
+
+void CardBoard::showBack(int id) {
+  CardRecord* card = app_.board.card(id);
+  if (!card) return;
+  replaceView(*card, faces_.drawBack(*app_.groups.cardGroup, app_.board.currentBackDesign()));
+  card->face = false;
+}
+
+void CardBoard::flipAll() {
+  BoardState& board = app_.board;
+  CardPlay& play = app_.game().play();
+  const double half = app_.timing.timeToFlip;
+  for (int id = static_cast<int>(board.cards.size()); id >= 1; --id) {
+    CardRecord& card = *board.card(id);
+    bool picked = std::find(board.chosen.begin(), board.chosen.end(), id) != board.chosen.end();
+    if (card.view->alpha == 0 || picked || card.removing || card.face || card.flipping) continue;
+    card.flipping = true;
+    play.takeTapHandler(id);
+    play.tweenCard(card, {{engine::Property::XScale, 0.01f}},
+                   {.time = half, .easing = engine::Easing::OutExpo, .onComplete = [this, id, half] {
+                      CardRecord* turned = app_.board.card(id);
+                      if (!turned || turned->removing) return;
+                      newCard(id);
+                      if (isTraditional()) app_.game().play().giveTapHandler(id);
+                      app_.engine().tweens().to(turned->view, {{engine::Property::XScale, 1}},
+                                                {.time = half, .easing = engine::Easing::OutExpo});
+                    }});
+  }
+}
+
+void CardBoard::clearBoard() {
+  BoardState& board = app_.board;
+  lifetime_.reset();
+  app_.game().play().stopFloat();
+  for (CardRecord& card : board.cards) {
+    if (card.shadow) card.shadow->removeSelf();
+    if (card.view) card.view->removeSelf();
+  }
+  board.cards.clear();
+  board.deck.clear();
+  board.chosen.clear();
+  board.floaters.clear();
+  if (board.peekButton) board.peekButton->removeSelf();
+  board.peekButton = nullptr;
+  if (app_.groups.cardGroup) app_.groups.cardGroup->removeSelf();
+}
+
+}  // namespace flindle

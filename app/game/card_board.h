@@ -1,0 +1,54 @@
+#pragma once
+// Dealing a board: the level order of a game, the deck of each of the five games, the window of
+// pairs that fits the layout, the cards in their slots, and the board's entrance.
+#include "app/game/board_state.h"
+#include "app/game/card_faces.h"
+#include "engine/core/lifetime.h"
+
+namespace flindle {
+
+class App;
+
+class CardBoard {
+ public:
+  static constexpr double kActivateAfterMs = 550;
+  static constexpr double kSlideMs = 700;
+  static constexpr float kSlideFromX = 800;
+
+  explicit CardBoard(App& app) : app_(app), faces_(app) {}
+
+  // Per game: a fresh back order, layout 0, reward 0, the level order, and the first board.
+  void startBoards();
+  void decideLevelOrder();
+  void AddCards();
+  void chooseLayout();
+  void ChooseCards();
+  // Makes the card's face its picture (face up), or its back in the current design (face down).
+  void newCard(int id);
+  void showBack(int id);
+  // Turns every face-down card in play face up.
+  void flipAll();
+  // Removes the finished board: cards, deck, peek button, floaters and every pending callback.
+  void clearBoard();
+
+  // Timers and listeners of the current board register with this; they end with the board.
+  engine::Owner owner() const { return lifetime_; }
+  bool isTraditional() const;
+  bool isNumbersGame() const;
+
+ private:
+  void replaceView(CardRecord& card, const engine::ObjectRef& view);
+  void muteMusicLayers();
+  int nextLayout();
+  int randomEvenOffset(int deckLength, int cardCount);
+  int drawUnusedItem(std::vector<int>& used);
+  void placeBoard();
+  void createPeekButton();
+  void activateCards();
+
+  App& app_;
+  CardFaces faces_;
+  engine::Lifetime lifetime_;
+};
+
+}  // namespace flindle

@@ -1,0 +1,12 @@
+#pragma once
+// The board's cards as JSON for the runner's dump: every field of each card record, and `cx`, `cy`,
+// the card's centre in content coordinates.
+#include "engine/storage/json.h"
+
+namespace flindle {
+
+class App;
+
+engine::Json dumpCards(App& app);
+
+}  // namespace flindle

@@ -1,0 +1,64 @@
+#pragma once
+// Card play on a dealt board: picking by touch or key, the turn in two halves with the card's
+// voice, the float of the first card, comparing pairs from the `chosen` queue, turning back or
+// letting go a wrong pair, and the found pair's hop, burst and count up to the board's end.
+#include <vector>
+
+#include "app/game/board_state.h"
+#include "engine/anim/tweens.h"
+#include "engine/input/key_event.h"
+#include "engine/input/touch_event.h"
+
+namespace flindle {
+
+class App;
+
+class CardPlay {
+ public:
+  static constexpr double kPopMs = 100;
+  static constexpr double kFloatStartMs = 100;
+  static constexpr double kRearmHintsMs = 350;
+  static constexpr double kHopMs = 150;
+  static constexpr float kHopRise = 20, kHopDrop = 25;
+
+  explicit CardPlay(App& app) : app_(app) {}
+
+  // The tap handler a card holds while it may be picked; reports nothing as handled.
+  bool MatchingTap(int id, const engine::TouchEvent& event);
+  // The key form: acts on the card under the cursor.
+  bool MatchingTap(const engine::KeyEvent& event, int targetCard);
+  void CheckForMatch();
+  void ShowBack(int id);
+  void BackFlipped(int id);
+  void cardWinHop(int first, int second);
+  void cardFloat();
+
+  void giveTapHandler(int id);
+  void takeTapHandler(int id);
+  void stopFloat();
+  bool isFloatRunning() const { return floatListener_ != 0; }
+  // Tweens a card and its shadow together.
+  void tweenCard(CardRecord& card, std::vector<engine::PropertyTarget> targets, engine::TweenOptions options);
+
+ private:
+  void pick(int id);
+  void turnUp(int id);
+  void pickFaceUp(int id);
+  void scheduleFloat(int id, double delayMs);
+  void leaveFloaters(CardRecord& card);
+  void startFloat();
+  void mismatch(int first, int second);
+  void burstAndCount(int first, int second);
+  void boardComplete();
+  void addShadow(CardRecord& card);
+  void removeShadow(CardRecord& card);
+  void afterMs(double ms, std::function<void()> fn);
+  void showCursorAfter(double ms);
+  bool isChosen(int id) const;
+  bool isTraditional() const;
+
+  App& app_;
+  engine::ListenerId floatListener_ = 0;
+};
+
+}  // namespace flindle
