@@ -11,6 +11,7 @@ import concurrent.futures
 import hashlib
 import json
 import os
+import re
 import shutil
 import subprocess
 import sys
@@ -140,6 +141,10 @@ def main():
     parser.add_argument("--jobs", type=int, default=os.cpu_count() or 2)
     parser.add_argument("--only", default="", help="comma-separated kinds: images,fonts,sounds,video")
     args = parser.parse_args()
+    # Under make, follow its job count (`make -j2` on a two-core machine means two jobs here too).
+    make_jobs = re.search(r"(?:^|\s)-j\s*(\d+)", os.environ.get("MAKEFLAGS", ""))
+    if make_jobs:
+        args.jobs = int(make_jobs.group(1))
 
     os.makedirs(args.cache, exist_ok=True)
     ctx = Context(os.path.abspath(args.assets), os.path.abspath(args.out), os.path.abspath(args.cache),
