@@ -210,7 +210,7 @@ def main():
         json.dump(record, handle, indent=0, sort_keys=True)
     os.replace(tmp, record_path)
 
-    print(f"resources: {len(pending)} of {len(jobs)} jobs rebuilt in {time.time() - started:.1f} s")
+    print(f"resources: {len(pending)} of {len(jobs)} jobs rebuilt in {time.time() - started:.1f} s, {args.jobs} at a time")
     for label, error in failures:
         print(f"resources: FAILED {label}: {error}", file=sys.stderr)
     return 1 if failures else 0
