@@ -1,13 +1,379 @@
 #include "app/menus/selection_screens.h"
 
+#include <string>
+
+#include "app/menus/button_dispatcher.h"
+#include "app/menus/handovers.h"
+#include "app/menus/menu_audio.h"
+#include "app/menus/menu_tweens.h"
+#include "app/menus/title_screen.h"
+#include "app/shell/app.h"
+
 namespace flindle {
 
-void SelectionScreens::loadSelectScreen() { (void)app_; }
+using engine::Property;
 
-void SelectionScreens::loadChooseGameScreen() { (void)app_; }
+namespace {
+const char* const kUI = "Images/UI/";
+const char* const kQuestionClip = "Audio/whatDoYouWantToPlay.mp3";
+constexpr double kCursorFadeMs = 700, kCursorDelayMs = 700, kRemoteActiveMs = 1400, kCursorOutMs = 400;
+}  // namespace
 
-void SelectionScreens::loadChooseRangeScreen() { (void)app_; }
+// --- building, once ---
 
-void SelectionScreens::loadChooseModeScreen() { (void)app_; }
+void SelectionScreens::loadSelectScreen() {
+  engine::Engine& engine = app_.engine();
+  const engine::ContentArea& area = engine.area();
+  engine::GroupRef& group = app_.groups.selectButtons;
+  whatDoYouWant_ = engine.display().newImage(nullptr, std::string(kUI) + "whatDoYouWant.png", 354, 199);
+  whatDoYouWant_->tint = engine::Color::rgb255(255, 50, 0);
+  whatDoYouWant_->x = app_.geometry.center;
+  whatDoYouWant_->y = kQuestionWaitY;
+  whatDoYouWant_->alpha = 0;
+
+  orImage_ = engine.display().newImage(group.get(), std::string(kUI) + "orImage.png", 27, 17);
+  orImage_->x = (area.contentWidth / 3.85f + area.contentWidth / 1.35f) / 2;
+  orImage_->y = area.contentHeight / 1.2f;
+
+  app_.buttonDispatcher().audio().preload();
+  group->x = -kParkedX;
+  group->alpha = 0;
+  group->toFront();
+}
+
+void SelectionScreens::loadChooseGameScreen() {
+  app_.groups.chooseGameButtons->toFront();
+  app_.groups.chooseGameButtons->x = kParkedX;
+  app_.groups.chooseGameButtons->alpha = 0;
+}
+
+void SelectionScreens::loadChooseRangeScreen() {
+  app_.groups.chooseRangeButtons->toFront();
+  app_.groups.chooseRangeButtons->x = kParkedX;
+  app_.groups.chooseRangeButtons->alpha = 0;
+}
+
+void SelectionScreens::loadChooseModeScreen() {
+  app_.groups.chooseModeButtons->toFront();
+  app_.groups.chooseModeButtons->x = kParkedX;
+  app_.groups.chooseModeButtons->alpha = 0;
+}
+
+// --- shared pieces ---
+
+engine::ImageRef SelectionScreens::makeButton(engine::Group& group, const ButtonSpec& spec) {
+  engine::ImageRef button = app_.engine().display().newImage(&group, std::string(kUI) + spec.image, 430, 93);
+  button->name = spec.name;
+  button->x = app_.geometry.center;
+  button->y = app_.engine().area().contentHeight / 2 + spec.dy;
+  app_.buttonDispatcher().attach(*button);
+  return button;
+}
+
+SelectionScreens::Buttons SelectionScreens::makeChooseButtons(engine::Group& group,
+                                                              std::initializer_list<ButtonSpec> specs) {
+  Buttons buttons;
+  for (const ButtonSpec& spec : specs) buttons.push_back(makeButton(group, spec));
+  return buttons;
+}
+
+engine::ImageRef SelectionScreens::makeHeading(const char* image, float width, float alpha) {
+  engine::ImageRef heading = app_.engine().display().newImage(nullptr, std::string(kUI) + image, width, 16);
+  heading->x = app_.geometry.center;
+  heading->y = app_.geometry.screenOriginY + 20;
+  heading->alpha = alpha;
+  return heading;
+}
+
+void SelectionScreens::removeButtons(Buttons& buttons) {
+  for (const engine::ImageRef& button : buttons) button->removeSelf();
+  buttons.clear();
+}
+
+void SelectionScreens::removeHeading(engine::ImageRef& heading) {
+  if (heading) heading->removeSelf();
+  heading.reset();
+}
+
+void SelectionScreens::slideIn(const engine::GroupRef& group) {
+  group->toFront();
+  easeTo(app_.engine(), group, {{Property::X, 0}, {Property::Alpha, 1}}, kSlideMs);
+}
+
+void SelectionScreens::placeCursor(const engine::ImageRef& cursor, const engine::ImageRef& onButton) {
+  if (!cursor || !onButton) return;
+  // The button's group is still sliding; the cursor waits where the button will come to rest.
+  cursor->x = onButton->x;
+  cursor->y = onButton->y;
+  cursor->toFront();
+}
+
+void SelectionScreens::activateChooseScreen(const char* cursorTarget, const engine::ImageRef& onButton) {
+  engine::Engine& engine = app_.engine();
+  TitleScreen& title = app_.titleScreen();
+  if (app_.isRemoteDriven()) {
+    app_.screen.currentCursorSelect = cursorTarget;
+    const engine::ImageRef& big = title.elements().bigCursor;
+    placeCursor(big, onButton);
+    easeTo(engine, big, {{Property::Alpha, 1}}, kCursorFadeMs, {}, kCursorDelayMs);
+    engine.timers().after(kRemoteActiveMs, [&title] { title.makeButtonsActive(); }, lifetime_);
+  } else {
+    engine.timers().after(kSlideMs, [&title] { title.makeButtonsActive(); }, lifetime_);
+  }
+}
+
+void SelectionScreens::fadeOutGameTitle() {
+  if (!gameTitle_) return;
+  engine::ImageRef heading = gameTitle_;
+  gameTitle_.reset();
+  easeTo(app_.engine(), heading, {{Property::Alpha, 0}}, kSlideMs, [heading] { heading->removeSelf(); });
+}
+
+void SelectionScreens::fadeOutSmallCursor() {
+  const engine::ImageRef& small = app_.titleScreen().elements().smallCursor;
+  if (!small) return;
+  app_.engine().tweens().cancelAll(small.get());
+  easeTo(app_.engine(), small, {{Property::Alpha, 0}}, kCursorOutMs);
+}
+
+void SelectionScreens::hideSmallCursor() {
+  const engine::ImageRef& small = app_.titleScreen().elements().smallCursor;
+  if (!small) return;
+  app_.engine().tweens().cancelAll(small.get());
+  small->alpha = 0;
+}
+
+void SelectionScreens::hideBigCursor() {
+  const engine::ImageRef& big = app_.titleScreen().elements().bigCursor;
+  if (!big) return;
+  app_.engine().tweens().cancelAll(big.get());
+  big->alpha = 0;
+}
+
+// --- the select screen ---
+
+void SelectionScreens::selectAnimation1() {
+  engine::Engine& engine = app_.engine();
+  easeTo(engine, whatDoYouWant_,
+         {{Property::Alpha, 1}, {Property::X, app_.geometry.center}, {Property::Y, engine.area().contentHeight / 2.5f}},
+         kSlideMs, [this] { selectAnimation2(); });
+  app_.buttonDispatcher().audio().play(kQuestionClip, 18);
+  updateSelectScreenButtons();
+}
+
+void SelectionScreens::selectAnimation2() {
+  easeTo(app_.engine(), app_.groups.underlineGroup, {{Property::Y, app_.geometry.underlinePositionMid}}, kPanelMs,
+         [this] { selectAnimation3(); });
+}
+
+void SelectionScreens::selectAnimation3() {
+  engine::Engine& engine = app_.engine();
+  TitleScreen& title = app_.titleScreen();
+  slideIn(app_.groups.selectButtons);
+  app_.buttonDispatcher().audio().play("Audio/numbersOrPictures.mp3", 19);
+  if (!app_.isRemoteDriven()) {
+    easeTo(engine, title.elements().backButton, {{Property::Alpha, 1}}, 1100, [&title] { title.makeButtonsActive(); });
+    return;
+  }
+  app_.screen.currentCursorSelect = "colors";
+  const engine::ImageRef& small = title.elements().smallCursor;
+  if (!selectButtons_.empty()) placeCursor(small, selectButtons_.front());
+  easeTo(engine, small, {{Property::Alpha, 1}}, kCursorFadeMs, {}, kCursorDelayMs);
+  engine.timers().after(kRemoteActiveMs, [&title] { title.makeButtonsActive(); }, lifetime_);
+}
+
+void SelectionScreens::updateSelectScreenButtons() {
+  engine::Engine& engine = app_.engine();
+  const engine::ContentArea& area = engine.area();
+  engine::Group& group = *app_.groups.selectButtons;
+  removeButtons(selectButtons_);
+  struct Spec {
+    const char* image;
+    const char* name;
+    float x;
+  };
+  for (const Spec& spec : {Spec{"colorsButton.png", "colors", area.contentWidth / 3.85f},
+                           Spec{"shapesButton.png", "shapes", area.contentWidth / 1.35f}}) {
+    engine::ImageRef button = engine.display().newImage(&group, std::string(kUI) + spec.image, 163, 67);
+    button->name = spec.name;
+    button->x = spec.x;
+    button->y = area.contentHeight / 1.2f;
+    app_.buttonDispatcher().attach(*button);
+    selectButtons_.push_back(button);
+  }
+}
+
+void SelectionScreens::closeSelectScreen() {
+  engine::Engine& engine = app_.engine();
+  hideSmallCursor();
+  const ScreenGeometry& g = app_.geometry;
+  float panelY = app_.currentState() == "match" ? g.underlinePositionTop : g.underlinePositionLow;
+  easeTo(engine, app_.groups.underlineGroup, {{Property::Y, panelY}}, kPanelMs);
+  easeTo(engine, app_.groups.selectButtons, {{Property::X, -kGoneX}, {Property::Alpha, 0}}, kSlideMs);
+  easeTo(engine, whatDoYouWant_, {{Property::Alpha, 0}}, kSlideMs, [this] { resetYPosition(); });
+}
+
+void SelectionScreens::resetYPosition() {
+  whatDoYouWant_->y = kQuestionWaitY;
+  if (app_.currentState() == "match") updateChooseGameButtons();
+}
+
+void SelectionScreens::destroySelectButtons() { removeButtons(selectButtons_); }
+
+// --- choose a game ---
+
+void SelectionScreens::updateChooseGameButtons() {
+  engine::Engine& engine = app_.engine();
+  destroySelectButtons();
+  // Coming back from the range or mode screen the heading is there at once.
+  bool fromSelect = app_.currentState() == "match";
+  removeHeading(gameTitle_);
+  gameTitle_ = makeHeading("chooseAGame.png", 157, fromSelect ? 0 : 1);
+  if (fromSelect) easeTo(engine, gameTitle_, {{Property::Alpha, 1}}, kSlideMs);
+
+  engine::Group& group = *app_.groups.chooseGameButtons;
+  removeButtons(gameButtons_);
+  if (app_.gameplay.gameplayType == 1)
+    gameButtons_ = makeChooseButtons(group, {{"groupsGameButton.png", "groupsChosen", -85},
+                                             {"numbersAndGroupsGameButton.png", "numGroupChosen", 15},
+                                             {"numbersGameButton.png", "numChosen", 115}});
+  else
+    gameButtons_ = makeChooseButtons(group, {{"picturesGameButton.png", "picturesChosen", -50},
+                                             {"colorsGameButton.png", "colorsChosen", 50}});
+  if (!app_.isRemoteDriven()) easeTo(engine, app_.titleScreen().elements().backButton, {{Property::Alpha, 1}}, kSlideMs);
+
+  slideIn(app_.groups.chooseGameButtons);
+  app_.screen.buttonsActive = false;
+  activateChooseScreen(app_.gameplay.gameplayType == 1 ? "groupsChosen" : "picturesChosen", gameButtons_.front());
+  app_.setState("match");
+}
+
+void SelectionScreens::closeChooseGameScreen() {
+  engine::Engine& engine = app_.engine();
+  const std::string& state = app_.currentState();
+  if (state == "range" || state == "mode") {
+    easeTo(engine, app_.groups.chooseGameButtons, {{Property::X, -kGoneX}, {Property::Alpha, 0}}, kSlideMs,
+           [this] { destroyChooseGameButtons(); });
+    if (state == "range") {
+      app_.groups.chooseRangeButtons->x = kParkedX;
+      updateChooseRangeButtons();
+    } else {
+      app_.groups.chooseModeButtons->x = kParkedX;
+      updateChooseModeButtons();
+    }
+    return;
+  }
+  // Back to the select screen; the dispatcher clears this screen away.
+  easeTo(engine, app_.groups.underlineGroup, {{Property::Y, app_.geometry.underlinePositionLow}}, kPanelMs);
+  app_.groups.selectButtons->alpha = 0;
+  whatDoYouWant_->alpha = 0;
+  const engine::ImageRef& big = app_.titleScreen().elements().bigCursor;
+  engine.tweens().cancelAll(big.get());
+  easeTo(engine, big, {{Property::Alpha, 0}}, kCursorOutMs);
+}
+
+void SelectionScreens::destroyChooseGameButtons() {
+  removeButtons(gameButtons_);
+  app_.groups.chooseGameButtons->x = app_.currentState() == "mode" ? -kParkedX : kParkedX;
+}
+
+// --- choose a range ---
+
+void SelectionScreens::updateChooseRangeButtons() {
+  engine::Engine& engine = app_.engine();
+  removeHeading(gameTitle_);
+  removeHeading(rangeTitle_);
+  rangeTitle_ = makeHeading("chooseARange.png", 216, 1);
+  engine::Group& group = *app_.groups.chooseRangeButtons;
+  removeButtons(rangeButtons_);
+  rangeButtons_ = makeChooseButtons(
+      group, {{"upTo3.png", "upToThree", -85}, {"upTo5.png", "upToFive", 15}, {"upTo10.png", "upToTen", 115}});
+  if (!app_.isRemoteDriven()) easeTo(engine, app_.titleScreen().elements().backButton, {{Property::Alpha, 1}}, kSlideMs);
+  slideIn(app_.groups.chooseRangeButtons);
+  app_.screen.buttonsActive = false;
+  activateChooseScreen("threeChosen", rangeButtons_.front());
+  app_.setState("range");
+}
+
+void SelectionScreens::closeChooseRangeScreen() {
+  engine::Engine& engine = app_.engine();
+  if (app_.currentState() == "mode") {
+    easeTo(engine, app_.groups.chooseRangeButtons, {{Property::X, -kGoneX}, {Property::Alpha, 0}}, kSlideMs,
+           [this] { destroyChooseRangeButtons(); });
+    app_.groups.chooseModeButtons->x = kParkedX;
+    updateChooseModeButtons();
+    return;
+  }
+  easeTo(engine, app_.groups.chooseRangeButtons, {{Property::X, kGoneX}, {Property::Alpha, 0}}, kSlideMs,
+         [this] { destroyChooseRangeButtons(); });
+  removeHeading(rangeTitle_);
+  app_.groups.chooseGameButtons->x = -kParkedX;
+  updateChooseGameButtons();
+}
+
+void SelectionScreens::destroyChooseRangeButtons() {
+  removeButtons(rangeButtons_);
+  if (app_.currentState() != "range") removeHeading(rangeTitle_);
+  app_.groups.chooseRangeButtons->x = app_.currentState() == "mode" ? -kParkedX : kParkedX;
+}
+
+// --- choose a mode ---
+
+void SelectionScreens::updateChooseModeButtons() {
+  removeHeading(gameTitle_);
+  removeHeading(rangeTitle_);
+  removeHeading(modeTitle_);
+  modeTitle_ = makeHeading("chooseAMode.png", 216, 1);
+  engine::Group& group = *app_.groups.chooseModeButtons;
+  removeButtons(modeButtons_);
+  modeButtons_ = makeChooseButtons(group, {{"traditionalModeButton.png", "traditionalChosen", -50},
+                                           {"showMeModeButton.png", "showMeChosen", 50}});
+  slideIn(app_.groups.chooseModeButtons);
+  app_.screen.buttonsActive = false;
+  activateChooseScreen("traditionalChosen", modeButtons_.front());
+  app_.setState("mode");
+}
+
+void SelectionScreens::closeChooseModeScreen() {
+  engine::Engine& engine = app_.engine();
+  TitleElements& el = app_.titleScreen().elements();
+  if (modeTitle_) {
+    engine::ImageRef heading = modeTitle_;
+    modeTitle_.reset();
+    easeTo(engine, heading, {{Property::Alpha, 0}}, kSlideMs, [heading] { heading->removeSelf(); });
+  }
+  if (app_.currentState() == "game") {
+    easeTo(engine, app_.groups.underlineGroup, {{Property::Y, app_.geometry.underlinePositionLow}}, kPanelMs);
+    easeTo(engine, app_.groups.chooseModeButtons, {{Property::X, -kGoneX}, {Property::Alpha, 0}}, kSlideMs, [this] {
+      // The mode buttons have no use during the game; the next entry makes new ones.
+      removeButtons(modeButtons_);
+      app_.menuHandOvers().gameStartAnim1();
+    });
+    if (!app_.isRemoteDriven()) easeTo(engine, el.backButton, {{Property::Alpha, 0}}, kSlideMs);
+    app_.screen.buttonsActive = false;
+    engine.tweens().cancelAll(el.bigCursor.get());
+    easeTo(engine, el.bigCursor, {{Property::Alpha, 0}}, kCursorOutMs);
+    return;
+  }
+  easeTo(engine, app_.groups.chooseModeButtons, {{Property::X, kGoneX}, {Property::Alpha, 0}}, kSlideMs,
+         [this] { destroyChooseModeButtons(); });
+  reenterBeforeModeScreen();
+}
+
+void SelectionScreens::destroyChooseModeButtons() {
+  removeButtons(modeButtons_);
+  app_.groups.chooseModeButtons->x = kParkedX;
+}
+
+void SelectionScreens::reenterBeforeModeScreen() {
+  if (modeTitle_) removeHeading(modeTitle_);
+  if (app_.gameplay.gameplayType == 1) {
+    app_.groups.chooseRangeButtons->x = -kParkedX;
+    updateChooseRangeButtons();
+  } else {
+    app_.groups.chooseGameButtons->x = -kParkedX;
+    updateChooseGameButtons();
+  }
+}
 
 }  // namespace flindle

@@ -1,5 +1,12 @@
 #pragma once
-// The four selection screens, built once and slid in and out.
+// The four selection screens (select, choose a game, choose a range, choose a mode): each a group
+// built once and kept off screen, its buttons created when it is entered and removed when it is
+// left. Forward moves come in from the right, back moves from the left.
+#include <vector>
+
+#include "engine/core/lifetime.h"
+#include "engine/display/group.h"
+#include "engine/display/image.h"
 
 namespace flindle {
 
@@ -7,14 +14,68 @@ class App;
 
 class SelectionScreens {
  public:
+  static constexpr float kParkedX = 800;
+  static constexpr float kGoneX = 900;
+  static constexpr float kQuestionWaitY = -400;
+  static constexpr double kSlideMs = 700, kPanelMs = 900;
+
   explicit SelectionScreens(App& app) : app_(app) {}
+
   void loadSelectScreen();
   void loadChooseGameScreen();
   void loadChooseRangeScreen();
   void loadChooseModeScreen();
 
+  void selectAnimation1();
+  void selectAnimation2();
+  void selectAnimation3();
+  void updateSelectScreenButtons();
+  void closeSelectScreen();
+  void resetYPosition();
+  void destroySelectButtons();
+
+  void updateChooseGameButtons();
+  void closeChooseGameScreen();
+  void destroyChooseGameButtons();
+  void updateChooseRangeButtons();
+  void closeChooseRangeScreen();
+  void destroyChooseRangeButtons();
+  void updateChooseModeButtons();
+  void closeChooseModeScreen();
+  void destroyChooseModeButtons();
+  // Back from the mode screen: the range screen for numbers games, else the choose-game screen,
+  // both from the left.
+  void reenterBeforeModeScreen();
+
+  void fadeOutGameTitle();
+  void fadeOutSmallCursor();
+  void hideSmallCursor();
+  void hideBigCursor();
+
+  const engine::ImageRef& question() const { return whatDoYouWant_; }
+
  private:
+  using Buttons = std::vector<engine::ImageRef>;
+  struct ButtonSpec {
+    const char* image;
+    const char* name;
+    float dy;  // from the content's vertical centre
+  };
+  engine::ImageRef makeButton(engine::Group& group, const ButtonSpec& spec);
+  Buttons makeChooseButtons(engine::Group& group, std::initializer_list<ButtonSpec> specs);
+  engine::ImageRef makeHeading(const char* image, float width, float alpha);
+  void removeButtons(Buttons& buttons);
+  void removeHeading(engine::ImageRef& heading);
+  void slideIn(const engine::GroupRef& group);
+  // Input opens once the entering choose screen has arrived, after the cursor has shown on TV.
+  void activateChooseScreen(const char* cursorTarget, const engine::ImageRef& onButton);
+  void placeCursor(const engine::ImageRef& cursor, const engine::ImageRef& onButton);
+
   App& app_;
+  engine::ImageRef whatDoYouWant_, orImage_;
+  Buttons selectButtons_, gameButtons_, rangeButtons_, modeButtons_;
+  engine::ImageRef gameTitle_, rangeTitle_, modeTitle_;
+  engine::Lifetime lifetime_;
 };
 
 }  // namespace flindle

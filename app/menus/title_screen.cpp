@@ -1,11 +1,157 @@
 #include "app/menus/title_screen.h"
 
+#include <cmath>
+
+#include "app/menus/button_dispatcher.h"
+#include "app/menus/handovers.h"
+#include "app/menus/menu_tweens.h"
+#include "app/menus/upfront_decision.h"
+#include "app/shell/app.h"
+
 namespace flindle {
 
-void TitleScreen::versionSetUp() { (void)app_; }
+using engine::Property;
 
-void TitleScreen::loadMenu() { (void)app_; }
+namespace {
+const char* const kUI = "Images/UI/";
+}
 
-void TitleScreen::bgAnimationStart() { (void)app_; }
+void TitleScreen::versionSetUp() {
+  if (elements_.playLogoButton) return;
+  engine::Display& display = app_.engine().display();
+  const engine::ContentArea& area = app_.engine().area();
+  elements_.playLogoButton = display.newImage(nullptr, std::string(kUI) + "playButtonColorLogo.png", 348, 105);
+  elements_.playLogoButton->name = "play";
+  elements_.playLogoButton->x = app_.geometry.center - 6;
+  elements_.playLogoButton->y = area.contentHeight / 2.3f;
+  elements_.playLogoButton->alpha = 0;
+}
+
+void TitleScreen::loadMenu() {
+  engine::Engine& engine = app_.engine();
+  engine::Display& display = engine.display();
+  const engine::ContentArea& area = engine.area();
+  const ScreenGeometry& g = app_.geometry;
+  ButtonDispatcher& dispatcher = app_.buttonDispatcher();
+  TitleElements& el = elements_;
+  auto image = [&](engine::Group* parent, const char* file, float w, float h) {
+    return display.newImage(parent, std::string(kUI) + file, w, h);
+  };
+
+  engine::Group& panel = *app_.groups.underlineGroup;
+  el.underline = image(&panel, "underlineWide.png", 900, 384);
+  el.underline->tint = engine::Color::rgb255(54, 184, 234);
+  panel.x = g.center;
+  panel.y = kPanelStartY;
+
+  engine::ImageRef logo = el.playLogoButton;
+  logo->toFront();
+  el.playArrow = image(nullptr, "playArrow.png", 18, 27);
+  el.playArrow->name = "play";
+  el.playArrow->x = logo->x + logo->width() / 2 + 22;
+  el.playArrow->y = logo->y;
+  el.playArrow->alpha = 0;
+  el.playArrowInitX = el.playArrow->x;
+  el.playArrowFrame = 0;
+
+  // The corner buttons sit inside the safe area, by their outer corners.
+  float safeRight = g.screenEdgeX - (g.safeScreenOriginX - g.screenOriginX);
+  el.forParentsButton = image(nullptr, "forParentsButton.png", 115, 75);
+  el.forParentsButton->name = "openParentsMenu";
+  el.forParentsButtonX = safeRight - 65;
+  el.forParentsButton->x = area.contentWidth + 400;
+  el.forParentsButton->y = g.safeScreenOriginY + 24 + 75 / 2.0f;
+  el.forParentsButton->alpha = 0;
+  el.forParentsButton->isVisible = !app_.isRemoteDriven();
+
+  el.backButton = image(nullptr, "backButton.png", 64, 64);
+  el.backButton->name = "back";
+  el.backButton->x = g.safeScreenOriginX + 24 + 32;
+  el.backButton->y = g.safeScreenOriginY + 1 + 32;
+  el.backButton->alpha = 0;
+  el.backButton->isVisible = !app_.isRemoteDriven();
+
+  el.stripes = image(nullptr, "stripesWide.png", 900, 87);
+  el.stripes->x = g.center;
+  el.stripes->y = area.contentHeight / 2.6f;
+  el.stripes->alpha = 0;
+
+  el.cursor = image(nullptr, "cursorHand.png", 59, 59);
+  el.bigCursor = image(nullptr, "controllerOptionButtonCursor.png", 466, 128);
+  el.smallCursor = image(nullptr, "controllerColorsOrShapesButtonCursor.png", 198, 102);
+  for (engine::ImageRef* cursor : {&el.cursor, &el.bigCursor, &el.smallCursor}) (*cursor)->alpha = 0;
+
+  for (engine::ImageRef* button : {&el.playLogoButton, &el.playArrow, &el.forParentsButton, &el.backButton})
+    dispatcher.attach(**button);
+  dispatcher.attachKeys();
+
+  // The parental gate is built here once it exists; it starts hidden.
+  if (app_.groups.parentalGateGroup) app_.groups.parentalGateGroup->alpha = 0;
+}
+
+void TitleScreen::bgAnimationStart() {
+  background_.build();
+  if (app_.currentState() == "title") {
+    app_.screen.buttonsActive = false;
+    title();
+  }
+}
+
+void TitleScreen::title() {
+  easeTo(app_.engine(), app_.groups.underlineGroup,
+         {{Property::Alpha, 1}, {Property::Y, app_.geometry.underlinePositionMid}}, 900, [this] { titleAnimation2(); });
+}
+
+void TitleScreen::titleAnimation2() {
+  app_.screen.buttonsActive = false;
+  if (app_.isRemoteDriven()) {
+    app_.screen.currentCursorSelect = "play";
+  } else {
+    app_.menuHandOvers().slideInPromo();
+    easeTo(app_.engine(), elements_.forParentsButton,
+           {{Property::Alpha, 1}, {Property::X, elements_.forParentsButtonX}}, 700, [this] { makeButtonsActive(); });
+  }
+  switch (makeUpfrontDecision(app_)) {
+    case UpfrontScreen::Promo:
+      app_.menuHandOvers().showPromoUpfront();
+      break;
+    case UpfrontScreen::Rate:
+      app_.menuHandOvers().showRateUpfront();
+      break;
+    case UpfrontScreen::None:
+      break;
+  }
+  // The offers are not built yet, so every entry ends on the plain title.
+  showPlainTitle();
+  app_.appStart = false;
+}
+
+void TitleScreen::showPlainTitle() {
+  engine::Engine& engine = app_.engine();
+  easeTo(engine, elements_.playLogoButton, {{Property::Alpha, 1}}, 700);
+  easeTo(engine, elements_.playArrow, {{Property::Alpha, 1}}, 700);
+  if (!arrowListener_)
+    arrowListener_ = engine.frameListeners().add([this](double) { playArrowFloat(); }, lifetime_);
+  engine.timers().after(600, [this] { makeButtonsActive(); }, lifetime_);
+}
+
+void TitleScreen::playArrowFloat() {
+  TitleElements& el = elements_;
+  ++el.playArrowFrame;
+  el.playArrow->x = el.playArrowInitX + app_.animation.floatRangeArrow * std::sin(el.playArrowFrame / 30.0f);
+}
+
+void TitleScreen::closeMenu() {
+  easeTo(app_.engine(), elements_.playArrow, {{Property::Alpha, 0}}, 700);
+  if (arrowListener_) app_.engine().frameListeners().remove(arrowListener_);
+  arrowListener_ = 0;
+}
+
+void TitleScreen::updateBottomMenuButtons() {
+  app_.engine().timers().after(700, [this] { makeButtonsActive(); }, lifetime_);
+  if (!app_.isRemoteDriven()) easeTo(app_.engine(), elements_.backButton, {{Property::Alpha, 1}}, 1100);
+}
+
+void TitleScreen::makeButtonsActive() { app_.screen.buttonsActive = true; }
 
 }  // namespace flindle

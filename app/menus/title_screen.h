@@ -1,19 +1,54 @@
 #pragma once
-// The title screen: built once, then entered from the logo and from the menus.
+// The title screen: built once, entered from the logo and from every way back, left for the
+// select screen. It also owns the drifting background and the few operations every screen shares.
+#include "app/menus/background_animation.h"
+#include "engine/anim/frame_listeners.h"
+#include "engine/core/lifetime.h"
+#include "engine/display/group.h"
+#include "engine/display/image.h"
 
 namespace flindle {
 
 class App;
 
+struct TitleElements {
+  engine::ImageRef underline;  // inside the coloured panel, underlineGroup
+  engine::ImageRef playLogoButton, playArrow, forParentsButton, backButton, stripes;
+  engine::ImageRef cursor, bigCursor, smallCursor;
+  float forParentsButtonX = 0;  // resting x of the for-parents button
+  float playArrowInitX = 0;
+  int playArrowFrame = 0;
+};
+
 class TitleScreen {
  public:
-  explicit TitleScreen(App& app) : app_(app) {}
+  static constexpr float kPanelStartY = 842;  // fully below the screen
+
+  explicit TitleScreen(App& app) : app_(app), background_(app) {}
+
   void versionSetUp();
   void loadMenu();
   void bgAnimationStart();
+  void repeatBgAnimation(const engine::ImageRef& shape) { background_.repeatBgAnimation(shape); }
+  void title();
+  void titleAnimation2();
+  // The title without an offer: logo and arrow fade in, input opens 600 ms later.
+  void showPlainTitle();
+  void closeMenu();
+  void updateBottomMenuButtons();
+  void makeButtonsActive();
+
+  TitleElements& elements() { return elements_; }
+  const BackgroundAnimation& background() const { return background_; }
+  bool isArrowFloating() const { return arrowListener_ != 0; }
 
  private:
+  void playArrowFloat();
   App& app_;
+  BackgroundAnimation background_;
+  TitleElements elements_;
+  engine::ListenerId arrowListener_ = 0;
+  engine::Lifetime lifetime_;
 };
 
 }  // namespace flindle

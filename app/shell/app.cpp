@@ -3,6 +3,8 @@
 #include "app/audio/sounds.h"
 #include "app/game/card_catalogue.h"
 #include "app/game/matching_game.h"
+#include "app/menus/button_dispatcher.h"
+#include "app/menus/handovers.h"
 #include "app/menus/selection_screens.h"
 #include "app/menus/title_screen.h"
 #include "app/promo/alert_link.h"
@@ -20,6 +22,8 @@ App::App(engine::Platform& platform, AppOptions options)
       sounds_(std::make_unique<Sounds>(*this)),
       titleScreen_(std::make_unique<TitleScreen>(*this)),
       selectionScreens_(std::make_unique<SelectionScreens>(*this)),
+      buttonDispatcher_(std::make_unique<ButtonDispatcher>(*this)),
+      menuHandOvers_(std::make_unique<MenuHandOvers>(*this)),
       cardCatalogue_(std::make_unique<CardCatalogue>(*this)),
       game_(std::make_unique<MatchingGame>(*this)),
       promoButton_(std::make_unique<PromoButton>(*this)),

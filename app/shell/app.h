@@ -19,6 +19,8 @@ class Startup;
 class Sounds;
 class TitleScreen;
 class SelectionScreens;
+class ButtonDispatcher;
+class MenuHandOvers;
 class CardCatalogue;
 class MatchingGame;
 class PromoButton;
@@ -85,6 +87,8 @@ class App {
   Sounds& sounds() { return *sounds_; }
   TitleScreen& titleScreen() { return *titleScreen_; }
   SelectionScreens& selectionScreens() { return *selectionScreens_; }
+  ButtonDispatcher& buttonDispatcher() { return *buttonDispatcher_; }
+  MenuHandOvers& menuHandOvers() { return *menuHandOvers_; }
   CardCatalogue& cardCatalogue() { return *cardCatalogue_; }
   MatchingGame& game() { return *game_; }
   PromoButton& promoButton() { return *promoButton_; }
@@ -99,6 +103,8 @@ class App {
   std::unique_ptr<Sounds> sounds_;
   std::unique_ptr<TitleScreen> titleScreen_;
   std::unique_ptr<SelectionScreens> selectionScreens_;
+  std::unique_ptr<ButtonDispatcher> buttonDispatcher_;
+  std::unique_ptr<MenuHandOvers> menuHandOvers_;
   std::unique_ptr<CardCatalogue> cardCatalogue_;
   std::unique_ptr<MatchingGame> game_;
   std::unique_ptr<PromoButton> promoButton_;

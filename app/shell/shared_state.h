@@ -35,7 +35,7 @@ struct ScreenState {
   std::string prevState;
   std::string nextScene;
   bool buttonsActive = false;
-  int currentCursorSelect = 0;
+  std::string currentCursorSelect;  // the target the remote cursor rests on; empty on touch devices
 };
 
 // The child's choices on the selection screens.

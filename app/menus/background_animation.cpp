@@ -1,0 +1,104 @@
+#include "app/menus/background_animation.h"
+
+#include <cmath>
+#include <string>
+
+#include "app/shell/app.h"
+
+namespace flindle {
+
+float spaceShape(float x, const std::vector<float>& othersInOrder) {
+  for (float other : othersInOrder)
+    if (std::fabs(x - other) < kShapeSpacing) x = other + kShapePush;
+  return x;
+}
+
+void BackgroundAnimation::reseed() {
+  engine::Engine& engine = app_.engine();
+  engine.random().seed(static_cast<std::uint32_t>(engine.wallClockSeconds()));
+}
+
+void BackgroundAnimation::build() {
+  engine::Engine& engine = app_.engine();
+  engine::Random& random = engine.random();
+  std::vector<engine::ImageRef>& shapes = app_.background.cir1;
+  if (group_) group_->removeSelf();  // ends the old shapes' tweens with them
+  shapes.clear();
+  group_ = engine.display().newGroup();
+  reseed();
+
+  bool numbers = app_.gameplay.gameplayType == 1;
+  for (int i = 1; i <= kShapeCount; ++i) {
+    std::string picture = numbers ? app_.background.bgImages[static_cast<size_t>((i - 1) % 5)]
+                                  : app_.background.bgImages2[static_cast<size_t>((i - 1) % 5)];
+    engine::ImageRef shape =
+        engine.display().newImage(group_.get(), "Images/UI/" + picture, kShapeBaseSize, kShapeBaseSize);
+    float size = static_cast<float>(random.between(40, 200));
+    float target = static_cast<float>(random.between(40, 200));
+    shape->setWidth(size);
+    shape->setHeight(size);
+    float x = static_cast<float>(random.between(640, 2200));
+    shape->y = static_cast<float>(random.between(-120, 320));
+    std::vector<float> earlier;
+    for (auto it = shapes.rbegin(); it != shapes.rend(); ++it) earlier.push_back((*it)->x);
+    shape->x = spaceShape(x, earlier);
+    shape->alpha = static_cast<float>(random.unit() / 1.5);
+    shape->tint = engine::Color::rgb255(54, 184, 234);
+
+    double ms = random.between(3000, 48000);
+    float rotation = static_cast<float>(random.between(-120, 120));
+    float alpha = static_cast<float>(random.unit());
+    float endX = static_cast<float>(random.between(-500, -300));
+    float endY = static_cast<float>(random.between(-120, 320));
+    engine.tweens().to(shape,
+                       {{engine::Property::Rotation, rotation},
+                        {engine::Property::Alpha, alpha},
+                        {engine::Property::X, endX},
+                        {engine::Property::Y, endY},
+                        {engine::Property::Width, target},
+                        {engine::Property::Height, target}},
+                       {.time = ms, .onComplete = [this, weak = std::weak_ptr<engine::Image>(shape)] {
+                          if (auto s = weak.lock()) repeatBgAnimation(s);
+                        }});
+    shapes.push_back(shape);
+  }
+  group_->toBack();
+  if (app_.bg) app_.bg->toBack();
+}
+
+void BackgroundAnimation::repeatBgAnimation(const engine::ImageRef& shape) {
+  engine::Engine& engine = app_.engine();
+  engine::Random& random = engine.random();
+  reseed();
+  float size = static_cast<float>(random.between(40, 200));
+  float target = static_cast<float>(random.between(40, 200));
+  shape->setWidth(size);
+  shape->setHeight(size);
+  float x = static_cast<float>(random.between(912, 1312));
+  shape->y = static_cast<float>(random.between(-120, 320));
+  std::vector<float> others;
+  const std::vector<engine::ImageRef>& shapes = app_.background.cir1;
+  for (auto it = shapes.rbegin(); it != shapes.rend(); ++it)
+    if (*it != shape) others.push_back((*it)->x);
+  shape->x = spaceShape(x, others);
+  shape->alpha = static_cast<float>(random.unit());
+  shape->rotation = 0;
+
+  double ms = random.between(48000, 50000);
+  float rotation = static_cast<float>(random.between(-120, 120));
+  float alpha = static_cast<float>(random.unit());
+  float endX = static_cast<float>(random.between(-1000, -912));
+  float endY = static_cast<float>(random.between(-120, 320));
+  engine.tweens().to(shape,
+                     {{engine::Property::Rotation, rotation},
+                      {engine::Property::Alpha, alpha},
+                      {engine::Property::X, endX},
+                      {engine::Property::Y, endY},
+                      {engine::Property::Width, target},
+                      {engine::Property::Height, target}},
+                     {.time = ms, .onComplete = [this, weak = std::weak_ptr<engine::Image>(shape)] {
+                        if (auto s = weak.lock()) repeatBgAnimation(s);
+                      }});
+}
+
+}  // namespace flindle

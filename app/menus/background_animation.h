@@ -1,0 +1,40 @@
+#pragma once
+// The field of ten drifting shapes behind every menu: numbered pictures for the numbers games,
+// stars for the picture games. Each shape drifts right to left on one long linear tween and is
+// sent round again from the right when it arrives.
+#include <vector>
+
+#include "engine/display/group.h"
+#include "engine/display/image.h"
+
+namespace flindle {
+
+class App;
+
+// Shapes closer than this (in x) to one already placed are pushed on by kShapePush.
+inline constexpr float kShapeSpacing = 78;
+inline constexpr float kShapePush = 150;
+
+// Moves x clear of the given x positions, compared in the order given; each push restarts the
+// comparison from the new x with the shapes not yet compared.
+float spaceShape(float x, const std::vector<float>& othersInOrder);
+
+class BackgroundAnimation {
+ public:
+  static constexpr int kShapeCount = 10;
+  static constexpr float kShapeBaseSize = 78;
+
+  explicit BackgroundAnimation(App& app) : app_(app) {}
+
+  // Removes the old field and builds a new one for the current game type.
+  void build();
+  void repeatBgAnimation(const engine::ImageRef& shape);
+  const engine::GroupRef& group() const { return group_; }
+
+ private:
+  void reseed();
+  App& app_;
+  engine::GroupRef group_;
+};
+
+}  // namespace flindle

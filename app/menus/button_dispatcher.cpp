@@ -1,0 +1,338 @@
+#include "app/menus/button_dispatcher.h"
+
+#include "app/menus/handovers.h"
+#include "app/menus/menu_audio.h"
+#include "app/menus/menu_tweens.h"
+#include "app/menus/selection_screens.h"
+#include "app/menus/title_screen.h"
+#include "app/menus/upfront_areas.h"
+#include "app/shell/app.h"
+
+namespace flindle {
+
+using engine::Property;
+
+ButtonEvent ButtonEvent::fromTouch(const engine::TouchEvent& touch) {
+  ButtonEvent event;
+  event.phase = engine::touchPhaseName(touch.phase);
+  if (touch.target) {
+    event.name = touch.target->name;
+    event.id = touch.target->id;
+  }
+  event.position = engine::Point{touch.x, touch.y};
+  return event;
+}
+
+ButtonEvent ButtonEvent::fromRawKey(const engine::KeyEvent& key) {
+  ButtonEvent event;
+  event.phase = key.phase;
+  event.keyName = key.keyName;
+  return event;
+}
+
+ButtonEvent ButtonEvent::fromRemoteKey(const engine::Event& remote) {
+  ButtonEvent event;
+  const auto& fields = remote.fields;
+  if (fields.contains("phase") && fields["phase"].is_string()) event.phase = fields["phase"].get<std::string>();
+  std::string key;
+  if (fields.contains("keyName") && fields["keyName"].is_string()) key = fields["keyName"].get<std::string>();
+  event.keyName = key;
+  return event;
+}
+
+void ButtonDispatcher::attach(engine::DisplayObject& button) {
+  button.setTouchListener([this](const engine::TouchEvent& touch) { return buttonTouched(ButtonEvent::fromTouch(touch)); });
+}
+
+void ButtonDispatcher::attachKeys() {
+  engine::Engine& engine = app_.engine();
+  if (app_.myData.isFireTV) {
+    engine.events().add("onFTVKey", [this](const engine::Event& e) { return buttonTouched(ButtonEvent::fromRemoteKey(e)); },
+                        lifetime_);
+  } else if (app_.version.appStore == "Amazon" || app_.version.appStore == "Ouya") {
+    engine.input().addKeyListener([this](const engine::KeyEvent& k) { return buttonTouched(ButtonEvent::fromRawKey(k)); },
+                                  lifetime_);
+  }
+}
+
+bool ButtonDispatcher::isPress(const ButtonEvent& event) const {
+  if (!app_.screen.buttonsActive) return false;
+  if (event.phase == "began") return true;
+  return event.keyName && event.phase == "down" && *event.keyName != "menu";
+}
+
+bool ButtonDispatcher::buttonTouched(const ButtonEvent& event) {
+  bool backEvent = event.keyName ? (*event.keyName == "buttonB" || *event.keyName == "back") : event.name == "back";
+  bool handled = backEvent && app_.version.appStore == "Amazon" && !app_.myData.isFireTV;
+  if (isPress(event)) route(event);
+  return handled;
+}
+
+bool ButtonDispatcher::cursorOn(const ButtonEvent& event, const char* target, const char* state) const {
+  if (!event.keyName) return false;
+  if (app_.screen.currentCursorSelect != target || app_.currentState() != state) return false;
+  return *event.keyName == "buttonA" || (app_.myData.isFireTV && *event.keyName == "select");
+}
+
+bool ButtonDispatcher::gateHidden() const {
+  const engine::GroupRef& gate = app_.groups.parentalGateGroup;
+  return !gate || gate->alpha == 0;
+}
+
+void ButtonDispatcher::route(const ButtonEvent& e) {
+  const std::string& state = app_.currentState();
+  const bool touch = !e.keyName;
+  const std::string key = e.keyName.value_or("");
+  auto touched = [&](const char* name) { return touch && e.name == name; };
+  const ScreenGeometry& g = app_.geometry;
+  auto inWindow = [&] { return e.position && inUpfrontWindowArea(e.position->x, e.position->y, g.halfW, g.halfH); };
+  auto inExit = [&] { return e.position && inUpfrontExitArea(e.position->x, e.position->y, g.halfW, g.halfH); };
+  MenuAudio& audio = audio_;
+  MenuHandOvers& handOvers = app_.menuHandOvers();
+
+  if (touched("promo") && state == "title") {  // 1
+    app_.screen.nextScene = "promo";
+    audio.click();
+    handOvers.openParentalGate();
+  } else if (touched("openParentsMenu") && state == "title") {  // 2
+    app_.screen.nextScene = "parentsMenu";
+    audio.click();
+    handOvers.openParentalGate();
+  } else if (touched("privacyPolicy")) {  // 3
+    audio.linkClick();
+    openLink(handOvers.promotionLink("privacyPolicy"));
+  } else if (touched("rateApp") && e.id == kWindowId) {  // 4
+    if (inWindow() && gateHidden()) {
+      rememberWindowPress(e);
+      app_.screen.nextScene = "rateApp";
+      audio.click(MenuAudio::kUpfrontClickChannel);
+      handOvers.openParentalGate();
+    }
+  } else if (touched("rateApp")) {  // 5
+    audio.linkClick();
+    openLink(handOvers.promotionLink("rateThisAppURL"));
+    app_.savedData.setBool("showRateUpfront", false);
+    app_.savedData.save();
+  } else if (touched("promoApp")) {  // 6
+    if (e.id == kWindowId && inWindow() && gateHidden()) {
+      rememberWindowPress(e);
+      app_.screen.nextScene = "promoApp";
+      audio.click(MenuAudio::kUpfrontClickChannel);
+      handOvers.openParentalGate();
+    }
+  } else if (touched("rateExit") || (key == "buttonB" && state == "RateMenu")) {  // 7
+    if (touch && inExit() && gateHidden() && !isWindowPress(e)) {
+      app_.screen.buttonsActive = false;
+      audio.click(MenuAudio::kUpfrontClickChannel);
+      handOvers.closeRateUpfront();
+    }
+  } else if (touched("promoExit") || (key == "buttonB" && state == "PromoMenu")) {  // 8
+    if (touch && inExit() && gateHidden() && !isWindowPress(e)) {
+      app_.screen.buttonsActive = false;
+      audio.click(MenuAudio::kUpfrontClickChannel);
+      handOvers.closePromoUpfront();
+    }
+  } else if (state == "title" && (touched("play") || app_.myData.isFireTV || !touch)) {  // 9
+    playAction();
+  } else if (touched("back") || key == "buttonB" || key == "back") {  // 10
+    backAction();
+  } else if ((touched("colors") && state == "select") || cursorOn(e, "colors", "select")) {  // 11
+    chooseType(1);
+    audio.play("Audio/numbers.mp3", 7);
+    audio.click();
+  } else if ((touched("shapes") && state == "select") || cursorOn(e, "shapes", "select")) {  // 12
+    chooseType(2);
+    audio.play("Audio/pictures.mp3", 7);
+    audio.click();
+  } else if (touched("numChosen") || cursorOn(e, "numChosen", "match")) {  // 13
+    chooseGame(1);
+    audio.play("Audio/numbers.mp3", 12);
+    audio.click();
+  } else if (touched("numGroupChosen") || cursorOn(e, "numGroupChosen", "match")) {  // 14
+    chooseGame(2);
+    audio.play("Audio/numbersAndGroups.mp3", 12);
+    audio.click();
+  } else if (touched("groupsChosen") || cursorOn(e, "groupsChosen", "match")) {  // 15
+    chooseGame(3);
+    audio.play("Audio/groups.mp3", 12);
+    audio.click();
+  } else if ((touched("upToThree") && state == "range") || cursorOn(e, "threeChosen", "range")) {  // 16
+    chooseRange(3);
+    audio.play("Audio/rangeButton1.mp3", 12);
+    audio.click();
+  } else if ((touched("upToFive") && state == "range") || cursorOn(e, "fiveChosen", "range")) {  // 17
+    chooseRange(5);
+    audio.play("Audio/rangeButton2.mp3", 12);
+    audio.click();
+  } else if ((touched("upToTen") && state == "range") || cursorOn(e, "tenChosen", "range")) {  // 18
+    chooseRange(10);
+    audio.play("Audio/rangeButton3.mp3", 12);
+    audio.click();
+  } else if (touched("picturesChosen") || cursorOn(e, "picturesChosen", "match")) {  // 19
+    chooseGame(4);
+    audio.play("Audio/pictures.mp3", 12);
+    audio.click();
+  } else if (touched("colorsChosen") || cursorOn(e, "colorsChosen", "match")) {  // 20
+    chooseGame(5);
+    audio.play("Audio/colors.mp3", 12);
+    audio.click();
+  } else if (touched("showMeChosen") || cursorOn(e, "showMeChosen", "mode")) {  // 21
+    chooseMode(1);
+    audio.play("Audio/showMe.mp3", 16);
+    audio.click();
+  } else if (touched("traditionalChosen") || cursorOn(e, "traditionalChosen", "mode")) {  // 22
+    chooseMode(2);
+    audio.play("Audio/flipIt3.mp3", 16);
+    audio.click();
+  }
+}
+
+void ButtonDispatcher::rememberWindowPress(const ButtonEvent& event) {
+  windowPressFrame_ = app_.engine().frameCount();
+  windowPressAt_ = event.position.value_or(engine::Point{});
+}
+
+bool ButtonDispatcher::isWindowPress(const ButtonEvent& event) const {
+  if (!event.position || windowPressFrame_ != app_.engine().frameCount()) return false;
+  return event.position->x == windowPressAt_.x && event.position->y == windowPressAt_.y;
+}
+
+void ButtonDispatcher::openLink(const std::string& url) {
+  if (!url.empty()) app_.engine().openURL(url);
+}
+
+void ButtonDispatcher::playAction() {
+  engine::Engine& engine = app_.engine();
+  TitleScreen& title = app_.titleScreen();
+  TitleElements& el = title.elements();
+  easeTo(engine, app_.groups.underlineGroup, {{Property::Alpha, 1}, {Property::Y, app_.geometry.underlinePositionLow}},
+         900);
+  easeTo(engine, el.forParentsButton,
+         {{Property::X, engine.area().contentWidth + 400}, {Property::Alpha, 0}}, 700);
+  easeTo(engine, el.playLogoButton, {{Property::Alpha, 0}}, 700,
+         [this] { app_.selectionScreens().selectAnimation1(); });
+  title.closeMenu();
+  app_.menuHandOvers().slideOutPromo();
+  app_.setState("select");
+  app_.screen.buttonsActive = false;
+  if (el.cursor) {
+    engine.tweens().cancelAll(el.cursor.get());
+    el.cursor->alpha = 0;
+  }
+  audio_.click();
+}
+
+void ButtonDispatcher::chooseType(int gameplayType) {
+  SelectionScreens& screens = app_.selectionScreens();
+  screens.fadeOutSmallCursor();
+  app_.gameplay.gameplayType = gameplayType;
+  app_.gameplay.gameplayOptions = 1;
+  app_.setState("match");
+  screens.closeSelectScreen();
+  easeTo(app_.engine(), app_.titleScreen().elements().backButton, {{Property::Alpha, 0}}, 700);
+  app_.screen.buttonsActive = false;
+  app_.titleScreen().bgAnimationStart();
+}
+
+void ButtonDispatcher::chooseGame(int gameplayMatch) {
+  SelectionScreens& screens = app_.selectionScreens();
+  app_.gameplay.gameplayMatch = gameplayMatch;
+  app_.setState(gameplayMatch <= 3 ? "range" : "mode");
+  screens.hideBigCursor();
+  screens.closeChooseGameScreen();
+  app_.screen.buttonsActive = false;
+}
+
+void ButtonDispatcher::chooseRange(int gameplayRange) {
+  SelectionScreens& screens = app_.selectionScreens();
+  app_.gameplay.gameplayRange = gameplayRange;
+  app_.setState("mode");
+  screens.hideBigCursor();
+  screens.closeChooseRangeScreen();
+  app_.screen.buttonsActive = false;
+}
+
+void ButtonDispatcher::chooseMode(int gameplayMode) {
+  SelectionScreens& screens = app_.selectionScreens();
+  app_.engine().mixer().fadeOut(1, 1000);
+  app_.gameplay.gameplayMode = gameplayMode;
+  app_.setState("game");
+  screens.hideBigCursor();
+  screens.closeChooseModeScreen();
+  app_.screen.buttonsActive = false;
+}
+
+void ButtonDispatcher::backAction() {
+  engine::Engine& engine = app_.engine();
+  TitleScreen& title = app_.titleScreen();
+  TitleElements& el = title.elements();
+  SelectionScreens& screens = app_.selectionScreens();
+  const std::string state = app_.currentState();
+  if (state == "select") {
+    screens.hideSmallCursor();
+    screens.closeSelectScreen();
+    easeTo(engine, el.backButton, {{Property::Alpha, 0}}, 700);
+    screens.destroySelectButtons();
+    app_.setState("title");
+    title.title();
+    app_.screen.buttonsActive = false;
+  } else if (state == "match") {
+    screens.hideBigCursor();
+    screens.closeChooseGameScreen();
+    easeTo(engine, el.backButton, {{Property::Alpha, 0}}, 700);
+    screens.fadeOutGameTitle();
+    app_.groups.chooseGameButtons->x = 800;
+    screens.destroyChooseGameButtons();
+    screens.selectAnimation1();
+    app_.screen.buttonsActive = false;
+    app_.setState("select");
+  } else if (state == "range") {
+    screens.hideBigCursor();
+    screens.closeChooseRangeScreen();
+    app_.groups.chooseGameButtons->x = -800;
+    app_.screen.buttonsActive = false;
+  } else if (state == "mode") {
+    screens.hideBigCursor();
+    screens.closeChooseModeScreen();
+    (app_.gameplay.gameplayType == 1 ? app_.groups.chooseRangeButtons : app_.groups.chooseGameButtons)->x = -800;
+    app_.screen.buttonsActive = false;
+  } else if (state == "parentsMenu") {
+    app_.menuHandOvers().slideInPromo();
+    easeTo(engine, el.stripes, {{Property::Alpha, 0}}, 700);
+    easeTo(engine, el.playLogoButton, {{Property::Alpha, 1}}, 900);
+    if (!app_.isRemoteDriven())
+      easeTo(engine, el.forParentsButton, {{Property::X, el.forParentsButtonX}, {Property::Alpha, 1}}, 1100);
+    easeTo(engine, el.backButton, {{Property::Alpha, 0}}, 700);
+    easeTo(engine, app_.groups.parentsMenuGroup, {{Property::X, engine.area().contentWidth + 200}, {Property::Alpha, 0}},
+           700);
+    app_.screen.buttonsActive = false;
+    app_.setState("title");
+    title.title();
+  } else if (state == "game") {
+    app_.screen.buttonsActive = false;
+    if (el.cursor) {
+      engine.tweens().cancelAll(el.cursor.get());
+      el.cursor->alpha = 0;
+    }
+    engine::Mixer& mixer = engine.mixer();
+    for (int channel : {1, 2, 3, 4}) mixer.fadeOut(channel, 1000);
+    engine.timers().after(
+        1000,
+        [this] {
+          if (!app_.savedData.isOn("enableMusic")) return;
+          engine::Mixer& m = app_.engine().mixer();
+          for (int channel : {6, 2, 3, 4}) m.stop(channel);
+          m.play(app_.introMenuSound, 1, -1);
+          m.setVolume(1, 1);
+        },
+        lifetime_);
+    app_.setState("select");
+    app_.menuHandOvers().closeGameScreen();
+    easeTo(engine, el.backButton, {{Property::Alpha, 0}}, 700);
+    easeTo(engine, app_.groups.chooseGameButtons, {{Property::X, 900}}, 700);
+    easeTo(engine, app_.groups.chooseModeButtons, {{Property::X, 900}}, 700);
+  }
+  audio_.click();
+}
+
+}  // namespace flindle

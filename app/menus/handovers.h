@@ -1,0 +1,43 @@
+#pragma once
+// The points where the menus hand over to subsystems that are built separately: the game's
+// opening and close, the parental gate, the upfront offers and the promotion button's slides.
+// Until each lands, a stand-in here keeps the menus' side of the contract (states, input gate,
+// timing) so every menu path can be walked.
+#include <string>
+
+#include "engine/core/lifetime.h"
+
+namespace flindle {
+
+class App;
+
+class MenuHandOvers {
+ public:
+  // Stand-in timing of the game's first deal, after which the back button works.
+  static constexpr double kFirstBoardMs = 3600;
+  static constexpr double kLeaveGameMs = 500;
+
+  explicit MenuHandOvers(App& app) : app_(app) {}
+
+  // The mode screen has slid out with the state "game".
+  void gameStartAnim1();
+  // The back action has left the game: the board goes, then the select screen opens again.
+  void closeGameScreen();
+  // The caller has set nextScene.
+  void openParentalGate();
+  void closeRateUpfront();
+  void closePromoUpfront();
+  void showPromoUpfront();
+  void showRateUpfront();
+  void slideInPromo();
+  void slideOutPromo();
+  // The promotion settings' link of this key ("privacyPolicy", "rateThisAppURL"); empty when unknown.
+  std::string promotionLink(const char* key) const;
+
+ private:
+  void log(const char* message);
+  App& app_;
+  engine::Lifetime lifetime_;
+};
+
+}  // namespace flindle

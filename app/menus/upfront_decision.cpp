@@ -1,0 +1,77 @@
+#include "app/menus/upfront_decision.h"
+
+#include <cmath>
+
+#include "app/shell/app.h"
+
+namespace flindle {
+namespace {
+
+bool isMultipleOf(double value, int period) { return period > 0 && std::fmod(value, period) == 0; }
+
+}  // namespace
+
+UpfrontDecision decideUpfront(const UpfrontFacts& f) {
+  UpfrontDecision decision;
+  bool promoStore = f.appStore == "Google Play" || f.appStore == "Amazon";
+  if (promoStore && f.promoEnabled && f.appStart && f.enablePromo && !f.remoteDriven) {
+    const PromoUpfront& p = f.showPromoUpfront;
+    switch (p.kind) {
+      case PromoUpfront::Kind::Unset:
+        decision.screen = UpfrontScreen::Promo;
+        decision.nextPromoUpfront = PromoUpfront{PromoUpfront::Kind::AtLaunch, f.appOpenNum + 1};
+        return decision;
+      case PromoUpfront::Kind::AtLaunch:
+        if (f.appOpenNum >= p.launch) {
+          decision.screen = UpfrontScreen::Promo;
+          decision.nextPromoUpfront = PromoUpfront{PromoUpfront::Kind::EveryFifthLaunch, 0};
+          return decision;
+        }
+        break;
+      case PromoUpfront::Kind::EveryFifthLaunch:
+        if (isMultipleOf(f.appOpenNum + 2, f.showPromoOnStart)) {
+          decision.screen = UpfrontScreen::Promo;
+          return decision;
+        }
+        break;
+      case PromoUpfront::Kind::Never:
+        break;
+    }
+  }
+  if (isMultipleOf(f.appOpenNum, f.showRateOnStart) && f.appStart && f.showRateUpfront && !f.remoteDriven &&
+      f.promoEnabled)
+    decision.screen = UpfrontScreen::Rate;
+  return decision;
+}
+
+UpfrontScreen makeUpfrontDecision(App& app) {
+  SavedData& saved = app.savedData;
+  if (!saved.has("showRateUpfront")) saved.setBool("showRateUpfront", true);  // written with the next save
+
+  UpfrontFacts facts;
+  facts.appStore = app.version.appStore;
+  facts.promoEnabled = app.promoEnabled;
+  facts.appStart = app.appStart;
+  facts.enablePromo = saved.isOn("enablePromo");
+  facts.remoteDriven = app.isRemoteDriven();
+  facts.appOpenNum = saved.number("appOpenNum");
+  facts.showPromoUpfront = saved.promoUpfront();
+  facts.showRateUpfront = saved.isOn("showRateUpfront");
+  facts.showPromoOnStart = app.showPromoOnStart;
+  facts.showRateOnStart = app.showRateOnStart;
+
+  UpfrontDecision decision = decideUpfront(facts);
+  if (decision.screen == UpfrontScreen::Promo) {
+    if (decision.nextPromoUpfront) {
+      const PromoUpfront& next = *decision.nextPromoUpfront;
+      if (next.kind == PromoUpfront::Kind::AtLaunch)
+        saved.setNumber("showPromoUpfront", next.launch);
+      else
+        saved.setBool("showPromoUpfront", next.kind == PromoUpfront::Kind::EveryFifthLaunch);
+    }
+    saved.save();
+  }
+  return decision.screen;
+}
+
+}  // namespace flindle

@@ -1,0 +1,145 @@
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <fstream>
+
+#include "app/menus/selection_screens.h"
+#include "app/menus/title_screen.h"
+#include "app/shell/app.h"
+#include "tests/app/menu_support.h"
+
+namespace {
+
+using flindle::Scenario;
+using menu_testing::tapAndSettle;
+using menu_testing::tapPath;
+using testing_support::appSetup;
+using testing_support::TempDir;
+
+std::vector<std::string> touchableNames(Scenario& scenario, std::initializer_list<const char*> names) {
+  std::vector<std::string> found;
+  for (const char* name : names)
+    if (scenario.findTouchable(name)) found.push_back(name);
+  return found;
+}
+
+TEST(MenuPathsTest, AChildWalksEveryScreenByTapsAndBackToTheTitle) {
+  TempDir documents;
+  Scenario scenario(appSetup(documents.path()));
+  flindle::App& app = scenario.app();
+  scenario.waitMs(menu_testing::kTitleReadyMs);
+  const std::initializer_list<const char*> all = {
+      "play", "openParentsMenu", "back", "colors", "shapes", "numChosen", "numGroupChosen", "groupsChosen",
+      "picturesChosen", "colorsChosen", "upToThree", "upToFive", "upToTen", "showMeChosen", "traditionalChosen"};
+  using Names = std::vector<std::string>;
+  EXPECT_EQ(touchableNames(scenario, all), (Names{"play", "openParentsMenu"}));
+
+  tapAndSettle(scenario, "play");
+  EXPECT_EQ(touchableNames(scenario, all), (Names{"back", "colors", "shapes"}));
+  EXPECT_NEAR(app.selectionScreens().question()->y, 384 / 2.5, 0.01);
+  EXPECT_NEAR(app.groups.underlineGroup->y, app.geometry.underlinePositionMid, 0.01);
+  tapAndSettle(scenario, "colors");
+  EXPECT_EQ(touchableNames(scenario, all), (Names{"back", "numChosen", "numGroupChosen", "groupsChosen"}));
+  EXPECT_NEAR(app.groups.underlineGroup->y, app.geometry.underlinePositionTop, 0.01);
+  EXPECT_EQ(app.groups.selectButtons->numChildren(), 1u) << "only the 'or' stays; the buttons went";
+  tapAndSettle(scenario, "numGroupChosen");
+  EXPECT_EQ(touchableNames(scenario, all), (Names{"back", "upToThree", "upToFive", "upToTen"}));
+  EXPECT_EQ(app.groups.chooseGameButtons->numChildren(), 0u);
+  tapAndSettle(scenario, "upToFive");
+  EXPECT_EQ(touchableNames(scenario, all), (Names{"back", "showMeChosen", "traditionalChosen"}));
+  tapAndSettle(scenario, "traditionalChosen");
+  EXPECT_EQ(app.currentState(), "game");
+  EXPECT_NEAR(app.groups.underlineGroup->y, app.geometry.underlinePositionLow, 0.01);
+  EXPECT_EQ(touchableNames(scenario, all), (Names{"back"}));
+  tapAndSettle(scenario, "back");
+  EXPECT_EQ(app.currentState(), "select");
+  EXPECT_EQ(touchableNames(scenario, all), (Names{"back", "colors", "shapes"}));
+
+  tapPath(scenario, {"shapes", "colorsChosen"});
+  EXPECT_EQ(touchableNames(scenario, all), (Names{"back", "showMeChosen", "traditionalChosen"}));
+  tapPath(scenario, {"showMeChosen", "back", "back"});
+  EXPECT_EQ(app.currentState(), "title");
+  EXPECT_EQ(touchableNames(scenario, all), (Names{"play", "openParentsMenu"}));
+  EXPECT_TRUE(scenario.missing().empty()) << scenario.missing().front();
+
+  const std::vector<std::string> expected = {"title", "select", "match", "range", "mode", "game", "select",
+                                             "match", "mode", "game", "select", "title"};
+  std::vector<std::string> states = scenario.states();
+  states.erase(std::unique(states.begin(), states.end()), states.end());
+  EXPECT_EQ(states, expected);
+}
+
+TEST(MenuPathsTest, BackFromTheModeScreenReturnsByGameTypeWithTheHeadingAtOnce) {
+  struct Case {
+    std::vector<std::string> path;
+    const char* state;
+    const char* top;  // the first button of the screen that comes back
+  };
+  const Case cases[] = {
+      {{"play", "colors", "groupsChosen", "upToTen", "back"}, "range", "upToThree"},
+      {{"play", "shapes", "picturesChosen", "back"}, "match", "picturesChosen"},
+      {{"play", "colors", "numChosen", "back"}, "match", "groupsChosen"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.state);
+    TempDir documents;
+    Scenario scenario(appSetup(documents.path()));
+    flindle::App& app = scenario.app();
+    scenario.waitMs(menu_testing::kTitleReadyMs);
+    std::vector<std::string> before(c.path.begin(), c.path.end() - 1);
+    tapPath(scenario, before);
+    std::string error;
+    ASSERT_TRUE(scenario.tap("back", error)) << error;
+    scenario.frames(2);
+    EXPECT_EQ(app.currentState(), c.state);
+    // The screen comes in from the left.
+    auto top = scenario.findTouchable(c.top);
+    ASSERT_TRUE(top);
+    EXPECT_LT(top->contentCenter().x, 0);
+    // Its heading shows at once: the only choose heading on screen, fully opaque.
+    int opaqueHeadings = 0;
+    for (const auto& child : app.engine().display().root().children())
+      if (child->kind() == engine::ObjectKind::Image && child->height() == 16 && child->alpha == 1) ++opaqueHeadings;
+    EXPECT_EQ(opaqueHeadings, 1);
+    scenario.waitMs(menu_testing::kSettleMs);
+    EXPECT_NEAR(top->contentCenter().x, 256, 0.01);
+    EXPECT_TRUE(app.screen.buttonsActive);
+  }
+}
+
+TEST(MenuPathsTest, AScreenReenteredManyTimesKeepsOnlyItsOwnButtons) {
+  TempDir documents;
+  Scenario scenario(appSetup(documents.path()));
+  flindle::App& app = scenario.app();
+  scenario.waitMs(menu_testing::kTitleReadyMs);
+  size_t before = app.engine().display().objectCount();
+  for (int round = 0; round < 3; ++round) {
+    tapPath(scenario, {"play", "colors", "numChosen", "upToThree", "showMeChosen", "back"});
+    tapPath(scenario, {"shapes", "picturesChosen", "back", "back", "back"});
+  }
+  EXPECT_EQ(app.currentState(), "title");
+  scenario.waitMs(2000);
+  EXPECT_EQ(app.engine().display().objectCount(), before) << "every screen's buttons and headings went with it";
+}
+
+TEST(MenuPathsTest, BackFromTheGameRestartsTheMenuMusicOnlyWithMusicOn) {
+  for (bool music : {true, false}) {
+    SCOPED_TRACE(music ? "music on" : "music off");
+    TempDir documents;
+    std::ofstream(documents.file("savedData.txt"))
+        << R"({"enableSounds":true,"enableVoice":true,"enablePromo":true,"appOpenNum":3,"showPopupAt":0,"enableMusic":)"
+        << (music ? "true" : "false") << "}";
+    Scenario scenario(appSetup(documents.path()));
+    scenario.waitMs(menu_testing::kTitleReadyMs);
+    tapPath(scenario, {"play", "shapes", "picturesChosen", "showMeChosen"});
+    size_t from = scenario.audio().size();
+    tapAndSettle(scenario, "back");
+    bool restarted = false;
+    for (const std::string& play : menu_testing::playsSince(scenario, from))
+      restarted = restarted || play == "Audio/introMenu.mp3@1";
+    EXPECT_EQ(restarted, music);
+    EXPECT_EQ(scenario.app().currentState(), "select");
+  }
+}
+
+}  // namespace
