@@ -93,37 +93,39 @@ def sound_short_clap():
     return normalise(fade(out), 0.8)
 
 
-def _voice_choir(vowels, seconds, voices, seed, pitch=(190, 320), glide=1.25):
-    """Many untrained voices on a vowel sweep: the crowd's 'ooh' and the cheer under applause."""
+def _voice_choir(vowels, seconds, voices, seed, pitch=(190, 320), glide=1.25, breath=0.25):
+    """Many untrained voices on one vowel, each rising and falling: a crowd's 'ooh', or a cheer.
+    The source is a bright pulse plus breath noise; the vowel comes from formant resonators."""
     rng = random.Random(seed)
     n = int(seconds * RATE)
     out = [0.0] * n
     for _ in range(voices):
         f0 = rng.uniform(*pitch)
-        start = int(rng.uniform(0, 0.12) * RATE)
-        length = n - start - int(rng.uniform(0, 0.2) * RATE)
+        start = int(rng.uniform(0, 0.15) * RATE)
+        length = n - start - int(rng.uniform(0, 0.25) * RATE)
         source = [0.0] * length
         phase = 0.0
+        wobble = rng.uniform(4, 7)
         for i in range(length):
             t = i / length
-            f = f0 * (1 + (glide - 1) * math.sin(math.pi * min(1.0, t * 1.4))) * (1 + 0.01 * math.sin(30 * t))
+            rise = math.sin(math.pi * min(1.0, t * 1.3))
+            f = f0 * (1 + (glide - 1) * rise) * (1 + 0.012 * math.sin(2 * math.pi * wobble * i / RATE))
             phase += f / RATE
-            # a soft pulse wave stands in for the vocal folds
             p = phase % 1.0
-            source[i] = (1 - 2 * p) * 0.5 + (0.5 if p < 0.1 else 0.0)
+            source[i] = (1 - 2 * p) + breath * rng.uniform(-1, 1)
         formed = [0.0] * length
         for formant, q, amp in vowels:
-            for i, s in enumerate(resonator(source, formant * rng.uniform(0.95, 1.05), q)):
+            for i, s in enumerate(resonator(source, formant * rng.uniform(0.93, 1.07), q)):
                 formed[i] += s * amp
-        env = envelope(length, 0.15, 1.2, 0.35)
+        env = envelope(length, 0.18, 1.1, 0.4)
         mix_into(out, [s * e for s, e in zip(formed, env)], start, 1.0 / voices)
     return out
 
 
 def crowd_amazed():
-    """A crowd going 'ooooh!'."""
-    ooh = _voice_choir(((350, 6, 1.0), (700, 8, 0.45), (2400, 10, 0.08)), 1.8, 14, 9)
-    return normalise(fade(lowpass(ooh, 3500), 0.02, 0.2), 0.8)
+    """A crowd going 'ooooh!': an 'oh' vowel, voices gliding up and down together."""
+    ooh = _voice_choir(((480, 5, 1.0), (880, 6, 0.7), (2500, 8, 0.18)), 1.8, 16, 9, (160, 300), 1.3)
+    return normalise(fade(bandpass(ooh, 120, 4000), 0.02, 0.25), 0.8)
 
 
 def applause():
