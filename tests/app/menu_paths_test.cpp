@@ -2,8 +2,10 @@
 
 #include <algorithm>
 #include <fstream>
+#include <sstream>
 
 #include "app/menus/selection_screens.h"
+#include "app/runner/script.h"
 #include "app/menus/title_screen.h"
 #include "app/shell/app.h"
 #include "tests/app/menu_support.h"
@@ -140,6 +142,24 @@ TEST(MenuPathsTest, BackFromTheGameRestartsTheMenuMusicOnlyWithMusicOn) {
     EXPECT_EQ(restarted, music);
     EXPECT_EQ(scenario.app().currentState(), "select");
   }
+}
+
+}  // namespace
+
+namespace {
+
+// The walk that the scenario script takes, by taps alone, without its screenshots.
+TEST(MenuPathsTest, TheMenuWalkScriptRunsWithoutAFailedLineOrAMissingResource) {
+  std::ifstream file(std::string(FLINDLE_SOURCE_DIR) + "/tests/scenarios/menus_walk.txt");
+  ASSERT_TRUE(file);
+  std::stringstream script;
+  for (std::string line; std::getline(file, line);)
+    if (line.rfind("screenshot", 0) != 0) script << line << "\n";
+  TempDir documents;
+  Scenario scenario(appSetup(documents.path()));
+  flindle::ScriptResult result = flindle::runScript(scenario, script);
+  EXPECT_TRUE(result.ok) << result.error;
+  for (const std::string& path : scenario.missing()) ADD_FAILURE() << "missing " << path;
 }
 
 }  // namespace
