@@ -76,8 +76,10 @@ def make_voice(entry, target, work):
     # a little slower and brighter than the voice's own: the listeners are two to five years old
     speed = entry.get("speed", SPEED)
     engine = f'(set! hts_engine_params (append hts_engine_params (list (list "-r" {speed}) (list "-fm" {PITCH}))))'
-    subprocess.run(["text2wave", "-eval", f"({VOICE})", "-eval", engine, "-o", raw], input=entry["text"],
-                   text=True, check=True, capture_output=True)
+    # words the voice's lexicon lacks come with their own entry (Festival's lexicon syntax)
+    lexicon = [arg for word in entry.get("lexicon", []) for arg in ("-eval", f"(lex.add.entry '{word})")]
+    subprocess.run(["text2wave", "-eval", f"({VOICE})", "-eval", engine, *lexicon, "-o", raw],
+                   input=entry["text"], text=True, check=True, capture_output=True)
     # trim both ends at -45 dB, then a breath of padding so onsets are never clipped
     run("sox", raw, trimmed, "silence", "1", "0.01", "-45d", "reverse", "silence", "1", "0.01", "-45d",
         "reverse", "pad", "0.03", "0.06")
