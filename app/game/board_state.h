@@ -80,6 +80,7 @@ struct BoardState {
   engine::TweenId cardTrans = 0;
   float cardTransTargetX = 0;
   engine::ImageRef peekButton;
+  int targetCard = 0;  // the card under the in-game cursor, for key picks
 
   CardRecord* card(int id) {
     return id >= 1 && id <= static_cast<int>(cards.size()) ? &cards[static_cast<size_t>(id - 1)] : nullptr;

@@ -103,6 +103,26 @@ void CardBoard::activateCards() {
   else
     app_.screen.buttonsActive = true;
   for (CardRecord& card : app_.board.cards) app_.game().play().giveTapHandler(card.id);
+  routeKeysToCards();
+}
+
+void CardBoard::routeKeysToCards() {
+  engine::Engine& engine = app_.engine();
+  CardPlay& play = app_.game().play();
+  if (app_.version.appStore == "Ouya") {
+    engine.input().addKeyListener(
+        [this, &play](const engine::KeyEvent& key) { return play.MatchingTap(key, app_.board.targetCard); }, owner());
+  } else if (app_.myData.isFireTV) {
+    engine.events().add(
+        "onFTVKey",
+        [this, &play](const engine::Event& event) {
+          engine::KeyEvent key;
+          key.keyName = event.fields.value("keyName", std::string());
+          key.phase = event.fields.value("phase", std::string());
+          return play.MatchingTap(key, app_.board.targetCard);
+        },
+        owner());
+  }
 }
 
 void CardBoard::placeBoard() {

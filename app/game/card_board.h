@@ -45,6 +45,8 @@ class CardBoard {
   void placeBoard();
   void createPeekButton();
   void activateCards();
+  // Remote-driven builds pick the card under the cursor by key while the board lasts.
+  void routeKeysToCards();
 
   App& app_;
   CardFaces faces_;

@@ -110,10 +110,18 @@ TEST_F(DealTest, EachGameBuildsItsDeckOfPairs) {
         pictureGroups.insert(a.pictureName);
       }
     }
-    if (c.match <= 3) EXPECT_EQ(counts.size(), static_cast<size_t>(*c.range)) << "each count once";
-    if (c.match == 2) EXPECT_EQ(items.size(), static_cast<size_t>(*c.range));
-    if (c.match == 3) EXPECT_EQ(items.size(), static_cast<size_t>(2 * *c.range)) << "no item twice in a deck";
-    if (c.match >= 4) EXPECT_EQ(pictureGroups.size(), 10u);
+    if (c.match <= 3) {
+  EXPECT_EQ(counts.size(), static_cast<size_t>(*c.range)) << "each count once";
+    }
+    if (c.match == 2) {
+  EXPECT_EQ(items.size(), static_cast<size_t>(*c.range));
+    }
+    if (c.match == 3) {
+  EXPECT_EQ(items.size(), static_cast<size_t>(2 * *c.range)) << "no item twice in a deck";
+    }
+    if (c.match >= 4) {
+  EXPECT_EQ(pictureGroups.size(), 10u);
+    }
   }
 }
 
