@@ -50,12 +50,13 @@ def file_digest(path):
 class Job:
     """One unit of work: the files it writes, what it depends on, and how to make them."""
 
-    def __init__(self, label, outputs, spec, inputs, run):
+    def __init__(self, label, outputs, spec, inputs, run, weight=0):
         self.label = label
         self.outputs = outputs
         self.spec = spec
         self.inputs = inputs
         self.run = run
+        self.weight = weight  # rough cost, so the slow jobs start first
 
     def key(self):
         digest = hashlib.sha256(json.dumps(self.spec, sort_keys=True).encode())
@@ -104,7 +105,8 @@ def sound_jobs(manifest, ctx):
             target = os.path.join(ctx.out, entry["name"])
             inputs = [tool("sound.py")] + sound.inputs(kind, entry, ctx)
             jobs.append(Job(entry["name"], [target], dict(entry, kind=kind), inputs,
-                            lambda kind=kind, entry=entry, target=target: sound.make(kind, entry, target, ctx)))
+                            lambda kind=kind, entry=entry, target=target: sound.make(kind, entry, target, ctx),
+                            sound.WEIGHTS[kind]))
     return jobs
 
 
@@ -115,7 +117,7 @@ def video_jobs(manifest, ctx):
     import video
     target = os.path.join(ctx.out, entry["name"])
     inputs = [tool("video.py"), tool("art.py")] + video.inputs(entry, ctx)
-    return [Job(entry["name"], [target], entry, inputs, lambda: video.make(entry, target, ctx))]
+    return [Job(entry["name"], [target], entry, inputs, lambda: video.make(entry, target, ctx), 30)]
 
 
 GENERATED_FOLDERS = ("Images", "Audio", "Fonts")
@@ -190,7 +192,7 @@ def main():
         job.run()
 
     # Slow jobs first so the pool never ends waiting on one long straggler.
-    pending.sort(key=lambda item: -sound.weight(item[0].spec))
+    pending.sort(key=lambda item: -item[0].weight)
     with concurrent.futures.ThreadPoolExecutor(max_workers=max(1, args.jobs)) as pool:
         futures = {pool.submit(execute, job): (job, key) for job, key in pending}
         for future in concurrent.futures.as_completed(futures):

@@ -31,12 +31,6 @@ def inputs(kind, entry, ctx):
     return files
 
 
-def weight(spec):
-    if spec.get("kind") == "music":
-        return WEIGHTS["music"]
-    return WEIGHTS.get(spec.get("kind"), 0)
-
-
 def run(*command):
     return subprocess.run(command, check=True, capture_output=True, text=True)
 
