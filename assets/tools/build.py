@@ -50,16 +50,16 @@ def file_digest(path):
 class Job:
     """One unit of work: the files it writes, what it depends on, and how to make them."""
 
-    def __init__(self, label, outputs, spec, inputs, run, weight=0):
+    def __init__(self, label, outputs, settings, inputs, run, weight=0):
         self.label = label
         self.outputs = outputs
-        self.spec = spec
+        self.settings = settings  # what the key hashes besides the input files
         self.inputs = inputs
         self.run = run
         self.weight = weight  # rough cost, so the slow jobs start first
 
     def key(self):
-        digest = hashlib.sha256(json.dumps(self.spec, sort_keys=True).encode())
+        digest = hashlib.sha256(json.dumps(self.settings, sort_keys=True).encode())
         # contents only, so a checkout in another folder keeps its cache
         for path in sorted(set(self.inputs)):
             digest.update(file_digest(path).encode())
