@@ -6,6 +6,7 @@
 #include "app/game/card_catalogue.h"
 #include "app/game/layouts.h"
 #include "app/game/matching_game.h"
+#include "app/menus/title_screen.h"
 #include "app/shell/app.h"
 #include "app/shell/randomize_table.h"
 
@@ -89,9 +90,11 @@ void CardBoard::AddCards() {
     flipAll();
     board.showAllCards = true;
   }
-  if (!app_.isRemoteDriven() && board.peekButton)
-    engine.tweens().to(board.peekButton, {{engine::Property::Alpha, 1}},
-                       {.time = kSlideMs, .easing = engine::Easing::OutExpo});
+  if (!app_.isRemoteDriven()) {
+    for (const engine::ImageRef& control : {app_.titleScreen().elements().backButton, board.peekButton})
+      if (control)
+        engine.tweens().to(control, {{engine::Property::Alpha, 1}}, {.time = kSlideMs, .easing = engine::Easing::OutExpo});
+  }
 
   engine.timers().after(kActivateAfterMs, [this] { activateCards(); }, owner());
   if (app_.game().startCountTime) app_.game().startCountTime();

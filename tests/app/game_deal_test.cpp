@@ -9,6 +9,7 @@
 #include "app/game/card_faces.h"
 #include "app/game/layouts.h"
 #include "app/game/matching_game.h"
+#include "app/menus/title_screen.h"
 #include "tests/support/app_fixture.h"
 
 namespace {
@@ -197,6 +198,38 @@ TEST_F(DealTest, CardsSitInTheirSlotsFaceDownAndTheBoardSlidesInCentred) {
     EXPECT_NEAR((yMin + yMax) / 2, restY, 0.01);
     ASSERT_TRUE(board().peekButton);
     EXPECT_EQ(board().peekButton->alpha, 1);
+    EXPECT_EQ(board().peekButton->rotation, -15);
+    EXPECT_EQ(app().titleScreen().elements().backButton->alpha, 1) << "the back button comes with the board";
+  }
+}
+
+TEST_F(DealTest, TheDealMutesTheLayersNotYetEarnedAndWakesTheCardsAfter550Ms) {
+  struct Case {
+    int reward;
+    bool music;
+    std::vector<int> muted;
+  };
+  const Case cases[] = {{0, true, {2, 3, 4}}, {1, true, {3, 4}}, {2, true, {4}}, {3, true, {}}, {0, false, {}}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE("reward " + std::to_string(c.reward) + (c.music ? " music on" : " music off"));
+    app().savedData.setBool("enableMusic", c.music);
+    app().game().begin(game(1, 3, 2));
+    app().rewards.reward = c.reward;
+    app().game().board().clearBoard();
+    size_t from = scenario_.audio().size();
+    app().game().board().AddCards();
+    std::vector<int> muted;
+    for (size_t i = from; i < scenario_.audio().size(); ++i) {
+      const auto& op = scenario_.audio()[i];
+      if (op.op == "volume" && op.volume == 0) muted.push_back(op.channel);
+    }
+    EXPECT_EQ(muted, c.muted);
+    scenario_.frames(32);  // 533 ms
+    EXPECT_FALSE(board().cards[0].view->hasTouchListener());
+    scenario_.frames(2);  // 567 ms
+    for (const CardRecord& card : board().cards) EXPECT_TRUE(card.view->hasTouchListener());
+    EXPECT_TRUE(app().screen.buttonsActive);
+    EXPECT_TRUE(board().automaticPeek);
   }
 }
 

@@ -101,6 +101,22 @@ TEST_F(PlayTest, AFoundPairTurnsUpFloatsHopsBurstsAndIsCounted) {
   EXPECT_TRUE(card(first).selected);
   EXPECT_TRUE(card(first).shadow);
   EXPECT_NE(card(first).view->y, card(first).initY) << "the first card floats";
+  for (int frame = 0; frame < 3; ++frame) {
+    scenario_.frames(1);
+    const CardRecord& floating = card(first);
+    EXPECT_FLOAT_EQ(floating.shadow->y, floating.view->y + 4.75f) << "the shadow follows its card";
+    EXPECT_FLOAT_EQ(floating.shadow->x, floating.view->x + 3.1f);
+    EXPECT_FLOAT_EQ(floating.shadow->rotation, floating.view->rotation);
+    EXPECT_FLOAT_EQ(floating.shadow->alpha, 0.75f);
+  }
+  {
+    // Directly under its card.
+    const auto& children = app().groups.cardGroup->children();
+    auto at = std::find(children.begin(), children.end(), card(first).view);
+    ASSERT_NE(at, children.begin());
+    EXPECT_EQ(*(at - 1), card(first).shadow);
+    EXPECT_EQ(at + 1, children.end()) << "the picked card is on top";
+  }
   EXPECT_EQ(board().chosen, std::vector<int>{first});
   EXPECT_FALSE(board().automaticPeek);
 
