@@ -1,5 +1,6 @@
 #include "app/menus/button_dispatcher.h"
 
+#include "app/audio/sounds.h"
 #include "app/menus/handovers.h"
 #include "app/menus/menu_audio.h"
 #include "app/menus/menu_tweens.h"
@@ -89,6 +90,7 @@ void ButtonDispatcher::route(const ButtonEvent& e) {
   auto inExit = [&] { return e.position && inUpfrontExitArea(e.position->x, e.position->y, g.halfW, g.halfH); };
   MenuAudio& audio = audio_;
   MenuHandOvers& handOvers = app_.menuHandOvers();
+  Sounds& sounds = app_.sounds();
 
   if (touched("promo") && state == "title") {  // 1
     app_.screen.nextScene = "promo";
@@ -138,51 +140,51 @@ void ButtonDispatcher::route(const ButtonEvent& e) {
     backAction();
   } else if ((touched("colors") && state == "select") || cursorOn(e, "colors", "select")) {  // 11
     chooseType(1);
-    audio.play("Audio/numbers.mp3", 7);
+    audio.play(sounds.numbersButtonSound, 7);
     audio.click();
   } else if ((touched("shapes") && state == "select") || cursorOn(e, "shapes", "select")) {  // 12
     chooseType(2);
-    audio.play("Audio/pictures.mp3", 7);
+    audio.play(sounds.picturesButtonSound, 7);
     audio.click();
   } else if (touched("numChosen") || cursorOn(e, "numChosen", "match")) {  // 13
     chooseGame(1);
-    audio.play("Audio/numbers.mp3", 12);
+    audio.play(sounds.numButtonSound, 12);
     audio.click();
   } else if (touched("numGroupChosen") || cursorOn(e, "numGroupChosen", "match")) {  // 14
     chooseGame(2);
-    audio.play("Audio/numbersAndGroups.mp3", 12);
+    audio.play(sounds.numAndGroupButtonSound, 12);
     audio.click();
   } else if (touched("groupsChosen") || cursorOn(e, "groupsChosen", "match")) {  // 15
     chooseGame(3);
-    audio.play("Audio/groups.mp3", 12);
+    audio.play(sounds.groupAndGroupButtonSound, 12);
     audio.click();
   } else if ((touched("upToThree") && state == "range") || cursorOn(e, "threeChosen", "range")) {  // 16
     chooseRange(3);
-    audio.play("Audio/rangeButton1.mp3", 12);
+    audio.play(sounds.upToThreeSound, 12);
     audio.click();
   } else if ((touched("upToFive") && state == "range") || cursorOn(e, "fiveChosen", "range")) {  // 17
     chooseRange(5);
-    audio.play("Audio/rangeButton2.mp3", 12);
+    audio.play(sounds.upToFiveSound, 12);
     audio.click();
   } else if ((touched("upToTen") && state == "range") || cursorOn(e, "tenChosen", "range")) {  // 18
     chooseRange(10);
-    audio.play("Audio/rangeButton3.mp3", 12);
+    audio.play(sounds.upToTenSound, 12);
     audio.click();
   } else if (touched("picturesChosen") || cursorOn(e, "picturesChosen", "match")) {  // 19
     chooseGame(4);
-    audio.play("Audio/pictures.mp3", 12);
+    audio.play(sounds.picturesButtonSound, 12);
     audio.click();
   } else if (touched("colorsChosen") || cursorOn(e, "colorsChosen", "match")) {  // 20
     chooseGame(5);
-    audio.play("Audio/colors.mp3", 12);
+    audio.play(sounds.colorsButtonSound, 12);
     audio.click();
   } else if (touched("showMeChosen") || cursorOn(e, "showMeChosen", "mode")) {  // 21
     chooseMode(1);
-    audio.play("Audio/showMe.mp3", 16);
+    audio.play(sounds.showMeButtonSound, 16);
     audio.click();
   } else if (touched("traditionalChosen") || cursorOn(e, "traditionalChosen", "mode")) {  // 22
     chooseMode(2);
-    audio.play("Audio/flipIt3.mp3", 16);
+    audio.play(sounds.traditionalButtonSound, 16);
     audio.click();
   }
 }

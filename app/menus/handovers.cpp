@@ -1,8 +1,14 @@
 #include "app/menus/handovers.h"
 
+#include <algorithm>
+
+#include "app/game/matching_game.h"
+#include "app/promo/promo_kit.h"
+
 #include "app/menus/menu_tweens.h"
 #include "app/menus/selection_screens.h"
 #include "app/menus/title_screen.h"
+#include "app/parents/parental_gate.h"
 #include "app/shell/app.h"
 
 namespace flindle {
@@ -10,36 +16,45 @@ namespace flindle {
 void MenuHandOvers::log(const char* message) { app_.engine().diagnostics().log(message); }
 
 void MenuHandOvers::gameStartAnim1() {
-  log("game opening: stand-in until the game lands");
+  // Until the written and spoken instruction lands, the first board comes when it would after it.
   engine::Engine& engine = app_.engine();
+  const GameOptions& options = app_.gameplay;
+  double hold = app_.timing.messageTime[static_cast<size_t>(std::clamp(options.gameplayMatch, 1, 5) - 1)];
+  engine.timers().after(kInstructionMs, [this] { app_.engine().mixer().stop(1); }, lifetime_);
   engine.timers().after(
-      kFirstBoardMs,
+      kInstructionMs + hold + kInstructionFadeMs,
       [this] {
         if (app_.currentState() != "game") return;
-        if (!app_.isRemoteDriven()) easeTo(app_.engine(), app_.titleScreen().elements().backButton,
-                                           {{engine::Property::Alpha, 1}}, 700);
-        app_.titleScreen().makeButtonsActive();
+        app_.game().begin(app_.gameplay);
+        if (!app_.isRemoteDriven())
+          easeTo(app_.engine(), app_.titleScreen().elements().backButton, {{engine::Property::Alpha, 1}}, 700);
       },
       lifetime_);
 }
 
 void MenuHandOvers::closeGameScreen() {
-  lifetime_.reset();  // whatever the game had pending ends with it
+  lifetime_.reset();  // a board still to come never comes
+  app_.game().play().stopFloat();
+  if (app_.groups.cardGroup)
+    easeTo(app_.engine(), app_.groups.cardGroup, {{engine::Property::X, 900}}, 700);
   app_.engine().timers().after(
       kLeaveGameMs,
       [this] {
         app_.screen.buttonsActive = false;
         app_.selectionScreens().selectAnimation1();
         app_.setState("select");
+        app_.game().board().clearBoard();
       },
       lifetime_);
 }
 
-void MenuHandOvers::openParentalGate() {
-  log("parental gate: stand-in until the parents area lands");
-  app_.screen.prevState = app_.currentState();
-  app_.setState("parentalGate");
-}
+void MenuHandOvers::openParentalGate() { app_.parentalGate().openParentalGate(); }
+
+std::string MenuHandOvers::promoLink() const { return {}; }
+
+std::string MenuHandOvers::promoUpfrontLink() const { return {}; }
+
+void MenuHandOvers::restorePromoVideo() { log("promotion video: not built yet, the still picture stays"); }
 
 void MenuHandOvers::closeRateUpfront() {
   app_.setState("title");
@@ -59,6 +74,13 @@ void MenuHandOvers::slideInPromo() {}
 
 void MenuHandOvers::slideOutPromo() {}
 
-std::string MenuHandOvers::promotionLink(const char*) const { return {}; }
+std::string MenuHandOvers::promotionLink(const char* key) const {
+  const std::optional<engine::Json>& settings = app_.promoKit().settings();
+  if (!settings || !settings->is_object()) return {};
+  auto links = settings->find("links");
+  if (links == settings->end() || !links->is_object()) return {};
+  auto link = links->find(key);
+  return link != links->end() && link->is_string() ? link->get<std::string>() : std::string();
+}
 
 }  // namespace flindle

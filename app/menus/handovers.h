@@ -1,8 +1,9 @@
 #pragma once
 // The points where the menus hand over to subsystems that are built separately: the game's
 // opening and close, the parental gate, the upfront offers and the promotion button's slides.
-// Until each lands, a stand-in here keeps the menus' side of the contract (states, input gate,
-// timing) so every menu path can be walked.
+// Where the other side is not built yet, a stand-in here keeps the menus' side of the contract
+// (states, input gate, timing) so every menu path can be walked: the game's instruction is
+// skipped to its first deal, the gate and the offers only set their states.
 #include <string>
 
 #include "engine/core/lifetime.h"
@@ -13,8 +14,9 @@ class App;
 
 class MenuHandOvers {
  public:
-  // Stand-in timing of the game's first deal, after which the back button works.
-  static constexpr double kFirstBoardMs = 3600;
+  // The instruction's timing before the first deal: 1300 ms, the game's hold, a 500 ms fade.
+  static constexpr double kInstructionMs = 1300;
+  static constexpr double kInstructionFadeMs = 500;
   static constexpr double kLeaveGameMs = 500;
 
   explicit MenuHandOvers(App& app) : app_(app) {}
@@ -33,6 +35,11 @@ class MenuHandOvers {
   void slideOutPromo();
   // The promotion settings' link of this key ("privacyPolicy", "rateThisAppURL"); empty when unknown.
   std::string promotionLink(const char* key) const;
+  // The promotion button's link and the promotion upfront's page; empty until those are built.
+  std::string promoLink() const;
+  std::string promoUpfrontLink() const;
+  // Leaving the gate opened from the promotion upfront brings its video back.
+  void restorePromoVideo();
 
  private:
   void log(const char* message);

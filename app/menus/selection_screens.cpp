@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "app/audio/sounds.h"
 #include "app/menus/button_dispatcher.h"
 #include "app/menus/handovers.h"
 #include "app/menus/menu_audio.h"
@@ -35,7 +36,7 @@ void SelectionScreens::loadSelectScreen() {
   orImage_->x = (area.contentWidth / 3.85f + area.contentWidth / 1.35f) / 2;
   orImage_->y = area.contentHeight / 1.2f;
 
-  app_.buttonDispatcher().audio().preload();
+  whatWouldYouLikeSound_ = engine.mixer().load(kQuestionClip);
   group->x = -kParkedX;
   group->alpha = 0;
   group->toFront();
@@ -157,7 +158,7 @@ void SelectionScreens::selectAnimation1() {
   easeTo(engine, whatDoYouWant_,
          {{Property::Alpha, 1}, {Property::X, app_.geometry.center}, {Property::Y, engine.area().contentHeight / 2.5f}},
          kSlideMs, [this] { selectAnimation2(); });
-  app_.buttonDispatcher().audio().play(kQuestionClip, 18);
+  app_.buttonDispatcher().audio().play(whatWouldYouLikeSound_, 18);
   updateSelectScreenButtons();
 }
 
@@ -170,7 +171,7 @@ void SelectionScreens::selectAnimation3() {
   engine::Engine& engine = app_.engine();
   TitleScreen& title = app_.titleScreen();
   slideIn(app_.groups.selectButtons);
-  app_.buttonDispatcher().audio().play("Audio/numbersOrPictures.mp3", 19);
+  app_.buttonDispatcher().audio().play(app_.sounds().numbersOrPicturesSound, 19);
   if (!app_.isRemoteDriven()) {
     easeTo(engine, title.elements().backButton, {{Property::Alpha, 1}}, 1100, [&title] { title.makeButtonsActive(); });
     return;

@@ -4,6 +4,7 @@
 // left. Forward moves come in from the right, back moves from the left.
 #include <vector>
 
+#include "engine/audio/mixer.h"
 #include "engine/core/lifetime.h"
 #include "engine/display/group.h"
 #include "engine/display/image.h"
@@ -73,6 +74,7 @@ class SelectionScreens {
 
   App& app_;
   engine::ImageRef whatDoYouWant_, orImage_;
+  engine::SoundRef whatWouldYouLikeSound_;
   Buttons selectButtons_, gameButtons_, rangeButtons_, modeButtons_;
   engine::ImageRef gameTitle_, rangeTitle_, modeTitle_;
   engine::Lifetime lifetime_;

@@ -6,6 +6,8 @@
 #include "app/menus/handovers.h"
 #include "app/menus/menu_tweens.h"
 #include "app/menus/upfront_decision.h"
+#include "app/parents/parental_gate.h"
+#include "app/parents/parents_menu.h"
 #include "app/shell/app.h"
 
 namespace flindle {
@@ -85,8 +87,8 @@ void TitleScreen::loadMenu() {
     dispatcher.attach(**button);
   dispatcher.attachKeys();
 
-  // The parental gate is built here once it exists; it starts hidden.
-  if (app_.groups.parentalGateGroup) app_.groups.parentalGateGroup->alpha = 0;
+  app_.parentsMenu().loadParentsMenu();
+  app_.parentalGate().initParentalGate();
 }
 
 void TitleScreen::bgAnimationStart() {

@@ -114,8 +114,10 @@ TEST(MenuPathsTest, AScreenReenteredManyTimesKeepsOnlyItsOwnButtons) {
   Scenario scenario(appSetup(documents.path()));
   flindle::App& app = scenario.app();
   scenario.waitMs(menu_testing::kTitleReadyMs);
-  size_t before = app.engine().display().objectCount();
+  size_t before = 0;
   for (int round = 0; round < 3; ++round) {
+    // The first game leaves what a game keeps for the whole run; later rounds must add nothing.
+    if (round == 1) before = app.engine().display().objectCount();
     tapPath(scenario, {"play", "colors", "numChosen", "upToThree", "showMeChosen", "back"});
     tapPath(scenario, {"shapes", "picturesChosen", "back", "back", "back"});
   }

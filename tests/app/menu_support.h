@@ -11,7 +11,7 @@
 namespace menu_testing {
 
 // Long enough for every menu entrance (the select screen's takes 3.4 s) and the game stand-in.
-inline constexpr double kSettleMs = 4500;
+inline constexpr double kSettleMs = 6000;
 inline constexpr double kTitleReadyMs = 4000;
 
 inline void tapAndSettle(flindle::Scenario& scenario, const std::string& name) {
