@@ -25,9 +25,7 @@ void MenuHandOvers::gameStartAnim1() {
       kInstructionMs + hold + kInstructionFadeMs,
       [this] {
         if (app_.currentState() != "game") return;
-        app_.game().begin(app_.gameplay);
-        if (!app_.isRemoteDriven())
-          easeTo(app_.engine(), app_.titleScreen().elements().backButton, {{engine::Property::Alpha, 1}}, 700);
+        app_.game().begin(app_.gameplay);  // the deal brings the back button in
       },
       lifetime_);
 }
