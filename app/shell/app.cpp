@@ -7,6 +7,8 @@
 #include "app/menus/handovers.h"
 #include "app/menus/selection_screens.h"
 #include "app/menus/title_screen.h"
+#include "app/parents/parental_gate.h"
+#include "app/parents/parents_menu.h"
 #include "app/promo/alert_link.h"
 #include "app/promo/promo_button.h"
 #include "app/promo/promo_kit.h"
@@ -27,7 +29,9 @@ App::App(engine::Platform& platform, AppOptions options)
       cardCatalogue_(std::make_unique<CardCatalogue>(*this)),
       game_(std::make_unique<MatchingGame>(*this)),
       promoButton_(std::make_unique<PromoButton>(*this)),
-      alertLink_(std::make_unique<AlertLink>(*this)) {
+      alertLink_(std::make_unique<AlertLink>(*this)),
+      parentalGate_(std::make_unique<ParentalGate>(*this)),
+      parentsMenu_(std::make_unique<ParentsMenu>(*this)) {
   version = buildRecordFor(options_.edition);
   if (options_.bundleID) version.bundleID = *options_.bundleID;
   settingsLua = settingsRecord();

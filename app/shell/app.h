@@ -26,6 +26,8 @@ class MatchingGame;
 class PromoButton;
 class AlertLink;
 class PromoKit;
+class ParentalGate;
+class ParentsMenu;
 
 struct AppOptions {
   std::string edition = "Google Play";
@@ -94,6 +96,8 @@ class App {
   PromoButton& promoButton() { return *promoButton_; }
   AlertLink& alertLink() { return *alertLink_; }
   PromoKit& promoKit() { return *promoKit_; }
+  ParentalGate& parentalGate() { return *parentalGate_; }
+  ParentsMenu& parentsMenu() { return *parentsMenu_; }
 
  private:
   AppOptions options_;
@@ -109,6 +113,8 @@ class App {
   std::unique_ptr<MatchingGame> game_;
   std::unique_ptr<PromoButton> promoButton_;
   std::unique_ptr<AlertLink> alertLink_;
+  std::unique_ptr<ParentalGate> parentalGate_;
+  std::unique_ptr<ParentsMenu> parentsMenu_;
   std::unique_ptr<PromoKit> promoKit_;  // last: its callbacks end before anything they reach
 };
 

@@ -1,0 +1,211 @@
+#include "app/parents/parental_gate.h"
+
+#include "app/audio/sounds.h"
+#include "app/menus/handovers.h"
+#include "app/menus/menu_tweens.h"
+#include "app/menus/title_screen.h"
+#include "app/parents/gate_words.h"
+#include "app/parents/parents_menu.h"
+#include "app/shell/app.h"
+
+namespace flindle {
+
+using engine::Color;
+using engine::Property;
+
+namespace {
+
+const Color kOrange = Color::rgb255(241, 103, 69);
+const Color kBlue = Color::rgb255(3, 119, 250);
+constexpr float kKeySpacing = 54;
+
+std::string bodyFont(const App& app) {
+  return app.engine().device().platformName == "Android" ? "Full-Dece-Sans-1.0" : "Full Dece Sans";
+}
+
+}  // namespace
+
+void ParentalGate::initParentalGate() {
+  engine::Engine& engine = app_.engine();
+  engine::Display& display = engine.display();
+  const ScreenGeometry& g = app_.geometry;
+  const std::string font = bodyFont(app_);
+  engine::Group* panel = app_.groups.parentalGateGroup.get();
+  auto image = [&](engine::Group* parent, const char* file, float w, float h, float x, float y) {
+    engine::ImageRef picture = display.newImage(parent, std::string("Images/UI/") + file, w, h);
+    picture->x = x;
+    picture->y = y;
+    return picture;
+  };
+  auto text = [&](const std::string& content, float x, float y, float size, Color colour) {
+    engine::TextRef line = display.newText(panel, content, x, y, font, size);
+    line->tint = colour;
+    return line;
+  };
+
+  gateBG_ = image(nullptr, "upfrontBackdrop.png", 900, 384, g.halfW, g.halfH);
+  gateBG_->name = "gateExit";
+  gateBG_->alpha = 0;
+
+  image(panel, "parentalGateFrame.png", 344, 312, g.halfW, g.halfH)->tint = kOrange;
+  image(panel, "parentalGateBackground.png", 344, 312, g.halfW, g.halfH)->tint = Color::rgb255(255, 198, 93);
+  if (!app_.isRemoteDriven()) {
+    // No handler: it lies outside the cancel area, so a touch on it reaches the backdrop.
+    engine::ImageRef mark = image(panel, "parentalGateButton.png", 52, 52, g.halfW + 160, g.halfH - 144);
+    mark->xScale = mark->yScale = 0.75f;
+    mark->tint = Color::rgb255(255, 0, 0);
+    image(panel, "upfrontXButtonX.png", 20, 20, mark->x, mark->y);
+  }
+  text("PARENTS ONLY", g.halfW, g.halfH - 116, 22, kOrange);
+  text("ENTER THE NUMBERS BELOW", g.halfW, g.halfH - 90.5f, 13, kOrange);
+  gateNumberWords_ = text("", g.halfW, g.halfH - 61, 18, kBlue);
+
+  engine::ImageRef box = image(panel, "parentalGateTextbox.png", 224, 52, g.halfW, g.halfH - 15);
+  image(panel, "parentalGateTextboxUnderlines.png", 144, 8, g.halfW, box->y + 16)->tint = kBlue;
+  const float slotX[3] = {g.halfW - 50, g.halfW + 2, g.halfW + 54};
+  for (size_t i = 0; i < gateNumbers_.size(); ++i) gateNumbers_[i] = text("", slotX[i], g.halfH - 20, 30, kBlue);
+
+  const float keypadY = g.halfH + 78.5f;
+  for (size_t i = 0; i < gateNumberButtons_.size(); ++i) {
+    int digit = static_cast<int>((i + 1) % 10);
+    float x = g.halfW + (static_cast<float>(i % 5) - 2) * kKeySpacing;
+    float y = keypadY + (i < 5 ? -kKeySpacing / 2 : kKeySpacing / 2);
+    engine::ImageRef key = image(panel, "parentalGateButton.png", 52, 52, x, y);
+    key->tint = kBlue;
+    key->name = std::to_string(digit);
+    gateNumberButtons_[i] = key;
+    text(key->name, x, y, 32, Color::rgb255(255, 255, 255));
+  }
+
+  app_.groups.parentalGateGroup->alpha = 0;
+  gateBG_->toFront();
+  app_.groups.parentalGateGroup->toFront();
+}
+
+void ParentalGate::openParentalGate() {
+  if (!gateBG_ || app_.isRemoteDriven()) return;
+  engine::Engine& engine = app_.engine();
+  app_.screen.prevState = app_.currentState();
+  app_.setState("parentalGate");
+  for (int& digit : gateRandomNumbers_) digit = engine.random().between(0, 9);
+  gateNumberWords_->setText(gateWordsLine(gateRandomNumbers_));
+  emptySlots();
+  setHandlers(true);
+  open_ = true;
+  gateBG_->toFront();
+  app_.groups.parentalGateGroup->toFront();
+  easeTo(engine, gateBG_, {{Property::Alpha, 1}}, kFadeMs);
+  easeTo(engine, app_.groups.parentalGateGroup, {{Property::Alpha, 1}}, kFadeMs);
+}
+
+void ParentalGate::setHandlers(bool on) {
+  auto handler = [this](const engine::TouchEvent& event) { return parentalGateTouched(event); };
+  gateBG_->setTouchListener(on ? engine::DisplayObject::TouchListener(handler) : nullptr);
+  for (const engine::ImageRef& key : gateNumberButtons_)
+    key->setTouchListener(on ? engine::DisplayObject::TouchListener(handler) : nullptr);
+}
+
+bool ParentalGate::parentalGateTouched(const engine::TouchEvent& event) {
+  if (event.phase != engine::TouchPhase::Began || !app_.screen.buttonsActive || !event.target) return false;
+  if (event.target == gateBG_.get()) {
+    if (cancels(event.x - app_.geometry.halfW, event.y - app_.geometry.halfH)) cancel();
+    return false;
+  }
+  for (const engine::ImageRef& key : gateNumberButtons_)
+    if (event.target == key.get()) keyTouched(std::stoi(key->name));
+  return false;
+}
+
+void ParentalGate::cancel() {
+  app_.screen.buttonsActive = false;
+  app_.sounds().playReservedChannel(app_.sounds().clickSound, kClickChannel);
+  if (app_.screen.nextScene == "promoApp") app_.menuHandOvers().restorePromoVideo();
+  app_.engine().timers().after(kCancelReactivateMs, [this] { app_.titleScreen().makeButtonsActive(); }, lifetime_);
+  closeParentalGate();
+  std::string below = app_.screen.prevState;
+  app_.screen.prevState = app_.currentState();
+  app_.setState(below);
+}
+
+void ParentalGate::keyTouched(int digit) {
+  Sounds& sounds = app_.sounds();
+  auto firstEmpty = std::find_if(gateNumbers_.begin(), gateNumbers_.end(),
+                                 [](const engine::TextRef& slot) { return slot->text().empty(); });
+  // Full slots mean a wrong entry is still shaking: the key is ignored, silently.
+  if (firstEmpty == gateNumbers_.end()) return;
+  sounds.playReservedChannel(sounds.clickSound, kClickChannel);
+  (*firstEmpty)->setText(std::to_string(digit));
+  if (firstEmpty + 1 != gateNumbers_.end()) return;
+
+  bool right = true;
+  for (size_t i = 0; i < gateNumbers_.size(); ++i)
+    right = right && gateNumbers_[i]->text() == std::to_string(gateRandomNumbers_[i]);
+  if (right) {
+    sounds.playReservedChannel(sounds.correctGateSound, kAnswerChannel);
+    closeParentalGate();
+    app_.engine().timers().after(kSceneDelayMs, [this] { goToScene(app_.screen.nextScene); }, lifetime_);
+  } else {
+    sounds.playReservedChannel(sounds.wrongGateSound, kAnswerChannel);
+    shake();
+  }
+}
+
+void ParentalGate::shake() {
+  gateShakeNum_ = 1;
+  easeTo(app_.engine(), app_.groups.parentalGateGroup, {{Property::X, -5}}, 40, [this] { shakeLeftEnded(); });
+}
+
+void ParentalGate::shakeLeftEnded() {
+  engine::Engine& engine = app_.engine();
+  const engine::GroupRef& panel = app_.groups.parentalGateGroup;
+  ++gateShakeNum_;
+  if (gateShakeNum_ < 7) {
+    easeTo(engine, panel, {{Property::X, 5}}, 70, [this] {
+      easeTo(app_.engine(), app_.groups.parentalGateGroup, {{Property::X, -5}}, 70, [this] { shakeLeftEnded(); });
+    });
+  } else {
+    easeTo(engine, panel, {{Property::X, 0}}, 40);
+    engine.timers().after(40, [this] { emptySlots(); }, lifetime_);
+  }
+}
+
+void ParentalGate::emptySlots() {
+  for (const engine::TextRef& slot : gateNumbers_) slot->setText("");
+}
+
+void ParentalGate::closeParentalGate() {
+  engine::Engine& engine = app_.engine();
+  setHandlers(false);
+  open_ = false;
+  app_.screen.buttonsActive = false;
+  easeTo(engine, gateBG_, {{Property::Alpha, 0}}, kFadeMs);
+  easeTo(engine, app_.groups.parentalGateGroup, {{Property::Alpha, 0}}, kFadeMs);
+}
+
+void ParentalGate::goToScene(const std::string& destination) {
+  MenuHandOvers& handOvers = app_.menuHandOvers();
+  SavedData& saved = app_.savedData;
+  if (destination == "promo") {
+    app_.setState("title");
+    app_.screen.buttonsActive = true;
+    openLink(handOvers.promoLink());
+  } else if (destination == "parentsMenu") {
+    app_.parentsMenu().openParentsMenu();
+  } else if (destination == "rateApp") {
+    handOvers.closeRateUpfront();
+    saved.setBool("showRateUpfront", false);
+    saved.save();
+    openLink(handOvers.promotionLink("rateThisAppURL"));
+  } else if (destination == "promoApp") {
+    handOvers.closePromoUpfront();
+    saved.setBool("showPromoUpfront", false);
+    saved.save();
+    openLink(handOvers.promoUpfrontLink());
+  }
+}
+
+void ParentalGate::openLink(const std::string& url) {
+  if (!url.empty()) app_.engine().openURL(url);
+}
+
+}  // namespace flindle

@@ -1,0 +1,68 @@
+#pragma once
+// The parental gate: a panel with three random digits spelled out as words and a keypad on which
+// they must be typed in order. It stands in front of everything meant for parents; passing it
+// continues to the destination the caller put in `nextScene`, a touch outside the panel returns
+// to the screen it was opened from.
+#include <algorithm>
+#include <array>
+#include <string>
+
+#include "engine/core/lifetime.h"
+#include "engine/display/group.h"
+#include "engine/display/image.h"
+#include "engine/display/text.h"
+#include "engine/input/touch_event.h"
+
+namespace flindle {
+
+class App;
+
+class ParentalGate {
+ public:
+  static constexpr double kFadeMs = 1100;
+  static constexpr double kSceneDelayMs = 500;
+  static constexpr double kCancelReactivateMs = 400;
+  static constexpr int kClickChannel = 8;
+  static constexpr int kAnswerChannel = 10;
+  // The area a backdrop touch must leave to cancel, relative to the centre: a little inside the
+  // frame, so its outer border and the close mark cancel.
+  static constexpr float kCancelLeft = -150, kCancelRight = 140, kCancelTop = -130, kCancelBottom = 140;
+
+  explicit ParentalGate(App& app) : app_(app) {}
+
+  // Builds the backdrop and the panel, hidden, in front of everything built so far.
+  void initParentalGate();
+  // The caller has set nextScene.
+  void openParentalGate();
+  bool parentalGateTouched(const engine::TouchEvent& event);
+  void closeParentalGate();
+  void goToScene(const std::string& destination);
+
+  bool isOpen() const { return open_; }
+  const std::array<int, 3>& gateRandomNumbers() const { return gateRandomNumbers_; }
+  int gateShakeNum() const { return gateShakeNum_; }
+  const engine::ImageRef& gateBG() const { return gateBG_; }
+  static bool cancels(float dx, float dy) {
+    return dx < kCancelLeft || dx > kCancelRight || dy < kCancelTop || dy > kCancelBottom;
+  }
+
+ private:
+  void cancel();
+  void keyTouched(int digit);
+  void shake();
+  void shakeLeftEnded();
+  void emptySlots();
+  void setHandlers(bool on);
+  void openLink(const std::string& url);
+  App& app_;
+  std::array<int, 3> gateRandomNumbers_{};
+  engine::ImageRef gateBG_;
+  engine::TextRef gateNumberWords_;
+  std::array<engine::TextRef, 3> gateNumbers_;
+  std::array<engine::ImageRef, 10> gateNumberButtons_;  // the digits 1 … 9, then 0
+  int gateShakeNum_ = 0;
+  bool open_ = false;
+  engine::Lifetime lifetime_;
+};
+
+}  // namespace flindle

@@ -1,0 +1,52 @@
+#pragma once
+// The parents menu: switches for music, sound effects and promotion that take effect and are
+// saved at once, a rate link and a privacy link (through the button dispatcher), reached from the
+// title through the parental gate and left by the shared back button. Built once, then slid.
+#include <string>
+
+#include "engine/core/lifetime.h"
+#include "engine/display/image.h"
+#include "engine/input/touch_event.h"
+
+namespace flindle {
+
+class App;
+
+// One on/off pair at the same place: the "on" image shows while the saved field is true.
+struct MenuSwitch {
+  const char* field;
+  engine::ImageRef onButton, offButton;
+};
+
+class ParentsMenu {
+ public:
+  static constexpr double kSlideMs = 700;
+  static constexpr double kBottomButtonsDelayMs = 350;
+
+  explicit ParentsMenu(App& app) : app_(app) {}
+
+  // Builds the menu off to the right, hidden, showing the saved switches. Touch devices only.
+  void loadParentsMenu();
+  // The gate has been passed: the title's elements go and the menu slides in.
+  void openParentsMenu();
+  bool menuToggleTouched(const engine::TouchEvent& event);
+
+  const MenuSwitch& music() const { return music_; }
+  const MenuSwitch& sound() const { return sound_; }
+  const MenuSwitch& promo() const { return promo_; }
+  const engine::ImageRef& rateAppButton() const { return rateAppButton_; }
+  const engine::ImageRef& privacyPolicyButton() const { return privacyPolicyButton_; }
+
+ private:
+  void buildSwitch(MenuSwitch& pair, const char* onName, const char* offName, float width, float y);
+  void showSwitch(const MenuSwitch& pair);
+  App& app_;
+  engine::ImageRef header_;
+  MenuSwitch music_{"enableMusic", nullptr, nullptr};
+  MenuSwitch sound_{"enableSounds", nullptr, nullptr};
+  MenuSwitch promo_{"enablePromo", nullptr, nullptr};
+  engine::ImageRef rateAppButton_, privacyPolicyButton_;
+  engine::Lifetime lifetime_;
+};
+
+}  // namespace flindle
