@@ -4,6 +4,8 @@
 #include <fstream>
 #include <sstream>
 
+#include "app/game/board_state.h"
+#include "app/game/matching_game.h"
 #include "app/menus/selection_screens.h"
 #include "app/runner/script.h"
 #include "app/menus/title_screen.h"
@@ -161,6 +163,57 @@ TEST(MenuPathsTest, TheMenuWalkScriptRunsWithoutAFailedLineOrAMissingResource) {
   Scenario scenario(appSetup(documents.path()));
   flindle::ScriptResult result = flindle::runScript(scenario, script);
   EXPECT_TRUE(result.ok) << result.error;
+  for (const std::string& path : scenario.missing()) ADD_FAILURE() << "missing " << path;
+}
+
+}  // namespace
+
+namespace {
+
+// Finishes the board on screen by tapping each card and then its partner, by name.
+void finishBoard(Scenario& scenario) {
+  const flindle::BoardState& board = scenario.app().board;
+  ASSERT_FALSE(board.cards.empty());
+  std::vector<std::pair<int, int>> pairs;
+  for (const flindle::CardRecord& card : board.cards)
+    for (const flindle::CardRecord& other : board.cards)
+      if (other.id > card.id && other.pair == card.pair) pairs.push_back({card.id, other.id});
+  ASSERT_EQ(pairs.size() * 2, board.cards.size());
+  const size_t from = scenario.audio().size();
+  for (auto [first, second] : pairs) {
+    menu_testing::tapAndSettle(scenario, "card" + std::to_string(first));
+    menu_testing::tapAndSettle(scenario, "card" + std::to_string(second));
+  }
+  size_t bursts = 0;
+  for (const std::string& play : menu_testing::playsSince(scenario, from)) bursts += play == "Audio/pop1.mp3@13";
+  EXPECT_EQ(bursts, pairs.size()) << "every pair was found";
+}
+
+TEST(MenuPathsTest, BothGameTypesAreReachedPlayedAndLeftByTaps) {
+  TempDir documents;
+  Scenario scenario(appSetup(documents.path()));
+  flindle::App& app = scenario.app();
+  // Until the reward sequence exists, a finished board is followed straight by the next deal.
+  if (!app.game().goodJobSequence) app.game().goodJobSequence = [&app] { app.game().board().AddCards(); };
+  scenario.waitMs(menu_testing::kTitleReadyMs);
+  tapPath(scenario, {"play", "colors", "numGroupChosen", "upToFive", "traditionalChosen"});
+  ASSERT_EQ(app.currentState(), "game");
+  EXPECT_EQ(app.gameplay.gameplayMatch, 2);
+  EXPECT_EQ(app.gameplay.gameplayRange, 5);
+  finishBoard(scenario);
+  if (HasFatalFailure()) return;
+  scenario.waitMs(menu_testing::kSettleMs);
+  tapAndSettle(scenario, "back");
+  EXPECT_EQ(app.currentState(), "select");
+  EXPECT_TRUE(app.board.cards.empty()) << "the board went with the game";
+  tapPath(scenario, {"shapes", "colorsChosen", "showMeChosen"});
+  ASSERT_EQ(app.currentState(), "game");
+  EXPECT_EQ(app.gameplay.gameplayMatch, 5);
+  finishBoard(scenario);
+  if (HasFatalFailure()) return;
+  scenario.waitMs(menu_testing::kSettleMs);
+  tapPath(scenario, {"back", "back"});
+  EXPECT_EQ(app.currentState(), "title");
   for (const std::string& path : scenario.missing()) ADD_FAILURE() << "missing " << path;
 }
 
