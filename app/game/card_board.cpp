@@ -60,7 +60,11 @@ void CardBoard::AddCards() {
   BoardState& board = app_.board;
   muteMusicLayers();
 
+  // Whatever is left of an earlier board ends here, its callbacks with it.
   lifetime_.reset();
+  app_.game().play().stopFloat();
+  if (board.peekButton) board.peekButton->removeSelf();
+  board.peekButton = nullptr;
   if (app_.groups.cardGroup) app_.groups.cardGroup->removeSelf();
   app_.groups.cardGroup = app_.engine().display().newGroup();
 

@@ -423,6 +423,27 @@ TEST_F(PlayTest, TheDumpListsEveryCardWithItsCentre) {
   }
 }
 
+TEST_F(PlayTest, ANewGameDealtOverAnUnfinishedBoardStartsClean) {
+  deal(game(1, 5, 2), 9);
+  tapCard(1);
+  scenario_.waitMs(450);
+  ASSERT_TRUE(app().game().play().isFloatRunning());
+  // A new game straight over the floating card: no leftover peek button, and floating works again.
+  app().game().begin(game(4, {}, 2));
+  scenario_.waitMs(720);
+  size_t peekButtons = 0;
+  for (const auto& object : app().engine().display().root().children())
+    if (object->name == "peekButton") ++peekButtons;
+  EXPECT_EQ(peekButtons, 1u);
+  tapCard(1);
+  scenario_.waitMs(450);
+  EXPECT_TRUE(card(1).selected);
+  EXPECT_TRUE(app().game().play().isFloatRunning());
+  float y = card(1).view->y;
+  scenario_.frames(3);
+  EXPECT_NE(card(1).view->y, y) << "the new board's first card floats";
+}
+
 // Pictures of a dealt board for a person to look at; written where FLINDLE_SHOT_DIR points.
 TEST_F(PlayTest, ScreenshotsOfDealtBoards) {
   const char* dir = std::getenv("FLINDLE_SHOT_DIR");
