@@ -1,0 +1,265 @@
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+#include "app/menus/title_screen.h"
+#include "app/parents/parental_gate.h"
+#include "app/parents/parents_menu.h"
+#include "app/promo/promo_kit.h"
+#include "app/shell/app.h"
+#include "app/shell/startup.h"
+#include "tests/app/parents_support.h"
+
+namespace {
+
+using flindle::Scenario;
+using menu_testing::playsSince;
+using parents_testing::openParentsMenu;
+using testing_support::appSetup;
+using testing_support::TempDir;
+
+const std::string kClick = "Audio/click.mp3@29";
+
+flindle::SavedData savedOnDisk(const TempDir& documents) {
+  flindle::SavedData saved(engine::Documents(documents.path()), engine::Resources(FLINDLE_RESOURCE_DIR));
+  saved.load();
+  return saved;
+}
+
+bool tap(Scenario& scenario, const std::string& name) {
+  std::string error;
+  bool ok = scenario.tap(name, error);
+  EXPECT_TRUE(ok) << error;
+  return ok;
+}
+
+TEST(ParentsMenuTest, TheElementsStandInPlaceAndTheLinksDependOnTheEdition) {
+  struct Case {
+    const char* edition;
+    const char* bundleID;  // null: the edition's own
+    bool rate, privacy;
+  };
+  const Case cases[] = {
+      {"Google Play", nullptr, true, true},
+      {"iTunes", nullptr, true, true},
+      {"Amazon", nullptr, false, true},
+      {"Samsung", nullptr, false, true},
+      {"Google Play", flindle::Startup::kNoPromotionBundleID, true, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.edition) + (c.bundleID ? " without promotion" : ""));
+    TempDir documents;
+    flindle::ScenarioSetup setup = appSetup(documents.path(), c.edition);
+    if (c.bundleID) setup.app.bundleID = c.bundleID;
+    Scenario scenario(setup);
+    scenario.waitMs(menu_testing::kTitleReadyMs);
+    flindle::App& app = scenario.app();
+    const engine::GroupRef& group = app.groups.parentsMenuGroup;
+    EXPECT_EQ(group->x, 512 + 200) << "waits off to the right";
+    EXPECT_EQ(group->alpha, 0);
+    openParentsMenu(scenario);
+    if (HasFatalFailure()) return;
+    EXPECT_EQ(group->x, 0);
+    EXPECT_EQ(group->alpha, 1);
+    EXPECT_TRUE(app.screen.buttonsActive);
+    EXPECT_EQ(app.titleScreen().elements().stripes->alpha, 1) << "the stripes band shows behind the menu";
+    EXPECT_EQ(app.titleScreen().elements().playLogoButton->alpha, 0);
+    EXPECT_FALSE(scenario.findTouchable("openParentsMenu"));
+    EXPECT_TRUE(scenario.findTouchable("back"));
+
+    const float switchY[] = {384 / 3.18f, 384 / 2.585f, 384 / 2.18f};
+    const char* shown[] = {"musicOn", "soundOn", "promoOn"};  // the shipped defaults switch all three on
+    const char* hidden[] = {"musicOff", "soundOff", "promoOff"};
+    for (int row = 0; row < 3; ++row) {
+      auto on = scenario.findTouchable(shown[row]);
+      ASSERT_TRUE(on) << shown[row];
+      EXPECT_FALSE(scenario.findTouchable(hidden[row])) << "only the visible image of a pair takes touches";
+      EXPECT_FLOAT_EQ(on->contentCenter().x, 384);
+      EXPECT_FLOAT_EQ(on->contentCenter().y, switchY[row]);
+    }
+    auto rate = scenario.findTouchable("rateApp");
+    auto privacy = scenario.findTouchable("privacyPolicy");
+    EXPECT_EQ(static_cast<bool>(rate), c.rate);
+    EXPECT_EQ(static_cast<bool>(privacy), c.privacy);
+    if (rate) EXPECT_FLOAT_EQ(rate->contentCenter().y, switchY[0] - 46);
+    if (privacy) EXPECT_FLOAT_EQ(privacy->contentCenter().y, 384 / 1.89f + 46);
+    EXPECT_TRUE(scenario.missing().empty()) << scenario.missing().front();
+  }
+}
+
+TEST(ParentsMenuTest, RemoteDrivenDevicesHaveNoParentsArea) {
+  for (const char* edition : {"Amazon FTV", "Ouya"}) {
+    SCOPED_TRACE(edition);
+    TempDir documents;
+    Scenario scenario(appSetup(documents.path(), edition));
+    scenario.waitMs(menu_testing::kTitleReadyMs);
+    flindle::App& app = scenario.app();
+    EXPECT_EQ(app.groups.parentsMenuGroup->numChildren(), 0u);
+    EXPECT_FALSE(scenario.findTouchable("openParentsMenu"));
+    app.screen.nextScene = "parentsMenu";
+    app.parentalGate().openParentalGate();
+    EXPECT_EQ(app.currentState(), "title") << "the gate never opens there";
+  }
+}
+
+TEST(ParentsMenuTest, EachSwitchFlipsSavesAndActsAtOnce) {
+  struct Case {
+    const char* field;
+    const char* on;
+    const char* off;
+  };
+  const Case cases[] = {{"enableMusic", "musicOn", "musicOff"},
+                        {"enableSounds", "soundOn", "soundOff"},
+                        {"enablePromo", "promoOn", "promoOff"}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.field);
+    TempDir documents;
+    Scenario scenario(appSetup(documents.path()));
+    scenario.waitMs(menu_testing::kTitleReadyMs);
+    flindle::App& app = scenario.app();
+    openParentsMenu(scenario);
+    if (HasFatalFailure()) return;
+    const bool music = std::string(c.field) == "enableMusic";
+    const bool sound = std::string(c.field) == "enableSounds";
+
+    size_t from = scenario.audio().size();
+    ASSERT_TRUE(tap(scenario, c.on));
+    EXPECT_FALSE(app.savedData.isOn(c.field));
+    EXPECT_FALSE(savedOnDisk(documents).isOn(c.field)) << "written at once";
+    EXPECT_TRUE(scenario.findTouchable(c.off));
+    EXPECT_FALSE(scenario.findTouchable(c.on));
+    EXPECT_EQ(playsSince(scenario, from), std::vector<std::string>{kClick})
+        << "the click is judged before the change, so switching sound off still clicks";
+    if (music) {
+      EXPECT_EQ(app.engine().mixer().volume(1), 0);
+      EXPECT_TRUE(app.engine().mixer().isPlaying(1)) << "the menu music keeps playing, silenced";
+      for (size_t i = from; i < scenario.audio().size(); ++i)
+        EXPECT_FALSE(scenario.audio()[i].op == "stop" && scenario.audio()[i].channel == 1);
+    }
+
+    from = scenario.audio().size();
+    scenario.waitMs(500);
+    ASSERT_TRUE(tap(scenario, c.off));
+    EXPECT_TRUE(app.savedData.isOn(c.field));
+    EXPECT_TRUE(savedOnDisk(documents).isOn(c.field));
+    EXPECT_TRUE(scenario.findTouchable(c.on));
+    const std::vector<std::string> clicks = sound ? std::vector<std::string>{} : std::vector{kClick};
+    EXPECT_EQ(playsSince(scenario, from), clicks) << "switching sound on is silent";
+    if (music) {
+      EXPECT_EQ(app.engine().mixer().volume(1), 1);
+      EXPECT_TRUE(app.engine().mixer().isPlaying(1));
+    }
+    EXPECT_EQ(app.currentState(), "parentsMenu");
+  }
+}
+
+TEST(ParentsMenuTest, EveryTouchPhaseOnASwitchWritesTheRecordEvenWithInputClosed) {
+  TempDir documents;
+  Scenario scenario(appSetup(documents.path()));
+  scenario.waitMs(menu_testing::kTitleReadyMs);
+  flindle::App& app = scenario.app();
+  openParentsMenu(scenario);
+  if (HasFatalFailure()) return;
+  const std::filesystem::path file = std::filesystem::path(documents.path()) / "savedData.txt";
+  engine::Point at = scenario.findTouchable("soundOn")->contentCenter();
+  for (engine::TouchPhase phase : {engine::TouchPhase::Moved, engine::TouchPhase::Ended, engine::TouchPhase::Cancelled}) {
+    std::filesystem::remove(file);
+    scenario.touch(at.x, at.y, phase);
+    EXPECT_TRUE(std::filesystem::exists(file)) << engine::touchPhaseName(phase);
+    EXPECT_TRUE(app.savedData.isOn("enableSounds")) << "only a began touch flips";
+  }
+  app.screen.buttonsActive = false;
+  scenario.touch(at.x, at.y, engine::TouchPhase::Began);
+  EXPECT_FALSE(app.savedData.isOn("enableSounds")) << "the switches do not wait for the input gate";
+  EXPECT_FALSE(savedOnDisk(documents).isOn("enableSounds"));
+}
+
+TEST(ParentsMenuTest, MusicAndSoundSwitchedOffThroughTheGateStayOffAfterARelaunch) {
+  TempDir documents;
+  {
+    Scenario scenario(appSetup(documents.path(), "Google Play"));
+    scenario.waitMs(menu_testing::kTitleReadyMs);
+    openParentsMenu(scenario);
+    if (HasFatalFailure()) return;
+    ASSERT_TRUE(tap(scenario, "musicOn"));
+    ASSERT_TRUE(tap(scenario, "soundOn"));
+  }
+  Scenario relaunch(appSetup(documents.path(), "Google Play"));
+  flindle::App& app = relaunch.app();
+  EXPECT_FALSE(app.savedData.isOn("enableMusic"));
+  EXPECT_FALSE(app.savedData.isOn("enableSounds"));
+  EXPECT_TRUE(app.savedData.isOn("enablePromo"));
+  EXPECT_EQ(app.engine().mixer().volume(1), 0) << "the intro music starts silent";
+  EXPECT_TRUE(app.engine().mixer().isPlaying(1));
+  relaunch.waitMs(menu_testing::kTitleReadyMs);
+  size_t from = relaunch.audio().size();
+  openParentsMenu(relaunch);
+  if (HasFatalFailure()) return;
+  EXPECT_TRUE(playsSince(relaunch, from).empty()) << "with sound off the gate and the menu are silent";
+  EXPECT_TRUE(relaunch.findTouchable("musicOff"));
+  EXPECT_TRUE(relaunch.findTouchable("soundOff"));
+  EXPECT_TRUE(relaunch.findTouchable("promoOn"));
+  EXPECT_FALSE(relaunch.findTouchable("musicOn"));
+}
+
+TEST(ParentsMenuTest, TheLinksOpenTheKitsAddressesWithTheEditionsClick) {
+  struct Case {
+    const char* edition;
+    const char* country;
+    bool oneShot;  // else channel 29
+  };
+  const Case cases[] = {{"Google Play", "US", true}, {"iTunes", "DE", false}, {"iTunes", "US", false}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.edition) + " " + c.country);
+    TempDir documents;
+    flindle::ScenarioSetup setup = appSetup(documents.path(), c.edition);
+    setup.device.country = c.country;
+    Scenario scenario(setup);
+    scenario.waitMs(menu_testing::kTitleReadyMs);
+    flindle::App& app = scenario.app();
+    openParentsMenu(scenario);
+    if (HasFatalFailure()) return;
+    ASSERT_TRUE(app.promoKit().settings());
+    const engine::Json& links = (*app.promoKit().settings())["links"];
+
+    size_t from = scenario.audio().size();
+    ASSERT_TRUE(tap(scenario, "privacyPolicy"));
+    ASSERT_TRUE(tap(scenario, "rateApp"));
+    EXPECT_EQ(scenario.urls(), (std::vector<std::string>{links["privacyPolicy"].get<std::string>(),
+                                                         links["rateThisAppURL"].get<std::string>()}))
+        << "the kit's addresses, opened as they are";
+    int oneShots = 0;
+    for (size_t i = from; i < scenario.audio().size(); ++i) oneShots += scenario.audio()[i].op == "oneshot";
+    EXPECT_EQ(oneShots, c.oneShot ? 2 : 0);
+    const std::vector<std::string> channelClicks = c.oneShot ? std::vector<std::string>{} : std::vector{kClick, kClick};
+    EXPECT_EQ(playsSince(scenario, from), channelClicks);
+    flindle::SavedData saved = savedOnDisk(documents);
+    ASSERT_TRUE(saved.has("showRateUpfront"));
+    EXPECT_FALSE(saved.isOn("showRateUpfront")) << "the rate link stops the rating offer for good";
+    EXPECT_EQ(app.currentState(), "parentsMenu");
+  }
+}
+
+TEST(ParentsMenuTest, BackReturnsToTheTitleAndTheMenuCanBeOpenedAgain) {
+  TempDir documents;
+  Scenario scenario(appSetup(documents.path()));
+  scenario.waitMs(menu_testing::kTitleReadyMs);
+  flindle::App& app = scenario.app();
+  openParentsMenu(scenario);
+  if (HasFatalFailure()) return;
+  ASSERT_TRUE(tap(scenario, "promoOn"));
+  size_t from = scenario.audio().size();
+  ASSERT_TRUE(tap(scenario, "back"));
+  EXPECT_EQ(app.currentState(), "title");
+  EXPECT_EQ(playsSince(scenario, from), std::vector<std::string>{kClick});
+  scenario.waitMs(menu_testing::kSettleMs);
+  EXPECT_EQ(app.groups.parentsMenuGroup->x, 512 + 200);
+  EXPECT_EQ(app.groups.parentsMenuGroup->alpha, 0);
+  EXPECT_EQ(app.titleScreen().elements().stripes->alpha, 0);
+  EXPECT_TRUE(app.screen.buttonsActive);
+  EXPECT_FALSE(scenario.findTouchable("promoOff")) << "the closed menu takes no touches";
+  openParentsMenu(scenario);
+  EXPECT_TRUE(scenario.findTouchable("promoOff")) << "the switch still mirrors the record";
+}
+
+}  // namespace
