@@ -24,13 +24,18 @@ class MatchingGame {
   // instruction: state "game", a new back order and level order, and the first board.
   void begin(const GameOptions& options);
 
-  // Hand-overs to later parts. Defaults keep a board playable on its own.
+  // Hand-overs to later parts. Defaults keep a game playable on its own.
   std::function<void()> goodJobSequence;                      // the board is complete
   std::function<void()> showCursor;                           // remote devices: cursor back, controls active
   std::function<bool(const engine::TouchEvent&)> peek;        // the peek button's handler
   std::function<void()> startCountTime, stopCountTime;        // the idle counter
 
  private:
+  // Until the reward sequence exists: count the board in its cycle of four and deal the next one
+  // after the short praise's pause (50 ms, then 900 ms).
+  static constexpr double kNextBoardMs = 950;
+  void nextBoardWithoutReward();
+
   App& app_;
   CardBoard board_;
   CardPlay play_;

@@ -303,6 +303,21 @@ TEST_F(PlayTest, TheLastPairEndsTheBoardWithTheCrowdOrTheClapAndTheNextLayer) {
   }
 }
 
+TEST_F(PlayTest, UntilTheRewardExistsAFinishedBoardIsFollowedByTheNextLayout) {
+  deal(game(1, 3, 2), 2);
+  const std::vector<int> order = board().levelOrder;
+  ASSERT_GE(order.size(), 2u);
+  solveBoard();
+  EXPECT_EQ(app().rewards.reward, 1);
+  scenario_.waitMs(1000);
+  EXPECT_EQ(board().layout, order[1]);
+  EXPECT_EQ(board().correctNum, 0);
+  scenario_.waitMs(720);
+  tapCard(1);
+  scenario_.waitMs(400);
+  EXPECT_TRUE(card(1).face) << "the next board plays";
+}
+
 TEST_F(PlayTest, ABoardWithSoundOffIsSilentAndWithSoundOnSpeaksEveryCard) {
   for (bool soundOn : {true, false}) {
     SCOPED_TRACE(soundOn ? "sound on" : "sound off");
