@@ -393,6 +393,91 @@ TEST_F(PlayTest, NothingRunsForARemovedBoard) {
   }
 }
 
+TEST(CardKeysTest, RemoteBuildsPickTheCardUnderTheCursorByKey) {
+  struct Case {
+    const char* edition;
+    bool normalised;
+  };
+  for (const Case& c : {Case{"Ouya", false}, Case{"Amazon FTV", true}}) {
+    SCOPED_TRACE(c.edition);
+    TempDir documents;
+    Scenario scenario(appSetup(documents.path(), c.edition));
+    scenario.waitMs(1200);
+    App& app = scenario.app();
+    ASSERT_TRUE(app.isRemoteDriven());
+    app.game().begin(game(1, 3, 2));
+    scenario.waitMs(720);
+    EXPECT_FALSE(app.board.peekButton && app.board.peekButton->alpha > 0) << "no peek button on a remote";
+    EXPECT_FALSE(app.screen.buttonsActive) << "controls come 700 ms after the cards on a remote";
+    scenario.waitMs(600);
+    ASSERT_TRUE(app.screen.buttonsActive);
+    auto press = [&](const std::string& keyName) {
+      if (c.normalised) {
+        engine::Event event{"onFTVKey"};
+        event.fields["keyName"] = keyName;
+        event.fields["phase"] = "began";
+        app.engine().events().dispatch(event);
+      } else {
+        scenario.key(keyName, 0, "down");
+      }
+    };
+    app.board.targetCard = 2;
+    // ("back" and "menu" are the dispatcher's: they leave the game.)
+    for (const char* ignored : {"left", "up", "buttonY", "mediaPlayPause"}) press(ignored);
+    EXPECT_TRUE(app.board.chosen.empty()) << "moving keys pick nothing";
+    ASSERT_TRUE(app.screen.buttonsActive);
+    press(c.normalised ? "select" : "buttonA");
+    EXPECT_EQ(app.board.chosen, std::vector<int>{2});
+    EXPECT_FALSE(app.screen.buttonsActive) << "a pick closes the controls until the cursor is back";
+    app.board.targetCard = 3;
+    press(c.normalised ? "select" : "buttonA");
+    EXPECT_EQ(app.board.chosen, std::vector<int>{2}) << "no key while the controls are closed";
+    scenario.waitMs(430);
+    EXPECT_FALSE(app.screen.buttonsActive);
+    scenario.waitMs(40);
+    EXPECT_TRUE(app.screen.buttonsActive) << "the cursor is back 150 ms after the card began to float";
+    EXPECT_TRUE(app.board.card(2)->selected);
+  }
+}
+
+TEST_F(PlayTest, TheDumpListsEveryCardWithItsCentre) {
+  deal(game(4, {}, 2), 3);
+  engine::Json dump = scenario_.dump();
+  ASSERT_EQ(dump["cards"].size(), 4u);
+  for (const auto& entry : dump["cards"]) {
+    const CardRecord& c = card(entry["id"].get<int>());
+    EXPECT_EQ(entry["name"], c.pictureName);
+    EXPECT_EQ(entry["picture"], "picture");
+    EXPECT_EQ(entry["pair"], c.pair);
+    EXPECT_EQ(entry["face"], false);
+    engine::Point centre = c.view->contentCenter();
+    EXPECT_NEAR(entry["cx"].get<double>(), centre.x, 0.01);
+    EXPECT_NEAR(entry["cy"].get<double>(), centre.y, 0.01);
+    EXPECT_EQ(entry["sound"], c.sound->resourceName);
+  }
+}
+
+TEST_F(PlayTest, ANewGameDealtOverAnUnfinishedBoardStartsClean) {
+  deal(game(1, 5, 2), 9);
+  tapCard(1);
+  scenario_.waitMs(450);
+  ASSERT_TRUE(app().game().play().isFloatRunning());
+  // A new game straight over the floating card: no leftover peek button, and floating works again.
+  app().game().begin(game(4, {}, 2));
+  scenario_.waitMs(720);
+  size_t peekButtons = 0;
+  for (const auto& object : app().engine().display().root().children())
+    if (object->name == "peekButton") ++peekButtons;
+  EXPECT_EQ(peekButtons, 1u);
+  tapCard(1);
+  scenario_.waitMs(450);
+  EXPECT_TRUE(card(1).selected);
+  EXPECT_TRUE(app().game().play().isFloatRunning());
+  float y = card(1).view->y;
+  scenario_.frames(3);
+  EXPECT_NE(card(1).view->y, y) << "the new board's first card floats";
+}
+
 // Pictures of a dealt board for a person to look at; written where FLINDLE_SHOT_DIR points.
 TEST_F(PlayTest, ScreenshotsOfDealtBoards) {
   const char* dir = std::getenv("FLINDLE_SHOT_DIR");
