@@ -1,6 +1,7 @@
 #include "app/menus/button_dispatcher.h"
 
 #include "app/audio/sounds.h"
+#include "app/game/matching_game.h"
 #include "app/menus/handovers.h"
 #include "app/menus/menu_audio.h"
 #include "app/menus/menu_tweens.h"
@@ -331,6 +332,8 @@ void ButtonDispatcher::backAction() {
     app_.setState("select");
     app_.menuHandOvers().closeGameScreen();
     easeTo(engine, el.backButton, {{Property::Alpha, 0}}, 700);
+    if (app_.gameplay.gameplayMode == 2) easeTo(engine, app_.board.peekButton, {{Property::Alpha, 0}}, 700);
+    if (app_.game().stopCountTime) app_.game().stopCountTime();
     easeTo(engine, app_.groups.chooseGameButtons, {{Property::X, 900}}, 700);
     easeTo(engine, app_.groups.chooseModeButtons, {{Property::X, 900}}, 700);
   }
