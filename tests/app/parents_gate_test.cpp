@@ -284,8 +284,14 @@ TEST(ParentsGateTest, EachDestinationContinuesAndCancellingReturnsToTheScreenBel
       app.parentalGate().openParentalGate();
       scenario.waitMs(parents_testing::kGateFadeMs);
       if (!pass) {
+        int videoRestores = 0;
+        app.engine().diagnostics().setLogHandler([&](const std::string& message) {
+          videoRestores += message.find("promotion video") != std::string::npos;
+        });
         touchAt(scenario, 0, 170);
         EXPECT_EQ(app.currentState(), c.below);
+        EXPECT_EQ(videoRestores, std::string(c.destination) == "promoApp" ? 1 : 0)
+            << "leaving the gate in front of the promotion offer brings its video back";
         scenario.waitMs(500);
         EXPECT_TRUE(app.screen.buttonsActive);
         EXPECT_TRUE(scenario.urls().empty());
