@@ -19,6 +19,8 @@ const Color kOrange = Color::rgb255(241, 103, 69);
 const Color kBlue = Color::rgb255(3, 119, 250);
 constexpr float kKeySpacing = 54;
 
+// The gate is built before the shared text lines settle the body font's name, so it decides the
+// name the same way.
 std::string bodyFont(const App& app) {
   return app.engine().device().platformName == "Android" ? "Full-Dece-Sans-1.0" : "Full Dece Sans";
 }
