@@ -13,6 +13,8 @@
 #include "app/promo/promo_button.h"
 #include "app/promo/promo_kit.h"
 #include "app/shell/startup.h"
+#include "engine/backend/headless/headless_platform.h"
+#include "engine/backend/sdl/video_decoder.h"
 
 namespace flindle {
 
@@ -36,6 +38,11 @@ App::App(engine::Platform& platform, AppOptions options)
   if (options_.bundleID) version.bundleID = *options_.bundleID;
   settingsLua = settingsRecord();
   promoKit_ = std::make_unique<PromoKit>(engine_, version.appStore);
+  // On the virtual clock pictures are decoded as the frame needs them, so every run repeats; a
+  // real window decodes ahead on a worker thread.
+  bool virtualClock = dynamic_cast<engine::HeadlessPlatform*>(&platform) != nullptr;
+  engine_.videos().setDecoderFactory(
+      engine::videoDecoderFactory(virtualClock ? engine::VideoDecoding::Inline : engine::VideoDecoding::Threaded));
 }
 
 App::~App() = default;

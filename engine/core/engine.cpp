@@ -14,6 +14,7 @@ Engine::Engine(Platform& platform, EngineOptions options)
                }),
       mixer_(platform.audio(), resources_, diagnostics_),
       alerts_(display_, display_.overlay()),
+      videos_(resources_, display_.overlay()),
       network_(options.network) {
   input_.setRoots({&display_.root(), &display_.overlay()});
   timers_.reserve(64);
@@ -27,6 +28,7 @@ void Engine::step() {
   frameListeners_.run(kFrameMs);
   timers_.advance(nowMs_);
   tweens_.advance(nowMs_);
+  videos_.advance(nowMs_, kFrameMs);
   // After the clocks of timers and tweens have moved on, so what a report starts is timed from
   // this frame.
   network_.deliver();

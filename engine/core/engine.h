@@ -2,7 +2,7 @@
 // The platform the game runs on, one per app: clock, timers, tweens, frame listeners, display,
 // input, named events, audio, storage, device services and the random generator. A frame runs in
 // one fixed order: (input, fed by the backend before step), frame listeners, timers, tweens,
-// finished network requests, audio fades, then the backend draws.
+// video views, finished network requests, audio fades, then the backend draws.
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -24,6 +24,7 @@
 #include "engine/storage/documents.h"
 #include "engine/storage/resources.h"
 #include "engine/system/alerts.h"
+#include "engine/system/video_view.h"
 
 namespace engine {
 
@@ -63,6 +64,7 @@ class Engine {
   Mixer& mixer() { return mixer_; }
   Random& random() { return random_; }
   Alerts& alerts() { return alerts_; }
+  VideoViews& videos() { return videos_; }
   Network& network() { return network_; }
 
   // Touch and key entry points for backends: an alert on screen takes input first.
@@ -87,6 +89,7 @@ class Engine {
   Mixer mixer_;
   Random random_;
   Alerts alerts_;
+  VideoViews videos_;
   Network network_;
   std::function<void(const std::string&)> urlObserver_;
   double nowMs_ = 0;

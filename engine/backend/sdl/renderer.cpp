@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "engine/backend/sdl/font_library.h"
+#include "engine/system/video_view.h"
 
 namespace engine {
 
@@ -78,6 +79,8 @@ Renderer::~Renderer() {
     if (texture) SDL_DestroyTexture(texture);
   for (auto& [object, entry] : texts_)
     if (entry.texture) SDL_DestroyTexture(entry.texture);
+  for (auto& [surface, entry] : videos_)
+    if (entry.texture) SDL_DestroyTexture(entry.texture);
 }
 
 void Renderer::draw(Display& display) {
@@ -106,6 +109,11 @@ void Renderer::drawObject(const DisplayObject& object, const Affine& parentTrans
       return;
     case ObjectKind::Image: {
       const auto& image = static_cast<const Image&>(object);
+      if (const auto* video = dynamic_cast<const VideoSurface*>(&image)) {
+        if (SDL_Texture* texture = videoTexture(*video))
+          drawQuad(texture, transform, video->localBounds(), video->tint, alpha, video->mirrored);
+        return;
+      }
       if (image.isEmpty()) return;
       if (SDL_Texture* texture = imageTexture(image.filePath()))
         drawQuad(texture, transform, image.localBounds(), image.tint, alpha, image.mirrored);
@@ -187,7 +195,38 @@ SDL_Texture* Renderer::renderText(const Text& text, int pixelSize) {
   return texture;
 }
 
+SDL_Texture* Renderer::videoTexture(const VideoSurface& surface) {
+  const auto& frame = surface.frame();
+  if (!frame || frame->width <= 0 || frame->rgba.empty()) return nullptr;
+  VideoTexture& entry = videos_[&surface];
+  bool sameObject = !entry.object.expired() && entry.object.lock().get() == &surface;
+  if (!sameObject || entry.width != frame->width || entry.height != frame->height) {
+    if (entry.texture) SDL_DestroyTexture(entry.texture);
+    entry = {};
+    entry.object = surface.weak_from_this();
+    entry.width = frame->width;
+    entry.height = frame->height;
+    entry.texture = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STREAMING, frame->width,
+                                      frame->height);
+    if (entry.texture) smoothAndBlend(entry.texture);
+  }
+  if (entry.texture && entry.shown != frame) {
+    SDL_UpdateTexture(entry.texture, nullptr, frame->rgba.data(), frame->width * 4);
+    entry.shown = frame;
+  }
+  return entry.texture;
+}
+
 void Renderer::releaseStaleTexts() {
+  for (auto it = videos_.begin(); it != videos_.end();) {
+    auto object = it->second.object.lock();
+    if (!object || object->isRemoved()) {
+      if (it->second.texture) SDL_DestroyTexture(it->second.texture);
+      it = videos_.erase(it);
+    } else {
+      ++it;
+    }
+  }
   for (auto it = texts_.begin(); it != texts_.end();) {
     auto object = it->second.object.lock();
     bool gone = !object || object->isRemoved() || frame_ - it->second.lastFrame > kTextIdleFrames;

@@ -13,10 +13,12 @@
 #include "engine/display/content_area.h"
 #include "engine/display/display.h"
 #include "engine/display/geometry.h"
+#include "engine/system/video_source.h"
 
 namespace engine {
 
 class FontLibrary;
+class VideoSurface;
 
 class Renderer {
  public:
@@ -51,6 +53,8 @@ class Renderer {
   SDL_Texture* textTexture(const Text& text, const Affine& transform);
   SDL_Texture* renderText(const Text& text, int pixelSize);
   void releaseStaleTexts();
+  // A video view's current picture, uploaded when it changes.
+  SDL_Texture* videoTexture(const VideoSurface& surface);
 
   SDL_Renderer* renderer_;
   FontLibrary& fonts_;
@@ -58,6 +62,13 @@ class Renderer {
   unsigned frame_ = 0;
   std::unordered_map<std::string, SDL_Texture*> images_;  // null for files that would not load
   std::unordered_map<const Text*, TextTexture> texts_;
+  struct VideoTexture {
+    std::weak_ptr<const DisplayObject> object;
+    std::shared_ptr<const VideoFrame> shown;  // the picture last uploaded, held so it is told apart
+    int width = 0, height = 0;
+    SDL_Texture* texture = nullptr;
+  };
+  std::unordered_map<const VideoSurface*, VideoTexture> videos_;
   std::array<SDL_Vertex, 4> vertices_{};
 };
 
