@@ -126,10 +126,17 @@ TEST(MenuDispatcherTest, ASecondTapDuringAnyTransitionDoesNothing) {
     std::string tap, other;  // the choice, and another button of the same screen
     std::string state;
   };
-  const Step steps[] = {{"play", "play", "select"},          {"colors", "shapes", "match"},
-                        {"numChosen", "groupsChosen", "range"}, {"upToThree", "upToTen", "mode"},
-                        {"back", "upToFive", "range"},        {"back", "numGroupChosen", "match"},
-                        {"back", "colors", "select"},         {"back", "shapes", "title"}};
+  const Step steps[] = {{"play", "play", "select"},
+                        {"colors", "shapes", "match"},
+                        {"numChosen", "groupsChosen", "range"},
+                        {"upToThree", "upToTen", "mode"},
+                        {"back", "upToFive", "range"},
+                        {"back", "numGroupChosen", "match"},
+                        {"numChosen", "numChosen", "range"},
+                        {"upToThree", "upToThree", "mode"},
+                        {"traditionalChosen", "showMeChosen", "game"},
+                        {"back", "back", "select"},
+                        {"back", "shapes", "title"}};
   TempDir documents;
   Scenario scenario(appSetup(documents.path()));
   scenario.waitMs(menu_testing::kTitleReadyMs);
@@ -155,6 +162,7 @@ TEST(MenuDispatcherTest, ASecondTapDuringAnyTransitionDoesNothing) {
     if (step.tap == "colors") EXPECT_EQ(scenario.app().gameplay.gameplayType, 1);
     if (step.tap == "numChosen") EXPECT_EQ(scenario.app().gameplay.gameplayMatch, 1);
     if (step.tap == "upToThree") EXPECT_EQ(scenario.app().gameplay.gameplayRange, 3);
+    if (step.tap == "traditionalChosen") EXPECT_EQ(scenario.app().gameplay.gameplayMode, 2);
   }
 }
 
