@@ -113,7 +113,8 @@ void TitleScreen::titleAnimation2() {
     easeTo(app_.engine(), elements_.forParentsButton,
            {{Property::Alpha, 1}, {Property::X, elements_.forParentsButtonX}}, 700, [this] { makeButtonsActive(); });
   }
-  switch (makeUpfrontDecision(app_)) {
+  lastUpfront_ = makeUpfrontDecision(app_);
+  switch (lastUpfront_) {
     case UpfrontScreen::Promo:
       app_.menuHandOvers().showPromoUpfront();
       break;

@@ -2,6 +2,7 @@
 // The title screen: built once, entered from the logo and from every way back, left for the
 // select screen. It also owns the drifting background and the few operations every screen shares.
 #include "app/menus/background_animation.h"
+#include "app/menus/upfront_decision.h"
 #include "engine/anim/frame_listeners.h"
 #include "engine/core/lifetime.h"
 #include "engine/display/group.h"
@@ -41,6 +42,8 @@ class TitleScreen {
   TitleElements& elements() { return elements_; }
   const BackgroundAnimation& background() const { return background_; }
   bool isArrowFloating() const { return arrowListener_ != 0; }
+  // What the last title entry decided to show first.
+  UpfrontScreen lastUpfrontDecision() const { return lastUpfront_; }
 
  private:
   void playArrowFloat();
@@ -48,6 +51,7 @@ class TitleScreen {
   BackgroundAnimation background_;
   TitleElements elements_;
   engine::ListenerId arrowListener_ = 0;
+  UpfrontScreen lastUpfront_ = UpfrontScreen::None;
   engine::Lifetime lifetime_;
 };
 

@@ -57,7 +57,7 @@ TEST(MenuDispatcherTest, EveryTouchRowLeadsToItsStateWithItsVoiceThenTheClick) {
     for (const auto& step : route.before) path += step + " ";
     SCOPED_TRACE(path + "| " + route.tap);
     TempDir documents;
-    Scenario scenario(appSetup(documents.path()));
+    Scenario scenario(menu_testing::plainTitleSetup(documents));
     scenario.waitMs(menu_testing::kTitleReadyMs);
     tapPath(scenario, route.before);
     if (HasFatalFailure()) return;
@@ -74,7 +74,7 @@ TEST(MenuDispatcherTest, EveryTouchRowLeadsToItsStateWithItsVoiceThenTheClick) {
 
 TEST(MenuDispatcherTest, ChoicesAreRecordedAndTheModeChoiceSilencesTheMenuMusic) {
   TempDir documents;
-  Scenario scenario(appSetup(documents.path()));
+  Scenario scenario(menu_testing::plainTitleSetup(documents));
   scenario.waitMs(menu_testing::kTitleReadyMs);
   tapPath(scenario, {"play", "colors", "numGroupChosen", "upToFive"});
   const flindle::GameOptions& options = scenario.app().gameplay;
@@ -92,7 +92,7 @@ TEST(MenuDispatcherTest, ChoicesAreRecordedAndTheModeChoiceSilencesTheMenuMusic)
 
 TEST(MenuDispatcherTest, OnlyABeganTouchOrAKeyGoingDownCountsAndOnlyWhileInputIsOpen) {
   TempDir documents;
-  Scenario scenario(appSetup(documents.path()));
+  Scenario scenario(menu_testing::plainTitleSetup(documents));
   scenario.waitMs(menu_testing::kTitleReadyMs);
   flindle::ButtonDispatcher& dispatcher = scenario.app().buttonDispatcher();
   auto touch = [](const std::string& phase) {
@@ -138,7 +138,7 @@ TEST(MenuDispatcherTest, ASecondTapDuringAnyTransitionDoesNothing) {
                         {"back", "back", "select"},
                         {"back", "shapes", "title"}};
   TempDir documents;
-  Scenario scenario(appSetup(documents.path()));
+  Scenario scenario(menu_testing::plainTitleSetup(documents));
   scenario.waitMs(menu_testing::kTitleReadyMs);
   for (const Step& step : steps) {
     SCOPED_TRACE(step.tap + " then " + step.other);
@@ -184,7 +184,7 @@ TEST(MenuDispatcherTest, KeysFollowTheEditionsKeyPaths) {
   for (const Case& c : cases) {
     SCOPED_TRACE(std::string(c.edition) + " " + c.keyName);
     TempDir documents;
-    auto setup = appSetup(documents.path(), c.edition);
+    auto setup = menu_testing::plainTitleSetup(documents, c.edition);
     setup.device.model = c.model;
     Scenario scenario(setup);
     scenario.waitMs(menu_testing::kTitleReadyMs);
@@ -196,7 +196,7 @@ TEST(MenuDispatcherTest, KeysFollowTheEditionsKeyPaths) {
 
 TEST(MenuDispatcherTest, TheAmazonTabletBackKeyStepsBackElsewhereAndIsAlwaysHandled) {
   TempDir documents;
-  auto setup = appSetup(documents.path(), "Amazon");
+  auto setup = menu_testing::plainTitleSetup(documents, "Amazon");
   setup.device.model = "KFMAWI";
   Scenario scenario(setup);
   scenario.waitMs(menu_testing::kTitleReadyMs);
@@ -217,7 +217,7 @@ TEST(MenuDispatcherTest, TheAmazonTabletBackKeyStepsBackElsewhereAndIsAlwaysHand
 
 TEST(MenuDispatcherTest, ATvBoxTakesRemoteKeysAndTheCursorChoosesOnSelect) {
   TempDir documents;
-  auto setup = appSetup(documents.path(), "Amazon FTV");
+  auto setup = menu_testing::plainTitleSetup(documents, "Amazon FTV");
   setup.device.model = "AFTMM";
   Scenario scenario(setup);
   scenario.waitMs(menu_testing::kTitleReadyMs);
@@ -253,7 +253,7 @@ TEST(MenuDispatcherTest, ATvBoxTakesRemoteKeysAndTheCursorChoosesOnSelect) {
 TEST(MenuDispatcherTest, SoundsOffSilencesEveryVoiceAndClickButThePathsStayTheSame) {
   TempDir documents;
   std::ofstream(documents.file("savedData.txt"))
-      << R"({"enableSounds":false,"enableMusic":true,"enableVoice":true,"enablePromo":true,"appOpenNum":3,"showPopupAt":0,"showPromoUpfront":true})";
+      << R"({"enableSounds":false,"enableMusic":true,"enableVoice":true,"enablePromo":true,"appOpenNum":3,"showPopupAt":0,"showPromoUpfront":false,"showRateUpfront":false})";
   Scenario scenario(appSetup(documents.path()));
   scenario.waitMs(menu_testing::kTitleReadyMs);
   size_t from = scenario.audio().size();
@@ -291,7 +291,7 @@ TEST(MenuDispatcherTest, UpfrontWindowAndExitAreasAreApartAndCoverTheRatingWindo
 
 TEST(MenuDispatcherTest, UpfrontRowsActOnlyInTheirAreaWhileTheGateIsHidden) {
   TempDir documents;
-  Scenario scenario(appSetup(documents.path()));
+  Scenario scenario(menu_testing::plainTitleSetup(documents));
   scenario.waitMs(menu_testing::kTitleReadyMs);
   flindle::App& app = scenario.app();
   flindle::ButtonDispatcher& dispatcher = app.buttonDispatcher();
@@ -339,7 +339,7 @@ TEST(MenuDispatcherTest, UpfrontRowsActOnlyInTheirAreaWhileTheGateIsHidden) {
 
 TEST(MenuDispatcherTest, TheParentsLinesAndButtonOpenThroughTheGateOrDirectly) {
   TempDir documents;
-  Scenario scenario(appSetup(documents.path()));
+  Scenario scenario(menu_testing::plainTitleSetup(documents));
   scenario.waitMs(menu_testing::kTitleReadyMs);
   flindle::App& app = scenario.app();
   size_t from = scenario.audio().size();

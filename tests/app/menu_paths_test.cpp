@@ -29,7 +29,7 @@ std::vector<std::string> touchableNames(Scenario& scenario, std::initializer_lis
 
 TEST(MenuPathsTest, AChildWalksEveryScreenByTapsAndBackToTheTitle) {
   TempDir documents;
-  Scenario scenario(appSetup(documents.path()));
+  Scenario scenario(menu_testing::plainTitleSetup(documents));
   flindle::App& app = scenario.app();
   scenario.waitMs(menu_testing::kTitleReadyMs);
   const std::initializer_list<const char*> all = {
@@ -87,7 +87,7 @@ TEST(MenuPathsTest, BackFromTheModeScreenReturnsByGameTypeWithTheHeadingAtOnce) 
   for (const Case& c : cases) {
     SCOPED_TRACE(c.state);
     TempDir documents;
-    Scenario scenario(appSetup(documents.path()));
+    Scenario scenario(menu_testing::plainTitleSetup(documents));
     flindle::App& app = scenario.app();
     scenario.waitMs(menu_testing::kTitleReadyMs);
     std::vector<std::string> before(c.path.begin(), c.path.end() - 1);
@@ -113,7 +113,7 @@ TEST(MenuPathsTest, BackFromTheModeScreenReturnsByGameTypeWithTheHeadingAtOnce) 
 
 TEST(MenuPathsTest, AScreenReenteredManyTimesKeepsOnlyItsOwnButtons) {
   TempDir documents;
-  Scenario scenario(appSetup(documents.path()));
+  Scenario scenario(menu_testing::plainTitleSetup(documents));
   flindle::App& app = scenario.app();
   scenario.waitMs(menu_testing::kTitleReadyMs);
   size_t before = 0;
@@ -133,8 +133,8 @@ TEST(MenuPathsTest, BackFromTheGameRestartsTheMenuMusicOnlyWithMusicOn) {
     SCOPED_TRACE(music ? "music on" : "music off");
     TempDir documents;
     std::ofstream(documents.file("savedData.txt"))
-        << R"({"enableSounds":true,"enableVoice":true,"enablePromo":true,"appOpenNum":3,"showPopupAt":0,"enableMusic":)"
-        << (music ? "true" : "false") << "}";
+        << R"({"enableSounds":true,"enableVoice":true,"enablePromo":true,"appOpenNum":3,"showPopupAt":0,"showPromoUpfront":false,)"
+        << R"("showRateUpfront":false,"enableMusic":)" << (music ? "true" : "false") << "}";
     Scenario scenario(appSetup(documents.path()));
     scenario.waitMs(menu_testing::kTitleReadyMs);
     tapPath(scenario, {"play", "shapes", "picturesChosen", "showMeChosen"});
@@ -160,7 +160,7 @@ TEST(MenuPathsTest, TheMenuWalkScriptRunsWithoutAFailedLineOrAMissingResource) {
   for (std::string line; std::getline(file, line);)
     if (line.rfind("screenshot", 0) != 0) script << line << "\n";
   TempDir documents;
-  Scenario scenario(appSetup(documents.path()));
+  Scenario scenario(menu_testing::plainTitleSetup(documents));
   flindle::ScriptResult result = flindle::runScript(scenario, script);
   EXPECT_TRUE(result.ok) << result.error;
   for (const std::string& path : scenario.missing()) ADD_FAILURE() << "missing " << path;
@@ -191,7 +191,7 @@ void finishBoard(Scenario& scenario) {
 
 TEST(MenuPathsTest, BothGameTypesAreReachedPlayedAndLeftByTaps) {
   TempDir documents;
-  Scenario scenario(appSetup(documents.path()));
+  Scenario scenario(menu_testing::plainTitleSetup(documents));
   flindle::App& app = scenario.app();
   // Until the reward sequence exists, a finished board is followed straight by the next deal.
   if (!app.game().goodJobSequence) app.game().goodJobSequence = [&app] { app.game().board().AddCards(); };

@@ -2,6 +2,7 @@
 // Drives the menus of one app by taps, waiting for each screen to settle.
 #include <gtest/gtest.h>
 
+#include <fstream>
 #include <string>
 #include <vector>
 
@@ -13,6 +14,15 @@ namespace menu_testing {
 // Long enough for every menu entrance (the select screen's takes 3.4 s) and the game stand-in.
 inline constexpr double kSettleMs = 6000;
 inline constexpr double kTitleReadyMs = 4000;
+
+// A launch whose first title entry shows no upfront offer: both offers already followed.
+inline flindle::ScenarioSetup plainTitleSetup(const testing_support::TempDir& documents,
+                                              const std::string& edition = "Google Play") {
+  std::ofstream(documents.file("savedData.txt"))
+      << R"({"enableSounds":true,"enableMusic":true,"enableVoice":true,"enablePromo":true,"appOpenNum":0,)"
+      << R"("showPopupAt":0,"showPromoUpfront":false,"showRateUpfront":false})";
+  return testing_support::appSetup(documents.path(), edition);
+}
 
 inline void tapAndSettle(flindle::Scenario& scenario, const std::string& name) {
   std::string error;

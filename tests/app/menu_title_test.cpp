@@ -90,16 +90,10 @@ TEST(MenuUpfrontDecisionTest, LaunchesStoreTheScheduleAndLogTheOfferThatIsDue) {
     std::string shown;
     for (int launch = 1; launch <= 8; ++launch) {
       Scenario scenario(appSetup(documents.path(), c.edition));
-      std::vector<std::string> logs;
-      scenario.engine().diagnostics().setLogHandler([&](const std::string& m) { logs.push_back(m); });
       scenario.waitMs(menu_testing::kTitleReadyMs);
-      char mark = '-';
-      for (const auto& m : logs) {
-        if (m.find("promotion upfront due") != std::string::npos) mark = 'P';
-        if (m.find("rating upfront due") != std::string::npos) mark = 'R';
-      }
-      shown += mark;
-      EXPECT_TRUE(scenario.app().screen.buttonsActive) << "the plain title follows";
+      UpfrontScreen decided = scenario.app().titleScreen().lastUpfrontDecision();
+      shown += decided == UpfrontScreen::Promo ? 'P' : decided == UpfrontScreen::Rate ? 'R' : '-';
+      EXPECT_FALSE(scenario.app().appStart) << "later entries of this launch are plain";
       if (launch == 1 && c.enablePromo && std::string(c.edition) == "Google Play") {
         auto saved = engine::parseJsonObject([&] {
           std::ifstream in(documents.file("savedData.txt"));
@@ -117,7 +111,7 @@ TEST(MenuUpfrontDecisionTest, LaunchesStoreTheScheduleAndLogTheOfferThatIsDue) {
 
 TEST(MenuTitleTest, TheEntryRaisesThePanelShowsTheButtonsAndFloatsTheArrow) {
   TempDir documents;
-  Scenario scenario(appSetup(documents.path()));
+  Scenario scenario(menu_testing::plainTitleSetup(documents));
   flindle::App& app = scenario.app();
   scenario.waitMs(2250);  // the logo has faded, the panel is rising
   EXPECT_FALSE(app.screen.buttonsActive);
@@ -168,7 +162,7 @@ TEST(MenuBackgroundTest, PushesAShapeClearOfEachCloseNeighbourInTurn) {
 
 TEST(MenuBackgroundTest, TenShapesAreDrawnFromTheClockAndFollowTheGameType) {
   TempDir documents;
-  Scenario scenario(appSetup(documents.path()));
+  Scenario scenario(menu_testing::plainTitleSetup(documents));
   flindle::App& app = scenario.app();
   scenario.waitMs(2200);
   const auto& shapes = app.background.cir1;
@@ -207,7 +201,7 @@ TEST(MenuBackgroundTest, TenShapesAreDrawnFromTheClockAndFollowTheGameType) {
 
 TEST(MenuBackgroundTest, AShapeThatArrivesIsSentRoundAgainFromTheRight) {
   TempDir documents;
-  Scenario scenario(appSetup(documents.path()));
+  Scenario scenario(menu_testing::plainTitleSetup(documents));
   scenario.waitMs(2200);
   auto shape = scenario.app().background.cir1[0];
   scenario.engine().tweens().cancelAll(shape.get());
