@@ -159,10 +159,16 @@ TEST(MenuDispatcherTest, ASecondTapDuringAnyTransitionDoesNothing) {
       EXPECT_TRUE(play == "Audio/whatDoYouWantToPlay.mp3@18") << play << ": no click or voice of a second press";
     scenario.waitMs(menu_testing::kSettleMs);
     EXPECT_EQ(scenario.app().currentState(), step.state);
-    if (step.tap == "colors") EXPECT_EQ(scenario.app().gameplay.gameplayType, 1);
-    if (step.tap == "numChosen") EXPECT_EQ(scenario.app().gameplay.gameplayMatch, 1);
-    if (step.tap == "upToThree") EXPECT_EQ(scenario.app().gameplay.gameplayRange, 3);
-    if (step.tap == "traditionalChosen") EXPECT_EQ(scenario.app().gameplay.gameplayMode, 2);
+    const flindle::GameOptions& options = scenario.app().gameplay;
+    if (step.tap == "colors") {
+      EXPECT_EQ(options.gameplayType, 1);
+    } else if (step.tap == "numChosen") {
+      EXPECT_EQ(options.gameplayMatch, 1);
+    } else if (step.tap == "upToThree") {
+      EXPECT_EQ(options.gameplayRange, 3);
+    } else if (step.tap == "traditionalChosen") {
+      EXPECT_EQ(options.gameplayMode, 2);
+    }
   }
 }
 
