@@ -28,6 +28,17 @@ std::string executableDirectory(const char* argv0) {
   return self.parent_path().string();
 }
 
+// Beside the program in a build tree; under share/ of the prefix once installed (bin/flindle).
+std::string defaultResourceDirectory(const char* argv0) {
+  const std::filesystem::path programDirectory = executableDirectory(argv0);
+  const std::filesystem::path beside = programDirectory / "resources";
+  std::error_code error;
+  if (std::filesystem::is_directory(beside, error)) return beside.string();
+  const std::filesystem::path installed = programDirectory / ".." / "share" / "flindle" / "resources";
+  if (std::filesystem::is_directory(installed, error)) return installed.lexically_normal().string();
+  return beside.string();
+}
+
 engine::DeviceInfo deviceFrom(const flindle::RunOptions& options, const std::string& defaultCountry) {
   engine::DeviceInfo device;
   if (options.platformName) device.platformName = *options.platformName;
@@ -127,6 +138,6 @@ int main(int argc, char** argv) {
     std::cerr << "flindle: " << error << "\n" << flindle::usageText();
     return 2;
   }
-  if (options->resourceDirectory.empty()) options->resourceDirectory = executableDirectory(argv[0]) + "/resources";
+  if (options->resourceDirectory.empty()) options->resourceDirectory = defaultResourceDirectory(argv[0]);
   return options->headless ? runHeadless(*options) : runWindow(*options);
 }
