@@ -45,6 +45,10 @@ struct CardRecord {
   float origX = 0, origY = 0, initY = 0;
   engine::ObjectRef view;
   engine::ImageRef shadow;
+  // The show-me wiggle: start (ms since start-up), duration (0 = still), angular speed (degrees per
+  // ms), and the rotation and position it comes to rest at.
+  double startTime = 0, animTime = 0;
+  float rv = 0, tr = 0, tx = 0, ty = 0;
 };
 
 // Star colour of each card-back design 1–6.
@@ -76,6 +80,9 @@ struct BoardState {
   double showCardsDelay = 0;
   engine::TimerId automaticPeekTimer = 0;
   engine::TimerId showAgainTimer = 0;
+  int prevWiggle = 0;  // slot hinted last; kept from board to board so no slot is hinted twice running
+  int wiggler = 0;     // slot of the wiggling card, 0 when none
+  double animPrevTime = 0;
   // The board's slide-in, cut short by a tap.
   engine::TweenId cardTrans = 0;
   float cardTransTargetX = 0;

@@ -336,6 +336,16 @@ void CardBoard::flipAll() {
   }
 }
 
+void CardBoard::freeze() {
+  lifetime_.reset();
+  app_.game().play().stopFloat();
+  engine::Tweens& tweens = app_.engine().tweens();
+  for (CardRecord& card : app_.board.cards) {
+    if (card.view) tweens.cancelAll(card.view.get());
+    if (card.shadow) tweens.cancelAll(card.shadow.get());
+  }
+}
+
 void CardBoard::clearBoard() {
   BoardState& board = app_.board;
   lifetime_.reset();

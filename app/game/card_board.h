@@ -30,6 +30,8 @@ class CardBoard {
   void flipAll();
   // Removes the finished board: cards, deck, peek button, floaters and every pending callback.
   void clearBoard();
+  // Ends every callback of the board and stops its cards where they are; the board stays drawn.
+  void freeze();
 
   // Timers and listeners of the current board register with this; they end with the board.
   engine::Owner owner() const { return lifetime_; }

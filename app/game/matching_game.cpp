@@ -4,27 +4,19 @@
 
 namespace flindle {
 
-MatchingGame::MatchingGame(App& app) : app_(app), board_(app), play_(app), particles_(app.engine()) {
+MatchingGame::MatchingGame(App& app)
+    : app_(app), board_(app), play_(app), hints_(app), gameStart_(app), reward_(app), particles_(app.engine()) {
   showCursor = [this] { app_.screen.buttonsActive = true; };
-  goodJobSequence = [this] { nextBoardWithoutReward(); };
-}
-
-void MatchingGame::nextBoardWithoutReward() {
-  RewardValues& rewards = app_.rewards;
-  rewards.reward = (rewards.reward + 1) % 4;
-  app_.engine().timers().after(
-      kNextBoardMs,
-      [this] {
-        board_.clearBoard();
-        board_.AddCards();
-      },
-      board_.owner());
+  goodJobSequence = [this] { reward_.goodJobSequence(); };
+  peek = [this](const engine::TouchEvent& event) { return hints_.peek(event); };
+  startCountTime = [this] { hints_.startCountTime(); };
+  stopCountTime = [this] { hints_.stopCountTime(); };
 }
 
 void MatchingGame::begin(const GameOptions& options) {
   app_.gameplay = options;
   app_.setState("game");
-  board_.startBoards();
+  gameStart_.startGameTimer();
 }
 
 }  // namespace flindle

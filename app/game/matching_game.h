@@ -1,11 +1,15 @@
 #pragma once
-// The matching game's parts as one subsystem of the App: dealing boards, card play and the star
-// bursts, with the hand-overs to the parts that come later (hints, cursor, reward) as hooks.
+// The matching game's parts as one subsystem of the App: dealing boards, card play, the peek and
+// idle hints, the game's start and close, the reward after each board and the star bursts, with
+// the hand-over to the cursor (a later part) as a hook.
 #include <functional>
 
 #include "app/game/card_board.h"
 #include "app/game/card_play.h"
+#include "app/game/game_start.h"
+#include "app/game/hints.h"
 #include "app/game/particles.h"
+#include "app/game/reward.h"
 #include "app/shell/shared_state.h"
 
 namespace flindle {
@@ -18,27 +22,29 @@ class MatchingGame {
 
   CardBoard& board() { return board_; }
   CardPlay& play() { return play_; }
+  Hints& hints() { return hints_; }
+  GameStart& gameStart() { return gameStart_; }
+  Reward& reward() { return reward_; }
   Particles& particles() { return particles_; }
 
-  // Starts a game with these options straight away, as the mode screen does after the
-  // instruction: state "game", a new back order and level order, and the first board.
+  // Starts a game with these options straight away, as the instruction does when it ends: state
+  // "game", the music, a new back order and level order, and the first board.
   void begin(const GameOptions& options);
 
-  // Hand-overs to later parts. Defaults keep a game playable on its own.
+  // Hand-overs between the parts; tests may replace them. The defaults are the parts' own.
   std::function<void()> goodJobSequence;                      // the board is complete
   std::function<void()> showCursor;                           // remote devices: cursor back, controls active
+  std::function<void()> hideCursor;                           // leaving the game
   std::function<bool(const engine::TouchEvent&)> peek;        // the peek button's handler
   std::function<void()> startCountTime, stopCountTime;        // the idle counter
 
  private:
-  // Until the reward sequence exists: count the board in its cycle of four and deal the next one
-  // after the short praise's pause (50 ms, then 900 ms).
-  static constexpr double kNextBoardMs = 950;
-  void nextBoardWithoutReward();
-
   App& app_;
   CardBoard board_;
   CardPlay play_;
+  Hints hints_;
+  GameStart gameStart_;
+  Reward reward_;
   Particles particles_;
 };
 

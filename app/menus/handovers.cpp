@@ -3,7 +3,10 @@
 #include <algorithm>
 
 #include "app/game/matching_game.h"
+#include "app/promo/promo_button.h"
 #include "app/promo/promo_kit.h"
+#include "app/promo/promo_upfront.h"
+#include "app/promo/rate_upfront.h"
 
 #include "app/menus/menu_tweens.h"
 #include "app/menus/selection_screens.h"
@@ -15,62 +18,43 @@ namespace flindle {
 
 void MenuHandOvers::log(const char* message) { app_.engine().diagnostics().log(message); }
 
-void MenuHandOvers::gameStartAnim1() {
-  // Until the written and spoken instruction lands, the first board comes when it would after it.
-  engine::Engine& engine = app_.engine();
-  const GameOptions& options = app_.gameplay;
-  double hold = app_.timing.messageTime[static_cast<size_t>(std::clamp(options.gameplayMatch, 1, 5) - 1)];
-  engine.timers().after(kInstructionMs, [this] { app_.engine().mixer().stop(1); }, lifetime_);
-  engine.timers().after(
-      kInstructionMs + hold + kInstructionFadeMs,
-      [this] {
-        if (app_.currentState() != "game") return;
-        app_.game().begin(app_.gameplay);  // the deal brings the back button in
-      },
-      lifetime_);
+void MenuHandOvers::gameStartAnim1() { app_.game().gameStart().gameStartAnim1(); }
+
+void MenuHandOvers::closeGameScreen() { app_.game().gameStart().closeGameScreen(); }
+
+void MenuHandOvers::openParentalGate() {
+  // The video view would stay above the gate, so the promotion window's still picture takes its
+  // place first.
+  if (app_.screen.nextScene == "promoApp") app_.promoUpfrontScreen().stopVideo();
+  app_.parentalGate().openParentalGate();
 }
 
-void MenuHandOvers::closeGameScreen() {
-  lifetime_.reset();  // a board still to come never comes
-  app_.game().play().stopFloat();
-  if (app_.groups.cardGroup)
-    easeTo(app_.engine(), app_.groups.cardGroup, {{engine::Property::X, 900}}, 700);
-  app_.engine().timers().after(
-      kLeaveGameMs,
-      [this] {
-        app_.screen.buttonsActive = false;
-        app_.selectionScreens().selectAnimation1();
-        app_.setState("select");
-        app_.game().board().clearBoard();
-      },
-      lifetime_);
+std::string MenuHandOvers::promoLink() const { return app_.promoButton().promoLink(); }
+
+std::string MenuHandOvers::promoUpfrontLink() const { return app_.promoUpfrontScreen().promoUpfrontLink(); }
+
+void MenuHandOvers::restorePromoVideo() {
+  log("promotion video: back after the gate was left");
+  app_.promoUpfrontScreen().restoreVideo();
 }
 
-void MenuHandOvers::openParentalGate() { app_.parentalGate().openParentalGate(); }
+void MenuHandOvers::closeRateUpfront() { app_.rateUpfrontScreen().closeRateUpfront(); }
 
-std::string MenuHandOvers::promoLink() const { return {}; }
+void MenuHandOvers::closePromoUpfront() { app_.promoUpfrontScreen().closePromoUpfront(); }
 
-std::string MenuHandOvers::promoUpfrontLink() const { return {}; }
-
-void MenuHandOvers::restorePromoVideo() { log("promotion video: not built yet, the still picture stays"); }
-
-void MenuHandOvers::closeRateUpfront() {
-  app_.setState("title");
-  app_.titleScreen().showPlainTitle();
+void MenuHandOvers::showPromoUpfront() {
+  app_.promoUpfrontScreen().initPromoUpfront();
+  app_.engine().timers().after(kUpfrontOpenMs, [this] { app_.promoUpfrontScreen().openPromoUpfront(); }, lifetime_);
 }
 
-void MenuHandOvers::closePromoUpfront() {
-  app_.setState("title");
-  app_.titleScreen().showPlainTitle();
+void MenuHandOvers::showRateUpfront() {
+  app_.rateUpfrontScreen().initRateUpfront();
+  app_.engine().timers().after(kUpfrontOpenMs, [this] { app_.rateUpfrontScreen().openRateUpfront(); }, lifetime_);
 }
 
-void MenuHandOvers::showPromoUpfront() { log("promotion upfront due: not built yet, the plain title shows"); }
+void MenuHandOvers::slideInPromo() { app_.promoButton().slideInPromo(); }
 
-void MenuHandOvers::showRateUpfront() { log("rating upfront due: not built yet, the plain title shows"); }
-
-void MenuHandOvers::slideInPromo() {}
-
-void MenuHandOvers::slideOutPromo() {}
+void MenuHandOvers::slideOutPromo() { app_.promoButton().slideOutPromo(); }
 
 std::string MenuHandOvers::promotionLink(const char* key) const {
   const std::optional<engine::Json>& settings = app_.promoKit().settings();

@@ -1,0 +1,122 @@
+#include "app/game/game_start.h"
+
+#include <algorithm>
+
+#include "app/audio/sounds.h"
+#include "app/game/matching_game.h"
+#include "app/menus/menu_tweens.h"
+#include "app/menus/selection_screens.h"
+#include "app/shell/app.h"
+
+namespace flindle {
+
+namespace {
+using engine::Property;
+
+size_t gameIndex(const App& app) { return static_cast<size_t>(std::clamp(app.gameplay.gameplayMatch, 1, 5) - 1); }
+}  // namespace
+
+void GameStart::gameStartAnim1() {
+  engine::Engine& engine = app_.engine();
+  TextLines& text = app_.text;
+  const size_t game = gameIndex(app_);
+  const Instruction& words = kInstructions[game];
+  Sounds& sounds = app_.sounds();
+  const engine::SoundRef voices[] = {sounds.numbersInstructionSound, sounds.numAndGroupsInstructionSound,
+                                     sounds.groupsInstructionSound, sounds.picturesInstructionSound,
+                                     sounds.colorsInstructionSound};
+  engine::SoundRef voice = voices[game];
+  engine.timers().after(
+      app_.timing.startMessageTime[game],
+      [this, voice] { app_.sounds().playReservedChannel(voice, channel::kInstruction); }, lifetime_);
+
+  const float height = engine.area().contentHeight;
+  const char* texts[] = {words.line1, words.line3, words.line5};
+  engine::TextRef* lines[] = {&text.line1, &text.line3, &text.line5};
+  for (size_t i = 0; i < 3; ++i) {
+    engine::TextRef& line = *lines[i];
+    if (!line) continue;
+    engine.tweens().cancelAll(line.get());
+    line->setText(texts[i]);
+    line->x = app_.geometry.halfW;
+    line->y = height / kLineDivisors[i] + app_.timing.messageY[game];
+    line->alpha = 0;
+    line->isVisible = true;
+    line->toFront();
+  }
+  easeTo(engine, text.line1, {{Property::Alpha, 1}}, kLineFadeInMs);
+  engine.timers().after(kSecondLinesAtMs, [this] { gameStartAnim2(); }, lifetime_);
+}
+
+void GameStart::gameStartAnim2() {
+  engine::Engine& engine = app_.engine();
+  easeTo(engine, app_.text.line3, {{Property::Alpha, 1}}, kLineFadeInMs);
+  easeTo(engine, app_.text.line5, {{Property::Alpha, 1}}, kLineFadeInMs);
+  engine.mixer().stop(channel::kMenuMusic);
+  engine.timers().after(app_.timing.messageTime[gameIndex(app_)], [this] { startGame(); }, lifetime_);
+}
+
+void GameStart::startGame() {
+  // The mode screen's own back step brings the earlier screen back without passing through here,
+  // so only the game's path is left.
+  if (app_.currentState() != "game") return;
+  engine::Engine& engine = app_.engine();
+  for (const engine::TextRef& line : {app_.text.line1, app_.text.line3, app_.text.line5})
+    easeTo(engine, line, {{Property::Alpha, 0}}, kLineFadeOutMs);
+  engine.mixer().stop(channel::kDrums);
+  engine.mixer().setVolume(channel::kDrums, 1);
+  engine.timers().after(kFirstBoardAfterMs, [this] { startGameTimer(); }, lifetime_);
+}
+
+void GameStart::startMusicLoops() {
+  if (!app_.savedData.isOn("enableMusic")) return;
+  engine::Mixer& mixer = app_.engine().mixer();
+  Sounds& sounds = app_.sounds();
+  mixer.play(sounds.matchingDrumsSound, channel::kDrums, -1);
+  mixer.play(sounds.matchingBassSound, channel::kBass, -1);
+  mixer.play(sounds.matchingTriangleSound, channel::kTriangle, -1);
+  mixer.play(sounds.matchingInstrumentSound, channel::kInstrument, -1);
+  for (int layer : {channel::kBass, channel::kTriangle, channel::kInstrument}) mixer.setVolume(layer, 0);
+  mixer.setVolume(channel::kDrums, 1);
+}
+
+void GameStart::startGameTimer() {
+  engine::Engine& engine = app_.engine();
+  // The music comes on the next timer tick, after the board has been dealt.
+  engine.timers().after(kFirstBoardAfterMs - app_.timing.soundDelay, [this] { startMusicLoops(); }, lifetime_);
+  app_.game().reward().reset();
+  app_.game().board().startBoards();
+}
+
+void GameStart::closeGameScreen() {
+  engine::Engine& engine = app_.engine();
+  BoardState& board = app_.board;
+  MatchingGame& game = app_.game();
+  lifetime_.reset();  // an instruction step or music start still to come never comes
+  game.reward().reset();
+  engine.timers().cancel(board.showAgainTimer);
+  engine.timers().cancel(board.automaticPeekTimer);
+  board.floaters.clear();
+  game.play().stopFloat();
+  game.hints().stopCountTime();
+  for (const engine::TextRef& line : {app_.text.line1, app_.text.line3, app_.text.line5}) {
+    if (!line) continue;
+    engine.tweens().cancelAll(line.get());
+    line->alpha = 0;
+  }
+  // The board stops where it is: no turn, comparison, hop or hint goes on while it slides away.
+  game.board().freeze();
+  easeTo(engine, app_.groups.cardGroup, {{Property::X, kSlideOutX}}, kSlideOutMs);
+  if (game.hideCursor) game.hideCursor();
+  engine.timers().after(
+      kLeaveGameMs,
+      [this] {
+        app_.screen.buttonsActive = false;
+        app_.selectionScreens().selectAnimation1();
+        app_.setState("select");
+        app_.game().board().clearBoard();
+      },
+      lifetime_);
+}
+
+}  // namespace flindle

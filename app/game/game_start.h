@@ -1,0 +1,57 @@
+#pragma once
+// The start and close of a game: the written and spoken instruction for the chosen game, the
+// four-layer game music, the fresh back and level order with the first board, and the close that
+// takes the board away whatever is under way and hands back to the selection screen.
+#include <array>
+
+#include "engine/core/lifetime.h"
+
+namespace flindle {
+
+class App;
+
+// What each of the five games says before its first board.
+struct Instruction {
+  const char* line1;
+  const char* line3;
+  const char* line5;
+};
+inline constexpr std::array<Instruction, 5> kInstructions = {{
+    {"", "Match the number cards!", ""},
+    {"Match the number card", "to the picture card with", "the same number of items!"},
+    {"Match picture cards", "that have the same", "number of items!"},
+    {"", "Match the picture cards!", ""},
+    {"Match picture cards", "that have the", "same color!"},
+}};
+
+class GameStart {
+ public:
+  static constexpr double kLineFadeInMs = 1200;
+  static constexpr double kSecondLinesAtMs = 1300;
+  static constexpr double kLineFadeOutMs = 500;
+  static constexpr double kFirstBoardAfterMs = 500;
+  static constexpr double kSlideOutMs = 700;
+  static constexpr float kSlideOutX = 900;
+  static constexpr double kLeaveGameMs = 500;
+  // Heights of the three lines as fractions of the content height.
+  static constexpr std::array<float, 3> kLineDivisors = {3.4f, 2.4f, 1.875f};
+
+  explicit GameStart(App& app) : app_(app) {}
+
+  // The mode screen has slid out with the state "game".
+  void gameStartAnim1();
+  void gameStartAnim2();
+  void startGame();
+  void startGameTimer();
+  // The back action has left the game (state already "select").
+  void closeGameScreen();
+
+  // The four loops from the start, drums alone audible; with music switched on only.
+  void startMusicLoops();
+
+ private:
+  App& app_;
+  engine::Lifetime lifetime_;  // the instruction, the music start and the close's hand-over
+};
+
+}  // namespace flindle

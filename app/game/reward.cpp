@@ -1,0 +1,159 @@
+#include "app/game/reward.h"
+
+#include "app/audio/sounds.h"
+#include "app/game/matching_game.h"
+#include "app/menus/menu_tweens.h"
+#include "app/menus/title_screen.h"
+#include "app/shell/app.h"
+#include "app/shell/randomize_table.h"
+
+namespace flindle {
+
+namespace {
+using engine::Property;
+constexpr int kPraiseChannel = 21, kCallToPopChannel = 22, kDrumRollChannel = 24, kDrumFinishChannel = 25;
+constexpr int kVictoryChannel = 11, kApplauseChannel = 26, kDoingGreatChannel = 27;
+constexpr float kBannerW = 292, kBannerH = 38;
+}  // namespace
+
+void Reward::after(double ms, std::function<void()> fn) { app_.engine().timers().after(ms, std::move(fn), lifetime_); }
+
+engine::ImageRef Reward::banner(engine::ImageRef& held, const char* resource) {
+  if (!held) {
+    held = app_.engine().display().newImage(nullptr, resource, kBannerW, kBannerH);
+    held->alpha = 0;
+  }
+  held->x = app_.geometry.halfW;
+  held->y = app_.geometry.halfH;
+  return held;
+}
+
+void Reward::showBanner(const engine::ImageRef& image) {
+  app_.engine().tweens().cancelAll(image.get());
+  image->alpha = 0;
+  image->toFront();
+  easeTo(app_.engine(), image, {{Property::Alpha, 1}}, kBannerFadeMs);
+}
+
+void Reward::fadeControlsOut() {
+  engine::Engine& engine = app_.engine();
+  if (app_.game().board().isTraditional()) easeTo(engine, app_.board.peekButton, {{Property::Alpha, 0}}, kControlsFadeMs);
+  easeTo(engine, app_.titleScreen().elements().backButton, {{Property::Alpha, 0}}, kControlsFadeMs);
+}
+
+void Reward::goodJobSequence() {
+  RewardValues& rewards = app_.rewards;
+  engine::Engine& engine = app_.engine();
+  rewards.reward += 1;
+  if (rewards.reward == 4) {
+    rewards.reward = 0;
+    partyOn_ = true;
+    for (int layer : {channel::kDrums, channel::kBass, channel::kTriangle, channel::kInstrument})
+      engine.mixer().fadeOut(layer, kMusicFadeMs);
+    fadeControlsOut();
+    engine.random().seed(static_cast<std::uint32_t>(engine.wallClockSeconds()));
+    rewards.totalBalloons = engine.random().between(kLeastBalloons, kMostBalloons);
+    randomizeTable(engine, rewards.colorsTable);
+    balloons_.create();
+    if (app_.groups.underlineGroup) app_.groups.underlineGroup->toFront();
+    if (const engine::ImageRef& back = app_.titleScreen().elements().backButton) back->toFront();
+    after(kCallToPopAfterMs, [this] { goodJobAnimation1(); });
+    return;
+  }
+  Sounds& sounds = app_.sounds();
+  if (!sounds.goodJobSounds.empty()) {
+    int pick = engine.random().between(0, static_cast<int>(sounds.goodJobSounds.size()) - 1);
+    sounds.playReservedChannel(sounds.goodJobSounds[static_cast<size_t>(pick)], kPraiseChannel);
+  }
+  fadeControlsOut();
+  app_.screen.buttonsActive = false;
+  goodJobTimer_ = app_.engine().timers().after(kPraiseCloseMs, [this] { goodJobSequenceClose(); }, lifetime_);
+}
+
+void Reward::goodJobAnimation1() {
+  Sounds& sounds = app_.sounds();
+  sounds.playReservedChannel(sounds.touchAsManySound, kCallToPopChannel);
+  showBanner(banner(popThoseBalloons_, "Images/UI/popThoseBalloons.png"));
+  after(kCallToPopHoldMs, [this] { goodJobAnimation2(); });
+}
+
+void Reward::goodJobAnimation2() {
+  easeTo(app_.engine(), popThoseBalloons_, {{Property::Alpha, 0}}, kBannerFadeMs);
+  after(kDrumRollAfterMs, [this] { goodJobDrumroll(); });
+}
+
+void Reward::goodJobDrumroll() {
+  balloonStart();
+  Sounds& sounds = app_.sounds();
+  sounds.playReservedChannel(sounds.drumRollSound, kDrumRollChannel, -1);
+}
+
+void Reward::balloonStart() {
+  balloons_.balloonStart([this] { balloonFloatEnd(); });
+}
+
+void Reward::balloonFloatEnd() {
+  Sounds& sounds = app_.sounds();
+  app_.engine().mixer().fadeOut(kDrumRollChannel, 0);
+  sounds.playReservedChannel(sounds.drumFinishSound, kDrumFinishChannel);
+  after(kVictoryAfterMs, [this] { balloonFloatEnd2(); });
+}
+
+void Reward::balloonFloatEnd2() {
+  engine::Mixer& mixer = app_.engine().mixer();
+  Sounds& sounds = app_.sounds();
+  mixer.stop(channel::kMenuMusic);
+  mixer.stop(kVictoryChannel);
+  mixer.setVolume(kVictoryChannel, 1);
+  if (app_.savedData.isOn("enableMusic")) mixer.play(sounds.victoryMusicSound, kVictoryChannel, 0);
+  sounds.playReservedChannel(sounds.applauseSound, kApplauseChannel);
+  sounds.playReservedChannel(sounds.youreDoingGreatSound, kDoingGreatChannel);
+  showBanner(banner(youreDoingGreat_, "Images/UI/youreDoingGreat.png"));
+  after(kVictoryHoldMs, [this] { goodJobSequenceClose(); });
+}
+
+void Reward::goodJobSequenceClose() {
+  engine::Engine& engine = app_.engine();
+  app_.game().board().clearBoard();
+  if (app_.rewards.reward == 0) {
+    app_.rewards.popBalloonCount = 1;
+    engine::Mixer& mixer = engine.mixer();
+    mixer.stop(channel::kDrums);
+    mixer.setVolume(channel::kDrums, 1);
+    for (int layer : {channel::kBass, channel::kTriangle, channel::kInstrument}) mixer.stop(layer);
+    easeTo(engine, youreDoingGreat_, {{Property::Alpha, 0}}, kBannerFadeMs);
+    after(app_.timing.victoryMusicTimer, [this] {
+      engine::Mixer& m = app_.engine().mixer();
+      m.stop(kVictoryChannel);
+      m.setVolume(channel::kDrums, 1);
+      app_.game().gameStart().startMusicLoops();
+      partyOn_ = false;
+      app_.game().board().AddCards();
+      m.fadeOut(kApplauseChannel, kApplauseFadeMs);
+    });
+    return;
+  }
+  // line5 is already invisible: the fade is the pause before the next board.
+  easeTo(engine, app_.text.line5, {{Property::Alpha, 0}}, kPraisePauseMs);
+  after(kPraisePauseMs, [this] { app_.game().board().AddCards(); });
+}
+
+void Reward::reset() {
+  lifetime_.reset();
+  balloons_.clear();
+  goodJobTimer_ = 0;
+  engine::Engine& engine = app_.engine();
+  for (const engine::ImageRef& image : {popThoseBalloons_, youreDoingGreat_}) {
+    if (!image) continue;
+    engine.tweens().cancelAll(image.get());
+    image->alpha = 0;
+  }
+  if (partyOn_) {
+    // The drum roll loops without end and the victory music would play over the menus.
+    engine.mixer().stop(kDrumRollChannel);
+    engine.mixer().stop(kVictoryChannel);
+  }
+  partyOn_ = false;
+}
+
+}  // namespace flindle
