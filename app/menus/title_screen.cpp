@@ -122,10 +122,10 @@ void TitleScreen::titleAnimation2() {
       app_.menuHandOvers().showRateUpfront();
       break;
     case UpfrontScreen::None:
+      // An offer keeps the play logo and arrow hidden until it closes.
+      showPlainTitle();
       break;
   }
-  // The offers are not built yet, so every entry ends on the plain title.
-  showPlainTitle();
   app_.appStart = false;
 }
 

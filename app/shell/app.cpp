@@ -12,6 +12,9 @@
 #include "app/promo/alert_link.h"
 #include "app/promo/promo_button.h"
 #include "app/promo/promo_kit.h"
+#include "app/promo/promo_upfront.h"
+#include "app/promo/rate_upfront.h"
+#include "app/remote/remote.h"
 #include "app/shell/startup.h"
 #include "engine/backend/headless/headless_platform.h"
 #include "engine/backend/sdl/video_decoder.h"
@@ -31,9 +34,12 @@ App::App(engine::Platform& platform, AppOptions options)
       cardCatalogue_(std::make_unique<CardCatalogue>(*this)),
       game_(std::make_unique<MatchingGame>(*this)),
       promoButton_(std::make_unique<PromoButton>(*this)),
+      promoUpfrontScreen_(std::make_unique<PromoUpfrontScreen>(*this)),
+      rateUpfrontScreen_(std::make_unique<RateUpfrontScreen>(*this)),
       alertLink_(std::make_unique<AlertLink>(*this)),
       parentalGate_(std::make_unique<ParentalGate>(*this)),
-      parentsMenu_(std::make_unique<ParentsMenu>(*this)) {
+      parentsMenu_(std::make_unique<ParentsMenu>(*this)),
+      remote_(std::make_unique<Remote>(*this)) {
   version = buildRecordFor(options_.edition);
   if (options_.bundleID) version.bundleID = *options_.bundleID;
   settingsLua = settingsRecord();

@@ -24,10 +24,13 @@ class MenuHandOvers;
 class CardCatalogue;
 class MatchingGame;
 class PromoButton;
+class PromoUpfrontScreen;
+class RateUpfrontScreen;
 class AlertLink;
 class PromoKit;
 class ParentalGate;
 class ParentsMenu;
+class Remote;
 
 struct AppOptions {
   std::string edition = "Google Play";
@@ -94,10 +97,13 @@ class App {
   CardCatalogue& cardCatalogue() { return *cardCatalogue_; }
   MatchingGame& game() { return *game_; }
   PromoButton& promoButton() { return *promoButton_; }
+  PromoUpfrontScreen& promoUpfrontScreen() { return *promoUpfrontScreen_; }
+  RateUpfrontScreen& rateUpfrontScreen() { return *rateUpfrontScreen_; }
   AlertLink& alertLink() { return *alertLink_; }
   PromoKit& promoKit() { return *promoKit_; }
   ParentalGate& parentalGate() { return *parentalGate_; }
   ParentsMenu& parentsMenu() { return *parentsMenu_; }
+  Remote& remote() { return *remote_; }
 
  private:
   AppOptions options_;
@@ -112,9 +118,12 @@ class App {
   std::unique_ptr<CardCatalogue> cardCatalogue_;
   std::unique_ptr<MatchingGame> game_;
   std::unique_ptr<PromoButton> promoButton_;
+  std::unique_ptr<PromoUpfrontScreen> promoUpfrontScreen_;
+  std::unique_ptr<RateUpfrontScreen> rateUpfrontScreen_;
   std::unique_ptr<AlertLink> alertLink_;
   std::unique_ptr<ParentalGate> parentalGate_;
   std::unique_ptr<ParentsMenu> parentsMenu_;
+  std::unique_ptr<Remote> remote_;
   std::unique_ptr<PromoKit> promoKit_;  // last: its callbacks end before anything they reach
 };
 

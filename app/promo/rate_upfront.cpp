@@ -1,0 +1,96 @@
+#include "app/promo/rate_upfront.h"
+
+#include <sstream>
+
+#include "app/menus/button_dispatcher.h"
+#include "app/menus/menu_tweens.h"
+#include "app/menus/title_screen.h"
+#include "app/shell/app.h"
+
+namespace flindle {
+
+std::string wrapLines(const std::string& text, float maxWidth, const std::function<float(const std::string&)>& measure) {
+  std::string out;
+  std::istringstream paragraphs(text);
+  std::string paragraph;
+  bool firstParagraph = true;
+  while (std::getline(paragraphs, paragraph)) {
+    if (!firstParagraph) out += '\n';
+    firstParagraph = false;
+    std::istringstream words(paragraph);
+    std::string word, line;
+    while (words >> word) {
+      std::string longer = line.empty() ? word : line + " " + word;
+      if (!line.empty() && measure(longer) > maxWidth) {
+        out += line + '\n';
+        line = word;
+      } else {
+        line = longer;
+      }
+    }
+    out += line;
+  }
+  return out;
+}
+
+void RateUpfrontScreen::initRateUpfront() {
+  if (built_) return;
+  built_ = true;
+  engine::Engine& engine = app_.engine();
+  engine::Display& display = engine.display();
+  const engine::GroupRef& group = app_.groups.rateUpfrontGroup;
+  const float cx = app_.geometry.halfW, cy = app_.geometry.halfH;
+  auto image = [&](const char* file, float w, float h, float x, float y) {
+    engine::ImageRef picture = display.newImage(group.get(), std::string("Images/UI/") + file, w, h);
+    picture->x = x;
+    picture->y = y;
+    return picture;
+  };
+
+  rateBG = image("upfrontBackdrop.png", 900, 384, cx, cy);
+  rateBG->name = "rateExit";
+  rateButton = image("parentalGateBackground.png", 344, 312, cx, cy);
+  rateButton->tint = engine::Color::rgb255(0, 0, 0);
+  rateButton->name = "rateApp";
+  rateButton->id = kWindowId;
+  rateButtonTwo = image("upfrontButton.png", 304, 84, cx, cy + 92);
+  rateButtonTwo->tint = engine::Color::rgb255(0, 180, 255);
+  if (!app_.isRemoteDriven()) {
+    // No handler of its own: it lies in the exit area, so the surround closes the screen.
+    closeMark = image("parentalGateButton.png", 52, 52, cx + 160, cy - 144);
+    closeMark->xScale = closeMark->yScale = 0.75f;
+    closeMark->tint = engine::Color::rgb255(255, 0, 0);
+    closeCross = image("upfrontXButtonX.png", 20, 20, cx + 160, cy - 144);
+  }
+
+  const std::string& font = app_.text.bodyFont.empty() ? std::string("Full Dece Sans") : app_.text.bodyFont;
+  const std::string fontFile = display.fontFile(font);
+  auto width = [&](const std::string& line) { return engine.platform().measureText(fontFile, 13, line).width; };
+  rateTopText = display.newText(group.get(), wrapLines(kMessage, kMessageBoxWidth, width), 0, cy - 40, font, 13);
+  rateTopText->align = engine::TextAlign::Left;
+  rateTopText->anchorX = 0;  // the left edge of a 290-wide box centred 6 right of the centre
+  rateTopText->x = cx + 6 - kMessageBoxWidth / 2;
+  rateTopText->tint = engine::Color::rgb255(255, 255, 255);
+  rateBottomText = display.newText(group.get(), kButtonLabel, cx, cy + 92, font, 30);
+  rateBottomText->tint = engine::Color::rgb255(255, 255, 255);
+
+  for (engine::ImageRef* touchable : {&rateBG, &rateButton}) app_.buttonDispatcher().attach(**touchable);
+  group->alpha = 0;
+  group->toFront();
+}
+
+void RateUpfrontScreen::openRateUpfront() {
+  app_.setState("RateMenu");
+  // Input opens when the title's for-parents button has arrived.
+  easeTo(app_.engine(), app_.groups.rateUpfrontGroup, {{engine::Property::Alpha, 1}}, kFadeInMs);
+}
+
+void RateUpfrontScreen::closeRateUpfront() {
+  engine::Engine& engine = app_.engine();
+  app_.setState("title");
+  engine.timers().after(kActivateMs, [this] { app_.titleScreen().makeButtonsActive(); }, lifetime_);
+  app_.titleScreen().showPlainTitle();
+  easeTo(engine, app_.groups.rateUpfrontGroup, {{engine::Property::Alpha, 0}}, kFadeOutMs);
+}
+
+}  // namespace flindle

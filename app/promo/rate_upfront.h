@@ -1,0 +1,51 @@
+#pragma once
+// The rating upfront screen: offered at some launches instead of the plain title, it asks parents
+// to rate the app. Its window opens the parental gate towards the rating link; the dimmed
+// surround (with the close mark) returns to the title.
+#include <string>
+#include <vector>
+
+#include "engine/core/lifetime.h"
+#include "engine/display/group.h"
+#include "engine/display/image.h"
+#include "engine/display/text.h"
+
+namespace flindle {
+
+class App;
+
+// The message's lines, broken at spaces so that none is wider than maxWidth (a word wider than
+// that keeps its own line). measure gives a line's width.
+std::string wrapLines(const std::string& text, float maxWidth, const std::function<float(const std::string&)>& measure);
+
+class RateUpfrontScreen {
+ public:
+  static constexpr double kFadeInMs = 1100;
+  static constexpr double kFadeOutMs = 400;
+  static constexpr double kActivateMs = 100;
+  static constexpr float kMessageBoxWidth = 290;
+  static constexpr const char* kMessage =
+      "Dear parents and teachers,\n\nTaking a few seconds to rate Flindle is very important to us.\nIt allows us to "
+      "continually improve the app and helps others make an informed decision.\n\nHow about telling us what you "
+      "think?";
+  static constexpr const char* kButtonLabel = "Sure, I'll rate";
+
+  explicit RateUpfrontScreen(App& app) : app_(app) {}
+
+  // Builds the screen, invisible, in front of everything built so far. Only the first call builds.
+  void initRateUpfront();
+  void openRateUpfront();
+  void closeRateUpfront();
+
+  bool isBuilt() const { return built_; }
+
+  engine::ImageRef rateBG, rateButton, rateButtonTwo, closeMark, closeCross;
+  engine::TextRef rateTopText, rateBottomText;
+
+ private:
+  App& app_;
+  bool built_ = false;
+  engine::Lifetime lifetime_;
+};
+
+}  // namespace flindle
