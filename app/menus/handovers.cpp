@@ -18,36 +18,9 @@ namespace flindle {
 
 void MenuHandOvers::log(const char* message) { app_.engine().diagnostics().log(message); }
 
-void MenuHandOvers::gameStartAnim1() {
-  // Until the written and spoken instruction lands, the first board comes when it would after it.
-  engine::Engine& engine = app_.engine();
-  const GameOptions& options = app_.gameplay;
-  double hold = app_.timing.messageTime[static_cast<size_t>(std::clamp(options.gameplayMatch, 1, 5) - 1)];
-  engine.timers().after(kInstructionMs, [this] { app_.engine().mixer().stop(1); }, lifetime_);
-  engine.timers().after(
-      kInstructionMs + hold + kInstructionFadeMs,
-      [this] {
-        if (app_.currentState() != "game") return;
-        app_.game().begin(app_.gameplay);  // the deal brings the back button in
-      },
-      lifetime_);
-}
+void MenuHandOvers::gameStartAnim1() { app_.game().gameStart().gameStartAnim1(); }
 
-void MenuHandOvers::closeGameScreen() {
-  lifetime_.reset();  // a board still to come never comes
-  app_.game().play().stopFloat();
-  if (app_.groups.cardGroup)
-    easeTo(app_.engine(), app_.groups.cardGroup, {{engine::Property::X, 900}}, 700);
-  app_.engine().timers().after(
-      kLeaveGameMs,
-      [this] {
-        app_.screen.buttonsActive = false;
-        app_.selectionScreens().selectAnimation1();
-        app_.setState("select");
-        app_.game().board().clearBoard();
-      },
-      lifetime_);
-}
+void MenuHandOvers::closeGameScreen() { app_.game().gameStart().closeGameScreen(); }
 
 void MenuHandOvers::openParentalGate() {
   // The video view would stay above the gate, so the promotion window's still picture takes its

@@ -2,8 +2,7 @@
 // The points where the menus hand over to subsystems that are built separately: the game's
 // opening and close, the parental gate, the upfront offers and the promotion button's slides.
 // Where the other side is not built yet, a stand-in here keeps the menus' side of the contract
-// (states, input gate, timing) so every menu path can be walked: the game's instruction is
-// skipped to its first deal.
+// (states, input gate, timing) so every menu path can be walked.
 #include <string>
 
 #include "engine/core/lifetime.h"
@@ -14,10 +13,6 @@ class App;
 
 class MenuHandOvers {
  public:
-  // The instruction's timing before the first deal: 1300 ms, the game's hold, a 500 ms fade.
-  static constexpr double kInstructionMs = 1300;
-  static constexpr double kInstructionFadeMs = 500;
-  static constexpr double kLeaveGameMs = 500;
   // An offer due at the title opens this long after it is built.
   static constexpr double kUpfrontOpenMs = 500;
 
