@@ -1,12 +1,7 @@
 // Kills a process that saves the record in a loop with SIGKILL at random moments, hundreds of
 // times, and checks after each kill that savedData.txt holds one whole record: the last one the
-// process reported as saved, or the one it was writing. Temporary files must not pile up.
+// process reported as saved, or the one it was writing.
 #include <gtest/gtest.h>
-#include <fcntl.h>
-#include <signal.h>
-#include <spawn.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
 #include <chrono>
 #include <cstdint>
@@ -15,14 +10,12 @@
 #include <random>
 #include <sstream>
 #include <string>
-#include <thread>
 #include <vector>
 
 #include "app/shell/saved_data.h"
+#include "tests/durability/kill_support.h"
 #include "tests/durability/save_records.h"
 #include "tests/support/engine_fixture.h"
-
-extern char** environ;
 
 namespace {
 
@@ -34,37 +27,12 @@ struct KilledRun {
 
 // Starts the writer, lets it run for delay, kills it and collects what it reported.
 KilledRun runAndKill(const std::string& documents, const std::string& resources, std::chrono::microseconds delay) {
-  int out[2];
-  if (::pipe(out) != 0) return {};
-  posix_spawn_file_actions_t actions;
-  posix_spawn_file_actions_init(&actions);
-  posix_spawn_file_actions_adddup2(&actions, out[1], STDOUT_FILENO);
-  posix_spawn_file_actions_addclose(&actions, out[0]);
-  std::vector<std::string> args = {DURABILITY_SAVE_WRITER, documents, resources};
-  std::vector<char*> argv;
-  for (auto& arg : args) argv.push_back(arg.data());
-  argv.push_back(nullptr);
-  pid_t pid = 0;
-  int spawned = ::posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), environ);
-  posix_spawn_file_actions_destroy(&actions);
-  ::close(out[1]);
-  if (spawned != 0) {
-    ::close(out[0]);
-    ADD_FAILURE() << "cannot start " << argv[0];
-    return {};
-  }
-  std::this_thread::sleep_for(delay);
-  ::kill(pid, SIGKILL);
-  int status = 0;
-  ::waitpid(pid, &status, 0);
-  EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL) << "the writer stopped on its own, status " << status;
-
-  std::string reported;
-  char buffer[4096];
-  for (ssize_t got; (got = ::read(out[0], buffer, sizeof buffer)) > 0;) reported.append(buffer, static_cast<std::size_t>(got));
-  ::close(out[0]);
+  durability::KilledProcess process = durability::runAndKill({DURABILITY_SAVE_WRITER, documents, resources}, delay,
+                                                               resources + "/writer.out");
+  EXPECT_TRUE(process.started) << "cannot start " << DURABILITY_SAVE_WRITER;
+  EXPECT_TRUE(process.killed) << "the writer stopped on its own, status " << process.exitStatus;
   KilledRun run;
-  std::istringstream lines(reported);
+  std::istringstream lines(process.output);
   std::string word;
   std::int64_t n = 0;
   while (lines >> word >> n)
