@@ -130,12 +130,15 @@ void Hints::startWiggle(CardRecord& card, double duration) {
   card.startTime = app_.engine().nowMs();
   card.animTime = duration;
   if (!app_.engine().frameListeners().contains(animator_))
-    animator_ = app_.engine().frameListeners().add([this](double ms) { animateActors(ms); }, app_.game().board().owner());
+    animator_ = app_.engine().frameListeners().add([this](double) { animateActors(app_.engine().nowMs()); },
+                                                   app_.game().board().owner());
 }
 
 void Hints::animateActors(double frameTimeMs) {
   BoardState& board = app_.board;
-  if (board.animPrevTime == 0) board.animPrevTime = frameTimeMs - 10;
+  // The first step is taken as one whole frame: seeding it 10 ms back would make k = 3 for that
+  // step and throw the card to about −29 degrees instead of the intended −19.
+  if (board.animPrevTime == 0) board.animPrevTime = frameTimeMs - engine::Engine::kFrameMs;
   const double dt = frameTimeMs - board.animPrevTime;
   board.animPrevTime = frameTimeMs;
   const double k = 30 / dt;

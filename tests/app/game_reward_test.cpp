@@ -1,0 +1,248 @@
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <set>
+
+#include "app/game/balloons.h"
+#include "tests/app/game_scenario.h"
+
+namespace {
+
+using flindle::Balloon;
+using game_testing::game;
+using game_testing::GameScenario;
+
+class RewardTest : public ::testing::Test, public GameScenario {
+ protected:
+  // Solves boards until the balloon party has been set up (the fourth board of the cycle).
+  void playToTheParty() {
+    while (true) {
+      scenario().waitMs(720);
+      const int before = app().rewards.reward;
+      solveBoard();
+      if (before == 3) return;
+      scenario().waitMs(1000);
+    }
+  }
+  const std::vector<Balloon>& balloons() { return app().game().reward().balloons().balloons(); }
+  // Pops, by touch, every unpopped balloon that is well inside the screen; returns how many.
+  int popVisibleBalloons() {
+    int popped = 0;
+    for (const Balloon& balloon : balloons()) {
+      if (balloon.popped || balloon.image->y < 40 || balloon.image->y > 340) continue;
+      engine::Point at = balloon.image->contentCenter();
+      scenario().touch(at.x, at.y, engine::TouchPhase::Began);
+      scenario().touch(at.x, at.y, engine::TouchPhase::Ended);
+      ++popped;
+    }
+    return popped;
+  }
+  // Runs the party from its set-up until the balloons have gone; returns the ms that took.
+  double runPartyPopping(bool popAll) {
+    const double start = scenario().engine().nowMs();
+    bool rose = false;
+    while (scenario().engine().nowMs() - start < 20000) {
+      scenario().frames(1);
+      const bool floating = app().game().reward().balloons().isFloating();
+      if (rose && !floating) return scenario().engine().nowMs() - start;
+      rose = rose || floating;
+      if (popAll && floating) popVisibleBalloons();
+    }
+    return -1;
+  }
+  std::vector<std::string> countWords(size_t from) {
+    std::vector<std::string> words;
+    for (const std::string& entry : audioSince(from, "play"))
+      if (entry.find("@4") != std::string::npos || entry.find("@5") != std::string::npos) words.push_back(entry);
+    return words;
+  }
+};
+
+TEST_F(RewardTest, FourBoardsGiveThreePraisesThenTheBalloonPartyAndTheFifthStartsWithDrumsOnly) {
+  app().game().begin(game(1, 3, 2));
+  const std::set<std::string> praise = {"Audio/goodJob.mp3", "Audio/terrific.mp3", "Audio/excellent.mp3",
+                                        "Audio/wow.mp3", "Audio/great.mp3"};
+  for (int boardNo = 1; boardNo <= 3; ++boardNo) {
+    SCOPED_TRACE("board " + std::to_string(boardNo));
+    scenario().waitMs(720);
+    const int layout = board().levelOrder.at(1);
+    size_t from = audioMark();
+    solveBoard();
+    EXPECT_EQ(app().rewards.reward, boardNo);
+    auto plays = audioSince(from, "play");
+    ASSERT_FALSE(plays.empty());
+    const std::string last = plays.back();
+    EXPECT_TRUE(last.size() > 3 && last.substr(last.size() - 3) == "@21" && praise.count(last.substr(5, last.size() - 8)))
+        << last;
+    EXPECT_FALSE(app().screen.buttonsActive);
+    // The next board within a second: 50 ms, then the 900 ms pause.
+    scenario().waitMs(1000);
+    EXPECT_EQ(board().layout, layout);
+    EXPECT_EQ(board().correctNum, 0);
+    EXPECT_FLOAT_EQ(app().engine().mixer().volume(1 + boardNo), 1) << "layer " << boardNo << " is in";
+  }
+  scenario().waitMs(720);
+  size_t from = audioMark();
+  solveBoard();
+  EXPECT_EQ(app().rewards.reward, 0);
+  const auto fades = audioSince(from, "fade");
+  for (const char* fade : {"fade @6 1000", "fade @2 1000", "fade @3 1000", "fade @4 1000"})
+    EXPECT_NE(std::find(fades.begin(), fades.end(), fade), fades.end()) << fade;
+  const int total = static_cast<int>(balloons().size());
+  EXPECT_GE(total, 10);
+  EXPECT_LE(total, 20);
+  for (const Balloon& balloon : balloons()) EXPECT_GT(balloon.image->y, 384) << "all made below the screen";
+
+  const size_t partyFrom = audioMark();
+  const double finished = runPartyPopping(false);
+  const auto party = audioSince(partyFrom);
+  const std::vector<std::string> partyExpected = {"play Audio/popThoseBalloons1.mp3@22", "play Audio/drumroll.wav@24 loop",
+                                                  "fade @24 0", "play Audio/drumFinish.mp3@25"};
+  std::vector<std::string> partyHeard;
+  for (const std::string& entry : party)
+    if (std::find(partyExpected.begin(), partyExpected.end(), entry) != partyExpected.end()) partyHeard.push_back(entry);
+  EXPECT_EQ(partyHeard, partyExpected);
+  // 4300 ms to the rise, then every balloon above −50.
+  EXPECT_GT(finished, 4300 + 2000);
+  EXPECT_LT(finished, 4300 + 9500);
+  from = audioMark();
+  scenario().waitMs(1700 + 3550 + 400 + 50);
+  const auto plays = audioSince(from, "play");
+  using Plays = std::vector<std::string>;
+  const Plays expected = {"play Audio/victoryMusic.mp3@11", "play Audio/applause.mp3@26",
+                          "play Audio/youreDoingGreat.mp3@27", "play Audio/matchingDrums.mp3@6 loop",
+                          "play Audio/matchingBass.mp3@2 loop", "play Audio/matchingTriangle.mp3@3 loop",
+                          "play Audio/matchingInstrument.mp3@4 loop"};
+  EXPECT_EQ(plays, expected);
+  EXPECT_EQ(board().correctNum, 0);
+  EXPECT_FALSE(board().cards.empty()) << "the fifth board is dealt";
+  for (int layer : {2, 3, 4}) EXPECT_FLOAT_EQ(app().engine().mixer().volume(layer), 0) << "channel " << layer;
+  EXPECT_FLOAT_EQ(app().engine().mixer().volume(6), 1);
+  EXPECT_TRUE(balloons().empty());
+  for (const std::string& path : scenario().missing()) ADD_FAILURE() << "missing " << path;
+}
+
+TEST_F(RewardTest, PoppingEveryBalloonCountsAloudAndEndsThePartyAtOnceCountsRestartAtOne) {
+  app().game().begin(game(4, {}, 1));
+  for (int party = 0; party < 2; ++party) {
+    SCOPED_TRACE("party " + std::to_string(party + 1));
+    playToTheParty();
+    const int total = static_cast<int>(balloons().size());
+    size_t from = audioMark();
+    const int countChannel = app().channels.currentCountChannel;
+    const double finished = runPartyPopping(true);
+    EXPECT_GT(finished, 0);
+    EXPECT_EQ(app().rewards.totalBalloons, 0);
+    // One, two, three … on the count pool in pop order.
+    const std::vector<std::string> numbers = {"one", "two", "three", "four", "five", "six", "seven",
+                                              "eight", "nine", "ten", "eleven", "twelve", "thirteen", "fourteen",
+                                              "fifteen", "sixteen", "seventeen", "eighteen", "nineteen", "twenty"};
+    std::vector<std::string> expected;
+    int channel = countChannel;
+    for (int i = 0; i < total; ++i) {
+      expected.push_back("play Audio/" + numbers[static_cast<size_t>(i)] + ".mp3@" + std::to_string(channel));
+      channel = channel == 4 ? 5 : 4;
+    }
+    EXPECT_EQ(countWords(from), expected);
+    int pops = 0;
+    for (const std::string& entry : audioSince(from, "play"))
+      if (entry.find("@30") != std::string::npos || entry.find("@31") != std::string::npos) ++pops;
+    EXPECT_EQ(pops, total);
+    EXPECT_TRUE(balloons().empty()) << "all popped: the party ends at once";
+    scenario().waitMs(1700 + 3550 + 400 + 50);
+    EXPECT_EQ(app().rewards.popBalloonCount, 1);
+  }
+}
+
+TEST_F(RewardTest, BalloonsAreMadeInAlternatingSidesAndRisingBandsInTheShuffledColours) {
+  deal(game(1, 3, 2), 1);
+  app().rewards.totalBalloons = 20;
+  app().game().reward().balloons().create();
+  ASSERT_EQ(balloons().size(), 20u);
+  const auto& g = app().geometry;
+  for (const Balloon& b : balloons()) {
+    SCOPED_TRACE("balloon " + std::to_string(b.id));
+    const int band = 100 * (b.id / 3);
+    EXPECT_GE(b.image->y, 420 + band);
+    EXPECT_LE(b.image->y, 520 + band);
+    const auto& colour = app().rewards.colorsTable[static_cast<size_t>((b.id - 1) % 7)];
+    EXPECT_EQ(b.rgb.r, colour.r);
+    EXPECT_EQ(b.rgb.b, colour.b);
+    EXPECT_NEAR(b.reflection->x - b.image->x, b.offsetX, 1e-3);
+    EXPECT_FLOAT_EQ(b.image->width(), b.origWidth);
+  }
+  for (size_t i = 1; i < balloons().size(); ++i) {
+    bool leftBefore = balloons()[i - 1].image->x < g.halfW, left = balloons()[i].image->x < g.halfW;
+    if (balloons()[i].image->x != g.halfW && balloons()[i - 1].image->x != g.halfW) EXPECT_NE(left, leftBefore) << i;
+  }
+  EXPECT_GE(balloons()[17].image->y, 1020);
+}
+
+TEST_F(RewardTest, ABalloonRisingThroughTheTurnBandNearASideDriftsAwayFromIt) {
+  struct Case {
+    float x, y;
+    int direction, expected;
+  };
+  deal(game(1, 3, 2), 1);
+  const auto& g = app().geometry;
+  const Case cases[] = {{g.screenOriginX + 100, 680, 1, 2}, {g.screenEdgeX - 100, 680, 2, 1},
+                        {g.screenOriginX + 100, 720, 1, 1}, {g.halfW, 680, 1, 1}};
+  for (const Case& c : cases) {
+    app().rewards.totalBalloons = 10;
+    auto& balloons = app().game().reward().balloons();
+    balloons.create();
+    Balloon& b = const_cast<Balloon&>(balloons.balloons()[0]);
+    b.image->x = c.x;
+    b.image->y = c.y;
+    b.direction = c.direction;
+    balloons.floatBalloons();
+    EXPECT_EQ(b.direction, c.expected) << c.x << "," << c.y;
+  }
+}
+
+TEST(RewardRemoteTest, EachKeyPopsARandomBalloonOnTheScreen) {
+  GameScenario remote("Ouya");
+  remote.deal(game(1, 3, 2), 1);
+  flindle::App& app = remote.app();
+  app.rewards.totalBalloons = 12;
+  auto& balloons = app.game().reward().balloons();
+  balloons.create();
+  remote.scenario().key("buttonA", 0, "down");
+  EXPECT_EQ(app.rewards.totalBalloons, 12) << "none on the screen yet";
+  balloons.balloonStart({});
+  remote.scenario().frames(60);  // the first balloon's centre comes onto the screen
+  remote.scenario().key("menu", 0, "down");
+  remote.scenario().key("buttonA", 0, "up");
+  EXPECT_EQ(app.rewards.totalBalloons, 12) << "menu, and a release, pop nothing";
+  remote.scenario().key("buttonA", 0, "down");
+  EXPECT_EQ(app.rewards.totalBalloons, 11);
+  EXPECT_EQ(app.rewards.popBalloonCount, 2);
+}
+
+TEST_F(RewardTest, SoundAndMusicSwitches) {
+  struct Case {
+    bool sounds, music;
+  };
+  for (const Case& c : {Case{false, true}, Case{true, false}}) {
+    SCOPED_TRACE(std::string(c.sounds ? "sounds on" : "sounds off") + (c.music ? ", music on" : ", music off"));
+    app().savedData.setBool("enableSounds", c.sounds);
+    app().savedData.setBool("enableMusic", c.music);
+    size_t from = audioMark();
+    app().game().begin(game(1, 3, 1));
+    app().rewards.reward = 3;
+    scenario().waitMs(720);
+    solveBoard();
+    ASSERT_FALSE(balloons().empty()) << "the balloons appear whatever the switches";
+    const double finished = runPartyPopping(false);
+    EXPECT_GT(finished, 4300);
+    scenario().waitMs(1700 + 3550 + 400 + 50);
+    for (const std::string& entry : audioSince(from, "play")) {
+      const bool music = entry.find("matching") != std::string::npos || entry.find("victory") != std::string::npos;
+      if (music) EXPECT_TRUE(c.music) << entry;
+      else EXPECT_TRUE(c.sounds) << entry;
+    }
+    EXPECT_FALSE(board().cards.empty()) << "the next board comes on time";
+  }
+}
+
+}  // namespace
