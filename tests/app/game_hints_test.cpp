@@ -181,6 +181,16 @@ TEST_F(HintsTest, AfterAPeekTheIdleCountStartsAgainFromZero) {
   EXPECT_NEAR(frames, 93 + kIdleFrames, 3);
 }
 
+// A hint card turned up on a face-down board, for a person to look at.
+TEST_F(HintsTest, ScreenshotOfAHint) {
+  deal(game(3, 10, 2), 16, false);
+  ASSERT_EQ(framesUntilPlay("Audio/pop.mp3", 17, 600), kIdleFrames);
+  scenario().waitMs(300);
+  const char* dir = std::getenv("FLINDLE_SHOT_DIR");
+  std::string error;
+  EXPECT_TRUE(scenario().screenshot(std::string(dir ? dir : documents()) + "/hint-one-card.png", error)) << error;
+}
+
 TEST(HintsRemoteTest, RemoteDevicesHaveNoPeekButtonAndTheSameHints) {
   GameScenario remote("Amazon FTV");
   remote.deal(game(1, 3, 2), 1, false);

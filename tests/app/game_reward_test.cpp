@@ -152,6 +152,36 @@ TEST_F(RewardTest, PoppingEveryBalloonCountsAloudAndEndsThePartyAtOnceCountsRest
     scenario().waitMs(1700 + 3550 + 400 + 50);
     EXPECT_EQ(app().rewards.popBalloonCount, 1);
   }
+  EXPECT_EQ(app().rewards.reward, 0) << "eight boards, two parties";
+  for (const std::string& path : scenario().missing()) ADD_FAILURE() << "missing " << path;
+}
+
+// Pictures of the party for a person to look at; written where FLINDLE_SHOT_DIR points.
+TEST_F(RewardTest, ScreenshotsOfTheParty) {
+  const char* dir = std::getenv("FLINDLE_SHOT_DIR");
+  const std::string folder = dir ? dir : documents();
+  std::string error;
+  deal(game(1, 3, 2), 1);
+  app().rewards.reward = 3;
+  solveBoard();
+  for (int frame = 0; frame < 300; ++frame) {
+    scenario().frames(1);
+    const engine::ImageRef banner = app().game().reward().popThoseBalloonsBanner();
+    if (banner && banner->alpha > 0.99f) break;
+  }
+  EXPECT_TRUE(scenario().screenshot(folder + "/party-call-to-pop.png", error)) << error;
+  scenario().waitMs(1300 + 1000 + 2500);
+  EXPECT_TRUE(scenario().screenshot(folder + "/party-mid-rise.png", error)) << error;
+  int popped = 0;
+  for (int frame = 0; frame < 600 && popped == 0; ++frame) {
+    scenario().frames(1);
+    popped = popVisibleBalloons();
+  }
+  scenario().waitMs(250);
+  EXPECT_TRUE(scenario().screenshot(folder + "/party-burst.png", error)) << error;
+  runPartyPopping(false);
+  scenario().waitMs(1700 + 900);
+  EXPECT_TRUE(scenario().screenshot(folder + "/party-youre-doing-great.png", error)) << error;
 }
 
 TEST_F(RewardTest, BalloonsAreMadeInAlternatingSidesAndRisingBandsInTheShuffledColours) {
