@@ -102,6 +102,7 @@ void CardBoard::AddCards() {
 
   engine.timers().after(kActivateAfterMs, [this] { activateCards(); }, owner());
   if (app_.game().startCountTime) app_.game().startCountTime();
+  if (app_.game().boardDealt) app_.game().boardDealt();
 }
 
 void CardBoard::activateCards() {

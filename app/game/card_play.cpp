@@ -66,7 +66,10 @@ void CardPlay::pick(int id) {
   CardRecord* card = board.card(id);
   if (!card) return;
   engine::Engine& engine = app_.engine();
-  if (app_.isRemoteDriven()) app_.screen.buttonsActive = false;
+  if (app_.isRemoteDriven()) {
+    app_.screen.buttonsActive = false;
+    if (app_.game().pickedByKey) app_.game().pickedByKey();
+  }
 
   if (engine.tweens().isRunning(board.cardTrans)) {
     engine.tweens().cancel(board.cardTrans);

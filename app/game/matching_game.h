@@ -35,6 +35,8 @@ class MatchingGame {
   std::function<void()> goodJobSequence;                      // the board is complete
   std::function<void()> showCursor;                           // remote devices: cursor back, controls active
   std::function<void()> hideCursor;                           // leaving the game
+  std::function<void()> boardDealt;                           // remote devices: the cursor's first placement
+  std::function<void()> pickedByKey;                          // remote devices: a pick fades the cursor out
   std::function<bool(const engine::TouchEvent&)> peek;        // the peek button's handler
   std::function<void()> startCountTime, stopCountTime;        // the idle counter
 

@@ -8,6 +8,7 @@
 #include "app/menus/selection_screens.h"
 #include "app/menus/title_screen.h"
 #include "app/menus/upfront_areas.h"
+#include "app/remote/remote.h"
 #include "app/shell/app.h"
 
 namespace flindle {
@@ -227,7 +228,10 @@ void ButtonDispatcher::playAction() {
 
 void ButtonDispatcher::chooseType(int gameplayType) {
   SelectionScreens& screens = app_.selectionScreens();
+  MenuCursors& cursors = app_.remote().menuCursors();
+  cursors.selectRoute().remove();
   screens.fadeOutSmallCursor();
+  if (app_.isRemoteDriven()) cursors.menuRoute().install();
   app_.gameplay.gameplayType = gameplayType;
   app_.gameplay.gameplayOptions = 1;
   app_.setState("match");

@@ -8,6 +8,7 @@
 #include "app/menus/menu_audio.h"
 #include "app/menus/menu_tweens.h"
 #include "app/menus/title_screen.h"
+#include "app/remote/remote.h"
 #include "app/shell/app.h"
 
 namespace flindle {
@@ -116,7 +117,8 @@ void SelectionScreens::activateChooseScreen(const char* cursorTarget, const engi
     app_.screen.currentCursorSelect = cursorTarget;
     const engine::ImageRef& big = title.elements().bigCursor;
     placeCursor(big, onButton);
-    easeTo(engine, big, {{Property::Alpha, 1}}, kCursorFadeMs, {}, kCursorDelayMs);
+    easeTo(engine, big, {{Property::Alpha, 1}}, kCursorFadeMs, [this] { app_.remote().menuCursors().fadeOutCursor(); },
+           kCursorDelayMs);
     engine.timers().after(kRemoteActiveMs, [&title] { title.makeButtonsActive(); }, lifetime_);
   } else {
     engine.timers().after(kSlideMs, [&title] { title.makeButtonsActive(); }, lifetime_);
@@ -179,7 +181,9 @@ void SelectionScreens::selectAnimation3() {
   app_.screen.currentCursorSelect = "colors";
   const engine::ImageRef& small = title.elements().smallCursor;
   if (!selectButtons_.empty()) placeCursor(small, selectButtons_.front());
-  easeTo(engine, small, {{Property::Alpha, 1}}, kCursorFadeMs, {}, kCursorDelayMs);
+  app_.remote().menuCursors().selectRoute().install();
+  easeTo(engine, small, {{Property::Alpha, 1}}, kCursorFadeMs,
+         [this] { app_.remote().menuCursors().fadeOutCursorSelect(); }, kCursorDelayMs);
   engine.timers().after(kRemoteActiveMs, [&title] { title.makeButtonsActive(); }, lifetime_);
 }
 
@@ -207,6 +211,7 @@ void SelectionScreens::updateSelectScreenButtons() {
 void SelectionScreens::closeSelectScreen() {
   engine::Engine& engine = app_.engine();
   hideSmallCursor();
+  app_.remote().menuCursors().selectRoute().remove();
   const ScreenGeometry& g = app_.geometry;
   float panelY = app_.currentState() == "match" ? g.underlinePositionTop : g.underlinePositionLow;
   easeTo(engine, app_.groups.underlineGroup, {{Property::Y, panelY}}, kPanelMs);
@@ -271,6 +276,7 @@ void SelectionScreens::closeChooseGameScreen() {
   const engine::ImageRef& big = app_.titleScreen().elements().bigCursor;
   engine.tweens().cancelAll(big.get());
   easeTo(engine, big, {{Property::Alpha, 0}}, kCursorOutMs);
+  app_.remote().menuCursors().menuRoute().remove();
 }
 
 void SelectionScreens::destroyChooseGameButtons() {
@@ -354,6 +360,7 @@ void SelectionScreens::closeChooseModeScreen() {
     app_.screen.buttonsActive = false;
     engine.tweens().cancelAll(el.bigCursor.get());
     easeTo(engine, el.bigCursor, {{Property::Alpha, 0}}, kCursorOutMs);
+    app_.remote().menuCursors().menuRoute().remove();
     return;
   }
   easeTo(engine, app_.groups.chooseModeButtons, {{Property::X, kGoneX}, {Property::Alpha, 0}}, kSlideMs,

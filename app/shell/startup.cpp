@@ -7,6 +7,7 @@
 #include "app/promo/alert_link.h"
 #include "app/promo/promo_button.h"
 #include "app/promo/promo_kit.h"
+#include "app/remote/remote.h"
 #include "app/shell/app.h"
 
 namespace flindle {
@@ -26,6 +27,7 @@ void Startup::load() {
   // The flag is decided before the key adapter starts, which reads it once.
   app_.myData.isFireTV = isTvBox(app_.version.appStore, device.model);
   app_.kestruneLoaded = app_.myData.isFireTV;
+  app_.remote().load();
   registerFonts();
   computeGeometry();
   createDisplayGroups();

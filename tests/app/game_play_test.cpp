@@ -421,22 +421,24 @@ TEST(CardKeysTest, RemoteBuildsPickTheCardUnderTheCursorByKey) {
         scenario.key(keyName, 0, "down");
       }
     };
-    app.board.targetCard = 2;
     // ("back" and "menu" are the dispatcher's: they leave the game.)
-    for (const char* ignored : {"left", "up", "buttonY", "mediaPlayPause"}) press(ignored);
+    for (const char* ignored : {"right", "up", "buttonY", "mediaPlayPause"}) press(ignored);
     EXPECT_TRUE(app.board.chosen.empty()) << "moving keys pick nothing";
     ASSERT_TRUE(app.screen.buttonsActive);
+    // The cursor's moves decide the card under it.
+    const int underCursor = app.board.targetCard;
+    ASSERT_NE(underCursor, 0);
     press(c.normalised ? "select" : "buttonA");
-    EXPECT_EQ(app.board.chosen, std::vector<int>{2});
+    EXPECT_EQ(app.board.chosen, std::vector<int>{underCursor});
     EXPECT_FALSE(app.screen.buttonsActive) << "a pick closes the controls until the cursor is back";
     app.board.targetCard = 3;
     press(c.normalised ? "select" : "buttonA");
-    EXPECT_EQ(app.board.chosen, std::vector<int>{2}) << "no key while the controls are closed";
+    EXPECT_EQ(app.board.chosen, std::vector<int>{underCursor}) << "no key while the controls are closed";
     scenario.waitMs(430);
     EXPECT_FALSE(app.screen.buttonsActive);
     scenario.waitMs(40);
     EXPECT_TRUE(app.screen.buttonsActive) << "the cursor is back 150 ms after the card began to float";
-    EXPECT_TRUE(app.board.card(2)->selected);
+    EXPECT_TRUE(app.board.card(underCursor)->selected);
   }
 }
 

@@ -1,0 +1,154 @@
+#include "app/remote/menu_cursors.h"
+
+#include "app/audio/channel_pools.h"
+#include "app/audio/sounds.h"
+#include "app/menus/title_screen.h"
+#include "app/shell/app.h"
+
+namespace flindle {
+
+namespace {
+
+using engine::Easing;
+using engine::Property;
+
+engine::ObjectRef childNamed(const engine::GroupRef& group, const char* name) {
+  if (!group) return nullptr;
+  for (const engine::ObjectRef& child : group->children())
+    if (child->name == name && !child->isRemoved()) return child;
+  return nullptr;
+}
+
+size_t indexOf(const std::vector<MenuTarget>& targets, const std::string& cursorName) {
+  for (size_t i = 0; i < targets.size(); ++i)
+    if (cursorName == targets[i].cursorName) return i;
+  return targets.size();
+}
+
+}  // namespace
+
+MenuCursors::MenuCursors(App& app)
+    : app_(app),
+      selectRoute_(app, [this](const RemoteKey& key) { trackSelectCursor(key); }),
+      menuRoute_(app, [this](const RemoteKey& key) { trackMenuCursor(key); }) {}
+
+engine::TweenId MenuCursors::fadeStep(const engine::ImageRef& cursor, float alpha, std::function<void()> next) {
+  if (!cursor) return 0;
+  return app_.engine().tweens().to(cursor, {{Property::Alpha, alpha}},
+                                   {.time = kPulseStepMs, .easing = Easing::Linear, .onComplete = std::move(next)});
+}
+
+void MenuCursors::fadeOutCursorSelect() {
+  menuCursorFadeTrans_ =
+      fadeStep(app_.titleScreen().elements().smallCursor, kPulseLowAlpha, [this] { fadeInCursorSelect(); });
+}
+
+void MenuCursors::fadeInCursorSelect() {
+  menuCursorFadeTrans_ = fadeStep(app_.titleScreen().elements().smallCursor, 1, [this] { fadeOutCursorSelect(); });
+}
+
+void MenuCursors::fadeOutCursor() {
+  const std::string& state = app_.currentState();
+  if (state != "match" && state != "mode") return;
+  menuCursorFadeTrans_ = fadeStep(app_.titleScreen().elements().bigCursor, kPulseLowAlpha, [this] { fadeInCursor(); });
+}
+
+void MenuCursors::fadeInCursor() {
+  const std::string& state = app_.currentState();
+  if (state != "match" && state != "mode") return;
+  menuCursorFadeTrans_ = fadeStep(app_.titleScreen().elements().bigCursor, 1, [this] { fadeOutCursor(); });
+}
+
+std::vector<MenuTarget> MenuCursors::chooseTargets() {
+  const Sounds& s = app_.sounds();
+  const std::string& state = app_.currentState();
+  if (state == "match" && app_.gameplay.gameplayType == 1)
+    return {{"groupsChosen", "groupsChosen", s.groupAndGroupButtonSound, 12},
+            {"numGroupChosen", "numGroupChosen", s.numAndGroupButtonSound, 12},
+            {"numChosen", "numChosen", s.numButtonSound, 12}};
+  if (state == "match")
+    return {{"picturesChosen", "picturesChosen", s.picturesButtonSound, 12},
+            {"colorsChosen", "colorsChosen", s.colorsButtonSound, 12}};
+  if (state == "range")
+    return {{"threeChosen", "upToThree", s.upToThreeSound, 12},
+            {"fiveChosen", "upToFive", s.upToFiveSound, 12},
+            {"tenChosen", "upToTen", s.upToTenSound, 12}};
+  if (state == "mode")
+    return {{"traditionalChosen", "traditionalChosen", s.traditionalButtonSound, 16},
+            {"showMeChosen", "showMeChosen", s.showMeButtonSound, 16}};
+  return {};
+}
+
+void MenuCursors::trackSelectCursor(const RemoteKey& key) {
+  if (!isRemotePress(app_, key)) return;
+  if (key.keyName != "left" && key.keyName != "right") return;
+  if (app_.currentState() == "select") {
+    const bool onShapes = app_.screen.currentCursorSelect == "shapes";
+    const MenuTarget target = onShapes ? MenuTarget{"colors", "colors", nullptr, 0}
+                                       : MenuTarget{"shapes", "shapes", nullptr, 0};
+    moveTo(target, app_.groups.selectButtons, app_.titleScreen().elements().smallCursor);
+  }
+  shake();
+}
+
+void MenuCursors::trackMenuCursor(const RemoteKey& key) {
+  if (!isRemotePress(app_, key)) return;
+  if (key.keyName != "up" && key.keyName != "down") return;
+  const std::vector<MenuTarget> targets = chooseTargets();
+  if (!targets.empty()) {
+    const size_t n = targets.size();
+    size_t at = indexOf(targets, app_.screen.currentCursorSelect);
+    if (at == n) at = 0;
+    const size_t next = key.keyName == "down" ? (at + 1) % n : (at + n - 1) % n;
+    const std::string& state = app_.currentState();
+    const engine::GroupRef& group = state == "match"   ? app_.groups.chooseGameButtons
+                                    : state == "range" ? app_.groups.chooseRangeButtons
+                                                       : app_.groups.chooseModeButtons;
+    moveTo(targets[next], group, app_.titleScreen().elements().bigCursor);
+  }
+  shake();
+}
+
+void MenuCursors::moveTo(const MenuTarget& target, const engine::GroupRef& group, const engine::ImageRef& cursor) {
+  app_.screen.currentCursorSelect = target.cursorName;
+  engine::ObjectRef button = childNamed(group, target.buttonName);
+  if (cursor && button) {
+    engine::Point at = button->contentCenter();
+    cursor->x = at.x;
+    cursor->y = at.y;
+  }
+  if (target.voice && app_.savedData.isOn("enableVoice"))
+    app_.sounds().playReservedChannel(target.voice, target.voiceChannel);
+  engine::Tweens& tweens = app_.engine().tweens();
+  tweens.cancel(menuButtonTrans_);
+  tweens.cancel(menuCursorTrans_);
+  if (cursor) cursor->xScale = cursor->yScale = 1;
+  if (group)
+    for (const engine::ObjectRef& child : group->children())
+      if (!child->name.empty()) child->xScale = child->yScale = 1;
+  pulse(button, cursor);
+}
+
+void MenuCursors::pulse(const engine::ObjectRef& button, const engine::ImageRef& cursor) {
+  engine::Tweens& tweens = app_.engine().tweens();
+  const std::vector<engine::PropertyTarget> up = {{Property::XScale, kButtonScaleUp}, {Property::YScale, kButtonScaleUp}};
+  if (button) menuButtonTrans_ = tweens.to(button, up, {.time = kScaleUpMs, .easing = Easing::OutExpo});
+  if (!cursor) return;
+  std::weak_ptr<engine::DisplayObject> weakButton = button;
+  menuCursorTrans_ = tweens.to(cursor, up,
+                               {.time = kScaleUpMs, .easing = Easing::OutExpo, .onComplete = [this, weakButton, cursor] {
+                                  const std::vector<engine::PropertyTarget> down = {{Property::XScale, 1},
+                                                                                    {Property::YScale, 1}};
+                                  engine::Tweens& t = app_.engine().tweens();
+                                  if (auto b = weakButton.lock())
+                                    t.to(b, down, {.time = kScaleDownMs, .easing = Easing::InExpo});
+                                  t.to(cursor, down, {.time = kScaleDownMs, .easing = Easing::InExpo});
+                                }});
+}
+
+void MenuCursors::shake() {
+  Sounds& sounds = app_.sounds();
+  sounds.playReservedChannel(sounds.shakeSound, takeChannel(app_.channels.currentCursorChannel, kCursorBumpPool));
+}
+
+}  // namespace flindle

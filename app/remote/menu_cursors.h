@@ -1,0 +1,62 @@
+#pragma once
+// The menu cursors of remote-driven devices: the small one on the select screen, the big one on
+// the choose-a-game, range and mode screens. Each pulses while it rests and, on a moving key,
+// jumps to the next button in focus order with a scale pulse, the button's voice and a shake.
+#include <string>
+#include <vector>
+
+#include "app/remote/key_route.h"
+#include "engine/anim/tweens.h"
+#include "engine/audio/mixer.h"
+#include "engine/display/group.h"
+#include "engine/display/image.h"
+
+namespace flindle {
+
+class App;
+
+struct MenuTarget {
+  const char* cursorName;
+  const char* buttonName;
+  engine::SoundRef voice;
+  int voiceChannel;
+};
+
+class MenuCursors {
+ public:
+  static constexpr float kButtonScaleUp = 1.125f;
+  static constexpr double kScaleUpMs = 140, kScaleDownMs = 70;
+  static constexpr double kPulseStepMs = 1000;
+  static constexpr float kPulseLowAlpha = 0.5f;
+
+  explicit MenuCursors(App& app);
+
+  // The idle pulse, small cursor and big cursor; a big cursor's step only starts on the
+  // choose-a-game and mode screens.
+  void fadeOutCursorSelect();
+  void fadeInCursorSelect();
+  void fadeOutCursor();
+  void fadeInCursor();
+
+  void trackSelectCursor(const RemoteKey& key);
+  void trackMenuCursor(const RemoteKey& key);
+  KeyRoute& selectRoute() { return selectRoute_; }
+  KeyRoute& menuRoute() { return menuRoute_; }
+
+  // The focus order of the choose screen that is up ("match", "range" or "mode").
+  std::vector<MenuTarget> chooseTargets();
+  engine::TweenId menuCursorFadeTrans() const { return menuCursorFadeTrans_; }
+
+ private:
+  void moveTo(const MenuTarget& target, const engine::GroupRef& group, const engine::ImageRef& cursor);
+  void pulse(const engine::ObjectRef& button, const engine::ImageRef& cursor);
+  void shake();
+  engine::TweenId fadeStep(const engine::ImageRef& cursor, float alpha, std::function<void()> next);
+
+  App& app_;
+  KeyRoute selectRoute_, menuRoute_;
+  engine::TweenId menuCursorFadeTrans_ = 0;
+  engine::TweenId menuButtonTrans_ = 0, menuCursorTrans_ = 0;
+};
+
+}  // namespace flindle

@@ -1,0 +1,17 @@
+#pragma once
+// `post`: sends a named event with a record of fields to every listener of that name at once.
+#include <string>
+
+#include <nlohmann/json.hpp>
+
+namespace engine {
+class Engine;
+}
+
+namespace flindle {
+
+// The record gets the event's name and, unless it carries one, the engine clock's `time`.
+void post(engine::Engine& engine, const std::string& name,
+          const nlohmann::ordered_json& fields = nlohmann::ordered_json::object());
+
+}  // namespace flindle

@@ -1,0 +1,20 @@
+#include "app/remote/remote.h"
+
+#include "app/game/matching_game.h"
+#include "app/shell/app.h"
+
+namespace flindle {
+
+void Remote::load() {
+  engine::Engine& engine = app_.engine();
+  if (app_.simulatorKeys) simulatorKeys_ = std::make_unique<SimulatorKeyMap>(engine);
+  if (app_.kestruneLoaded) kestrune_ = std::make_unique<Kestrune>(engine, app_.myData.isFireTV);
+  if (!app_.isRemoteDriven()) return;
+  MatchingGame& game = app_.game();
+  game.showCursor = [this] { hand_.showCursor(); };
+  game.hideCursor = [this] { hand_.closeGame(); };
+  game.boardDealt = [this] { hand_.boardDealt(); };
+  game.pickedByKey = [this] { hand_.hideForPick(); };
+}
+
+}  // namespace flindle

@@ -1,0 +1,35 @@
+#pragma once
+// Remote input as one subsystem of the App: the TV box's key adapter, the simulator's key map,
+// the menu cursors and the board's hand.
+#include <memory>
+
+#include "app/remote/board_hand.h"
+#include "app/remote/key_adapter.h"
+#include "app/remote/menu_cursors.h"
+#include "app/remote/simulator_keys.h"
+
+namespace flindle {
+
+class App;
+
+class Remote {
+ public:
+  explicit Remote(App& app) : app_(app), menuCursors_(app), hand_(app) {}
+
+  // At start-up, once the device facts are known: the simulator's key map first, then the adapter
+  // on a TV box; the board's cursor hooks on a remote-driven device.
+  void load();
+
+  MenuCursors& menuCursors() { return menuCursors_; }
+  BoardHand& hand() { return hand_; }
+  const Kestrune* kestrune() const { return kestrune_.get(); }
+
+ private:
+  App& app_;
+  MenuCursors menuCursors_;
+  BoardHand hand_;
+  std::unique_ptr<SimulatorKeyMap> simulatorKeys_;
+  std::unique_ptr<Kestrune> kestrune_;
+};
+
+}  // namespace flindle

@@ -1,0 +1,27 @@
+#pragma once
+// The desktop simulator's key map: keyboard keys renamed to game-controller keys, so that the
+// controller editions can be tried with a keyboard. It listens before every other raw key
+// listener and claims nothing.
+#include <optional>
+#include <string>
+
+#include "engine/core/lifetime.h"
+#include "engine/input/key_event.h"
+
+namespace engine {
+class Engine;
+}
+
+namespace flindle {
+
+std::optional<std::string> simulatorControllerName(const std::string& keyboardKey);
+
+class SimulatorKeyMap {
+ public:
+  explicit SimulatorKeyMap(engine::Engine& engine);
+
+ private:
+  engine::Lifetime lifetime_;
+};
+
+}  // namespace flindle
