@@ -184,6 +184,55 @@ TEST_F(RewardTest, ScreenshotsOfTheParty) {
   EXPECT_TRUE(scenario().screenshot(folder + "/party-youre-doing-great.png", error)) << error;
 }
 
+TEST_F(RewardTest, ThePartyKeepsItsTimelineFromTheBoardsEnd) {
+  deal(game(4, {}, 2), 1);
+  app().rewards.reward = 3;
+  // Time of each moment, from the crowd that ends the board.
+  struct Moment {
+    const char* entry;
+    double at = -1;
+  };
+  std::vector<Moment> moments = {{"play Audio/crowdAmazed.mp3@15"},     {"play Audio/popThoseBalloons1.mp3@22"},
+                                 {"play Audio/drumroll.wav@24 loop"},   {"play Audio/drumFinish.mp3@25"},
+                                 {"play Audio/victoryMusic.mp3@11"},    {"stop @6"},
+                                 {"play Audio/matchingDrums.mp3@6 loop"}};
+  double boardRemoved = -1, banner = -1;
+  tapCard(1);
+  scenario().waitMs(400);
+  tapCard(partnerOf(1));
+  scenario().waitMs(700);
+  int last = 0;
+  for (const flindle::CardRecord& c : board().cards)
+    if (!c.removing) last = c.id;
+  tapCard(last);
+  scenario().waitMs(400);
+  size_t from = audioMark();
+  tapCard(partnerOf(last));
+  for (int frame = 0; frame < 1500; ++frame) {
+    scenario().frames(1);
+    const double now = scenario().engine().nowMs();
+    for (size_t i = from; i < scenario().audio().size(); ++i)
+      for (Moment& m : moments)
+        if (m.at < 0 && game_testing::describe(scenario().audio()[i]) == m.entry) m.at = now;
+    from = scenario().audio().size();
+    if (boardRemoved < 0 && moments[0].at >= 0 && board().cards.empty()) boardRemoved = now;
+    const engine::ImageRef call = app().game().reward().popThoseBalloonsBanner();
+    if (banner < 0 && call && call->alpha > 0) banner = now;
+  }
+  const double end = moments[0].at;
+  ASSERT_GT(end, 0);
+  EXPECT_NEAR(moments[1].at - end, 2000, 17);
+  EXPECT_NEAR(banner - end, 2000, 34);
+  EXPECT_NEAR(moments[2].at - end, 4300, 17);
+  const double finish = moments[3].at;
+  EXPECT_GT(finish - end, 4300 + 2000);
+  EXPECT_NEAR(moments[4].at - finish, 1700, 17);
+  EXPECT_NEAR(boardRemoved - finish, 1700 + 3550, 17);
+  EXPECT_NEAR(moments[5].at - finish, 1700 + 3550, 17) << "the music stopped with the board";
+  EXPECT_NEAR(moments[6].at - finish, 1700 + 3550 + 400, 17) << "and started again with the next";
+  EXPECT_FALSE(board().cards.empty());
+}
+
 TEST_F(RewardTest, BalloonsAreMadeInAlternatingSidesAndRisingBandsInTheShuffledColours) {
   deal(game(1, 3, 2), 1);
   app().rewards.totalBalloons = 20;
