@@ -1,7 +1,9 @@
 #pragma once
-// Names and native key codes of keyboard keys and controller buttons. Codes follow the Android
-// convention (D-pad 19–22, centre 23, back 4, menu 82, media 85/89/90, gamepad A/B/X/Y 96/97/99/100),
-// which the platform names "Android" and "Linux" report.
+// Names and native key codes of keyboard keys and controller buttons. The codes follow the
+// convention of the platform name the device reports: Windows virtual keys on "Win", macOS virtual
+// key codes on "Mac OS X", and Android key codes everywhere else ("Android", "Linux"…): D-pad and
+// arrows 19–22, centre 23, back 4, menu 82, media 85/89/90, gamepad A/B/X/Y 96/97/99/100.
+// A key without a code in its platform's convention carries kNoNativeKeyCode.
 #include <SDL.h>
 
 #include <string>
@@ -10,8 +12,13 @@
 
 namespace engine {
 
+enum class NativeKeyCodes { Android, Windows, MacOS };
+inline constexpr int kNoNativeKeyCode = -1;
+
+NativeKeyCodes nativeKeyCodesFor(const std::string& platformName);
+
 // False for keys the game has no name for.
-bool keyFromKeyboard(SDL_Keycode key, KeyEvent& out);
-bool keyFromController(SDL_GameControllerButton button, KeyEvent& out);
+bool keyFromKeyboard(SDL_Keycode key, NativeKeyCodes codes, KeyEvent& out);
+bool keyFromController(SDL_GameControllerButton button, NativeKeyCodes codes, KeyEvent& out);
 
 }  // namespace engine

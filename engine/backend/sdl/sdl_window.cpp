@@ -65,6 +65,8 @@ void SdlWindow::run(Engine& engine, FontLibrary& fonts, const std::function<void
   if (!isOpen()) return;
   Renderer renderer(impl_->renderer, fonts, engine.area());
   const ContentArea& area = engine.area();
+  // Native codes in the convention of the platform the device reports, as the key adapter reads them.
+  const NativeKeyCodes keyCodes = nativeKeyCodesFor(engine.device().platformName);
   auto touchAt = [&](TouchPhase phase, float pixelX, float pixelY) {
     TouchEvent event;
     event.phase = phase;
@@ -118,7 +120,7 @@ void SdlWindow::run(Engine& engine, FontLibrary& fonts, const std::function<void
         case SDL_KEYUP: {
           if (event.key.repeat) break;
           KeyEvent key;
-          if (!keyFromKeyboard(event.key.keysym.sym, key)) break;
+          if (!keyFromKeyboard(event.key.keysym.sym, keyCodes, key)) break;
           key.phase = event.type == SDL_KEYDOWN ? "down" : "up";
           engine.key(key);
           break;
@@ -130,7 +132,7 @@ void SdlWindow::run(Engine& engine, FontLibrary& fonts, const std::function<void
         case SDL_CONTROLLERBUTTONDOWN:
         case SDL_CONTROLLERBUTTONUP: {
           KeyEvent key;
-          if (!keyFromController(static_cast<SDL_GameControllerButton>(event.cbutton.button), key)) break;
+          if (!keyFromController(static_cast<SDL_GameControllerButton>(event.cbutton.button), keyCodes, key)) break;
           key.phase = event.type == SDL_CONTROLLERBUTTONDOWN ? "down" : "up";
           engine.key(key);
           break;
