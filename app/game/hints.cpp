@@ -148,6 +148,14 @@ void Hints::animateActors(double frameTimeMs) {
     animator_ = 0;
     return;
   }
+  if (isChosen(card->id)) {
+    // The child took the hint: the pick now owns the card's scale and place, so the rocking only
+    // stops and straightens (setting scale 1 later would undo the picked card's growth).
+    card->view->rotation = card->tr;
+    card->rv = 0;
+    card->animTime = 0;
+    return;
+  }
   card->view->rotation += static_cast<float>(card->rv * dt);
   if (frameTimeMs - card->startTime > card->animTime) {
     card->view->x = card->tx;

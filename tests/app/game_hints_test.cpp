@@ -113,6 +113,20 @@ TEST_F(HintsTest, ShowMeHintWigglesOneCardInADampedRockAndSetsItStraight) {
   EXPECT_NE(board().wiggler, slot);
 }
 
+TEST_F(HintsTest, AWigglingCardThatIsPickedStopsRockingAndKeepsItsPickedSize) {
+  deal(game(1, 5, 1), 9, false);
+  ASSERT_EQ(framesUntilPlay("Audio/wiggle.mp3", 17, 600), kIdleFrames);
+  const int slot = board().wiggler;
+  scenario().frames(5);
+  tapCard(slot);
+  scenario().frames(1);
+  EXPECT_EQ(card(slot).view->rotation, 0);
+  scenario().waitMs(900);
+  EXPECT_TRUE(card(slot).selected);
+  EXPECT_NEAR(card(slot).view->xScale, 1.15f, 1e-3) << "the wiggle's end does not shrink the picked card";
+  EXPECT_FALSE(app().game().hints().isWiggling());
+}
+
 TEST_F(HintsTest, PeekShowsEveryCardWhileHeldAndTurnsThemDownAfterTheRelease) {
   deal(game(1, 5, 2), 9);
   tapCard(1);
