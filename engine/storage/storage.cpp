@@ -82,8 +82,9 @@ void syncDirectoryOf(const std::string& path) {
 }  // namespace
 
 bool writeFileAtomically(const std::string& path, const std::string& content) {
-  // The temporary name is unique per process, so two writers never share one.
-  std::string temporary = path + ".tmp-" + std::to_string(::getpid());
+  // One fixed temporary name per target: a write cut off by a crash leaves at most this one file,
+  // which the next write replaces.
+  std::string temporary = path + ".tmp";
   int fd = ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
   if (fd < 0) return false;
   bool ok = writeAll(fd, content) && ::fsync(fd) == 0;

@@ -93,10 +93,9 @@ TEST_F(KilledMidSave, TheSavedFileAlwaysHoldsTheOldOrTheNewWholeRecord) {
   EXPECT_GT(onDisk, kKills);
 }
 
-// Each process writes through a temporary named after its pid and a kill leaves it behind, so
-// every killed save adds one more file to the documents folder; enable once the writer reuses or
-// removes its predecessors' temporaries.
-TEST_F(KilledMidSave, DISABLED_TemporaryFilesDoNotPileUp) {
+// A kill during a save leaves its temporary file behind; the next save must reuse it, so killed
+// saves never fill the documents folder.
+TEST_F(KilledMidSave, TemporaryFilesDoNotPileUp) {
   for (int kill = 0; kill < 60; ++kill) {
     runAndKill(documents_.path(), resources_.path(), nextDelay());
     if (HasFailure()) return;
