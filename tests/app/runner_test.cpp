@@ -6,6 +6,7 @@
 #include <sys/wait.h>
 
 #include <cstdio>
+#include <filesystem>
 #include <fstream>
 #include <sstream>
 
@@ -57,18 +58,34 @@ int savedLaunches(const std::string& documents) {
   return json ? json->value("appOpenNum", -1) : -1;
 }
 
-TEST(RunnerTest, EveryEditionReachesTheTitleAndCountsItsLaunches) {
-  for (const char* edition : {"Google Play", "Amazon", "Amazon FTV", "iTunes", "Samsung", "Ouya"}) {
-    SCOPED_TRACE(edition);
+TEST(RunnerTest, EveryEditionReachesItsFirstScreenAndCountsItsLaunches) {
+  struct Case {
+    const char* edition;
+    const char* firstScreen;  // the stores that advertise open their promotion offer on the first launches
+  };
+  const Case cases[] = {{"Google Play", "PromoMenu"}, {"Amazon", "PromoMenu"}, {"Amazon FTV", "title"},
+                        {"iTunes", "title"},          {"Samsung", "title"},    {"Ouya", "title"}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.edition);
     TempDir work;
-    std::string args = "--edition " + quote(edition) + " --documents " + quote(work.file("docs"));
-    RunResult first = runFlindle(work, "wait 4000\nexpect-state title\n", args);
+    std::string args = "--edition " + quote(c.edition) + " --documents " + quote(work.file("docs"));
+    std::string script = std::string("wait 4000\nexpect-state ") + c.firstScreen + "\n";
+    RunResult first = runFlindle(work, script, args);
     EXPECT_EQ(first.status, 0) << first.err;
     EXPECT_EQ(savedLaunches(work.file("docs")), 1);
-    RunResult second = runFlindle(work, "wait 4000\nexpect-state title\n", args);
+    RunResult second = runFlindle(work, script, args);
     EXPECT_EQ(second.status, 0) << second.err;
     EXPECT_EQ(savedLaunches(work.file("docs")), 2);
   }
+  // With the offer followed once, the plain title comes in every edition.
+  TempDir work;
+  std::ofstream(work.file("seen.json")) << R"({"enableSounds":true,"enableMusic":true,"enableVoice":true,)"
+                                        << R"("enablePromo":true,"appOpenNum":3,"showPopupAt":0,"showPromoUpfront":false})";
+  engine::makeDirectories(work.file("docs"));
+  std::filesystem::copy_file(work.file("seen.json"), work.file("docs/savedData.txt"));
+  RunResult run = runFlindle(work, "wait 4000\nexpect-state title\n", "--documents " + quote(work.file("docs")));
+  EXPECT_EQ(run.status, 0) << run.err;
+  EXPECT_EQ(savedLaunches(work.file("docs")), 4);
 }
 
 TEST(RunnerTest, OutputIsJsonLinesWithTimeAndTypeAndTheSameRunGivesTheSameLines) {
