@@ -4,6 +4,7 @@
 // touch (or, on remote-driven devices, by any key) with a counted word, a pop and a star burst.
 #include <array>
 #include <functional>
+#include <string>
 #include <vector>
 
 #include "app/shell/shared_state.h"

@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "app/game/matching_game.h"
 #include "app/shell/app.h"
 
 namespace flindle {
@@ -48,6 +49,26 @@ engine::Json dumpCards(App& app) {
     cards.push_back(std::move(fields));
   }
   return cards;
+}
+
+engine::Json dumpBalloons(App& app) {
+  engine::Json balloons = engine::Json::array();
+  for (const Balloon& balloon : app.game().reward().balloons().balloons()) {
+    engine::Json fields = engine::Json::object();
+    fields["id"] = balloon.id;
+    fields["popped"] = balloon.popped;
+    fields["size"] = balloon.sizeClass;
+    fields["direction"] = balloon.direction;
+    fields["rgb"] = {balloon.rgb.r, balloon.rgb.g, balloon.rgb.b};
+    fields["x"] = rounded(balloon.image->x);
+    fields["y"] = rounded(balloon.image->y);
+    fields["alpha"] = rounded(balloon.image->alpha);
+    engine::Point centre = balloon.image->contentCenter();
+    fields["cx"] = rounded(centre.x);
+    fields["cy"] = rounded(centre.y);
+    balloons.push_back(std::move(fields));
+  }
+  return balloons;
 }
 
 }  // namespace flindle

@@ -1,6 +1,6 @@
 #pragma once
 // The board's cards as JSON for the runner's dump: every field of each card record, and `cx`, `cy`,
-// the card's centre in content coordinates.
+// the card's centre in content coordinates. The party's balloons likewise.
 #include "engine/storage/json.h"
 
 namespace flindle {
@@ -8,5 +8,6 @@ namespace flindle {
 class App;
 
 engine::Json dumpCards(App& app);
+engine::Json dumpBalloons(App& app);
 
 }  // namespace flindle

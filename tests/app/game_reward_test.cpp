@@ -4,6 +4,7 @@
 #include <set>
 
 #include "app/game/balloons.h"
+#include "app/game/card_dump.h"
 #include "tests/app/game_scenario.h"
 
 namespace {
@@ -255,6 +256,13 @@ TEST_F(RewardTest, BalloonsAreMadeInAlternatingSidesAndRisingBandsInTheShuffledC
     if (balloons()[i].image->x != g.halfW && balloons()[i - 1].image->x != g.halfW) EXPECT_NE(left, leftBefore) << i;
   }
   EXPECT_GE(balloons()[17].image->y, 1020);
+
+  // The dump lists them for scripts, with where a touch would pop each.
+  const engine::Json dump = flindle::dumpBalloons(app());
+  ASSERT_EQ(dump.size(), 20u);
+  EXPECT_EQ(dump[0]["id"], 1);
+  EXPECT_EQ(dump[0]["popped"], false);
+  EXPECT_NEAR(dump[19]["cy"].get<double>(), balloons()[19].image->contentCenter().y, 0.01);
 }
 
 TEST_F(RewardTest, ABalloonRisingThroughTheTurnBandNearASideDriftsAwayFromIt) {
