@@ -288,22 +288,44 @@ TEST_F(RewardTest, ABalloonRisingThroughTheTurnBandNearASideDriftsAwayFromIt) {
 }
 
 TEST(RewardRemoteTest, EachKeyPopsARandomBalloonOnTheScreen) {
-  GameScenario remote("Ouya");
-  remote.deal(game(1, 3, 2), 1);
-  flindle::App& app = remote.app();
-  app.rewards.totalBalloons = 12;
-  auto& balloons = app.game().reward().balloons();
-  balloons.create();
-  remote.scenario().key("buttonA", 0, "down");
-  EXPECT_EQ(app.rewards.totalBalloons, 12) << "none on the screen yet";
-  balloons.balloonStart({});
-  remote.scenario().frames(60);  // the first balloon's centre comes onto the screen
-  remote.scenario().key("menu", 0, "down");
-  remote.scenario().key("buttonA", 0, "up");
-  EXPECT_EQ(app.rewards.totalBalloons, 12) << "menu, and a release, pop nothing";
-  remote.scenario().key("buttonA", 0, "down");
-  EXPECT_EQ(app.rewards.totalBalloons, 11);
-  EXPECT_EQ(app.rewards.popBalloonCount, 2);
+  struct Case {
+    const char* edition;
+    bool normalised;
+  };
+  for (const Case& c : {Case{"Ouya", false}, Case{"Amazon FTV", true}}) {
+    SCOPED_TRACE(c.edition);
+    GameScenario remote(c.edition);
+    remote.deal(game(1, 3, 2), 1);
+    flindle::App& app = remote.app();
+    auto press = [&](const std::string& keyName, const std::string& phase) {
+      if (c.normalised) {
+        engine::Event event{"onFTVKey"};
+        event.fields["keyName"] = keyName;
+        event.fields["phase"] = phase;
+        app.engine().events().dispatch(event);
+      } else {
+        remote.scenario().key(keyName, 0, phase);
+      }
+    };
+    const std::string down = c.normalised ? "began" : "down";
+    app.rewards.totalBalloons = 12;
+    auto& balloons = app.game().reward().balloons();
+    balloons.create();
+    press("buttonA", down);
+    EXPECT_EQ(app.rewards.totalBalloons, 12) << "none on the screen yet";
+    balloons.balloonStart({});
+    remote.scenario().frames(60);  // the first balloon's centre comes onto the screen
+    if (!c.normalised) press("menu", down);
+    press("buttonA", c.normalised ? "ended" : "up");
+    EXPECT_EQ(app.rewards.totalBalloons, 12) << "menu, and a release, pop nothing";
+    press(c.normalised ? "menu" : "buttonA", down);
+    EXPECT_EQ(app.rewards.totalBalloons, 11) << "any key of the normalised event";
+    EXPECT_EQ(app.rewards.popBalloonCount, 2);
+    int poppedOnScreen = 0;
+    for (const Balloon& b : balloons.balloons())
+      if (b.popped && b.image->y < 384) ++poppedOnScreen;
+    EXPECT_EQ(poppedOnScreen, 1);
+  }
 }
 
 TEST_F(RewardTest, SoundAndMusicSwitches) {
