@@ -214,11 +214,18 @@ TEST_F(GameStartTest, LeavingRemovesTheBoardCleanlyWhateverIsUnderWay) {
         }
         break;
     }
+    const bool boardShown = app().groups.cardGroup && !app().groups.cardGroup->isRemoved();
     leaveGame();
     size_t from = audioMark();
     const int found = board().correctNum;
-    scenario().waitMs(499);
+    scenario().waitMs(480);
+    if (boardShown) {
+      EXPECT_FALSE(app().groups.cardGroup->isRemoved()) << "the board slides away first";
+      EXPECT_GT(app().groups.cardGroup->x, 600);
+    }
+    scenario().waitMs(40);
     EXPECT_EQ(app().currentState(), "select");
+    EXPECT_TRUE(board().cards.empty()) << "gone 500 ms after leaving";
     scenario().waitMs(3500);
     std::vector<std::string> plays;
     for (const std::string& play : audioSince(from, "play"))
