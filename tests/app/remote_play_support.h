@@ -21,8 +21,9 @@ class RemotePlayer {
   static constexpr double kPollMs = 50;
 
   // "Amazon FTV" presses native codes through the key adapter; "Ouya" raw controller names.
-  RemotePlayer(const testing_support::TempDir& documents, const std::string& edition)
-      : edition_(edition), scenario_(testing_support::appSetup(documents.path(), edition)) {}
+  RemotePlayer(const testing_support::TempDir& documents, const std::string& edition,
+               const std::string& model = "Desktop")
+      : edition_(edition), scenario_(setup(documents, edition, model)) {}
 
   flindle::Scenario& scenario() { return scenario_; }
   flindle::App& app() { return scenario_.app(); }
@@ -30,8 +31,9 @@ class RemotePlayer {
 
   void press(const std::string& key) {
     static const std::map<std::string, int> kCodes = {{"up", 19},    {"down", 20},   {"left", 21},
-                                                      {"right", 22}, {"select", 23}, {"back", 4}};
-    const bool codes = edition_ != "Ouya";
+                                                      {"right", 22}, {"select", 23}, {"back", 4},
+                                                      {"buttonY", 100}};
+    const bool codes = app().myData.isFireTV;
     std::string raw = key;
     if (!codes && key == "select") raw = "buttonA";
     for (const char* phase : {"down", "up"}) {
@@ -152,6 +154,12 @@ class RemotePlayer {
   }
 
  private:
+  static flindle::ScenarioSetup setup(const testing_support::TempDir& documents, const std::string& edition,
+                                      const std::string& model) {
+    flindle::ScenarioSetup s = testing_support::appSetup(documents.path(), edition);
+    s.device.model = model;
+    return s;
+  }
   std::string edition_;
   flindle::Scenario scenario_;
   std::vector<std::string> script_;
