@@ -303,7 +303,7 @@ TEST_F(PlayTest, TheLastPairEndsTheBoardWithTheCrowdOrTheClapAndTheNextLayer) {
   }
 }
 
-TEST_F(PlayTest, UntilTheRewardExistsAFinishedBoardIsFollowedByTheNextLayout) {
+TEST_F(PlayTest, AFinishedBoardIsFollowedByTheNextLayoutAfterThePraise) {
   deal(game(1, 3, 2), 2);
   const std::vector<int> order = board().levelOrder;
   ASSERT_GE(order.size(), 2u);
