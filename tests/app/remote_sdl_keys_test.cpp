@@ -48,7 +48,9 @@ TEST(RemoteSdlKeysTest, TheKeyboardDrivesTheTvEditionsOnEveryDesktop) {
       {SDLK_f, nullptr, "mediaFastForward", "mediaFastForward"},
       {SDLK_p, nullptr, "mediaPlayPause", "mediaPlayPause"},
       {SDLK_a, nullptr, nullptr, nullptr},
-      {SDLK_RETURN, nullptr, nullptr, nullptr},
+      {SDLK_RETURN, "select", nullptr, nullptr},
+      {SDLK_KP_ENTER, "select", nullptr, nullptr},
+      {SDLK_SPACE, nullptr, nullptr, nullptr},
   };
   auto name = [](const char* text) { return text ? std::optional<std::string>(text) : std::nullopt; };
   for (const Case& c : cases) {

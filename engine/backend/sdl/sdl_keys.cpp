@@ -49,8 +49,9 @@ bool keyFromKeyboard(SDL_Keycode key, NativeKeyCodes codes, KeyEvent& out) {
       {SDLK_DOWN, "down", {20, 40, 125}},
       {SDLK_LEFT, "left", {21, 37, 123}},
       {SDLK_RIGHT, "right", {22, 39, 124}},
-      {SDLK_RETURN, "enter", {66, 13, 36}},
-      {SDLK_KP_ENTER, "enter", {66, 13, 76}},
+      // Enter stands in for the D-pad's centre, as a TV box's keyboard reports it.
+      {SDLK_RETURN, "enter", {23, 13, 36}},
+      {SDLK_KP_ENTER, "enter", {23, 13, 76}},
       {SDLK_SPACE, "space", {62, 32, 49}},
       {SDLK_TAB, "tab", {61, 9, 48}},
       // Escape and Backspace stand in for the remote's Back key on a desktop.

@@ -2,7 +2,8 @@
 // Names and native key codes of keyboard keys and controller buttons. The codes follow the
 // convention of the platform name the device reports: Windows virtual keys on "Win", macOS virtual
 // key codes on "Mac OS X", and Android key codes everywhere else ("Android", "Linux"…): D-pad and
-// arrows 19–22, centre 23, back 4, menu 82, media 85/89/90, gamepad A/B/X/Y 96/97/99/100.
+// arrows 19–22, centre 23 (Enter), back 4 (Escape, Backspace), menu 82, media 85/89/90, gamepad
+// A/B/X/Y 96/97/99/100.
 // A key without a code in its platform's convention carries kNoNativeKeyCode.
 #include <SDL.h>
 
