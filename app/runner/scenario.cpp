@@ -176,6 +176,7 @@ engine::Json Scenario::dump() {
   fields["objects"] = std::move(objects);
   fields["texts"] = std::move(texts);
   fields["cards"] = dumpCards(*app_);
+  fields["balloons"] = dumpBalloons(*app_);
   if (log_) log_->write("dump", fields);
   return fields;
 }
