@@ -1,6 +1,10 @@
 #pragma once
 // The pointing hand on the board of a remote-driven device: it rests on one card in play, moves
 // with the direction keys by the layout's rows and columns, and marks the card a key press picks.
+// Its key handler listens from the game's first deal to the game's close; the card handler comes
+// after it, so a pick always takes the card the hand has just been put on. On "Ouya" the raw
+// "buttonB" is both back and a picking key: the dispatcher, which listens from start-up, takes it
+// first as back and closes input, so it never picks.
 #include "app/remote/hand_moves.h"
 #include "app/remote/key_route.h"
 #include "engine/anim/tweens.h"

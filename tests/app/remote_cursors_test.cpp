@@ -3,6 +3,7 @@
 // first showing, which key handler listens when, and the controls these devices never show.
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <string>
 #include <vector>
 
@@ -225,8 +226,13 @@ TEST(RemoteHandTest, TheHandComesToSlotOneAfterTheDealAndPointsAtTheLowerOrUpper
   engine::Point second = expectedPoint(*app.board.card(2), 0.37f, 0.5f);
   EXPECT_NEAR(hand->x, second.x, 0.01);
 
+  const char* shots = std::getenv("FLINDLE_REMOTE_SCREENSHOTS");
+  std::string error;
+  if (shots) player.scenario().screenshot(std::string(shots) + "/hand-resting.png", error);
+
   // On a raised card the hand points at its upper edge.
   app.remote().hand().placeOn(1);
+  if (shots) player.scenario().screenshot(std::string(shots) + "/hand-raised.png", error);
   engine::Point raised = expectedPoint(first, 0.41f, -0.52f);
   EXPECT_NEAR(hand->x, raised.x, 0.01);
   EXPECT_NEAR(hand->y, raised.y, 0.01);
@@ -239,6 +245,17 @@ TEST(RemoteHandTest, TheHandComesToSlotOneAfterTheDealAndPointsAtTheLowerOrUpper
   EXPECT_EQ(app.board.targetCard, 2);
   EXPECT_TRUE(playsSince(player.scenario(), from).empty());
   EXPECT_TRUE(app.board.chosen == std::vector<int>{1}) << "buttonY picks nothing";
+}
+
+TEST(RemoteHandTest, OnOuyaButtonBOnTheBoardLeavesTheGameAndPicksNothing) {
+  TempDir documents;
+  RemotePlayer player(documents, "Ouya");
+  player.playToNumbersUpToThree();
+  ASSERT_FALSE(HasFatalFailure());
+  flindle::App& app = player.app();
+  player.scenario().key("buttonB", 0, "down");
+  EXPECT_EQ(app.currentState(), "select") << "the dispatcher listens first and takes it as back";
+  EXPECT_TRUE(app.board.chosen.empty());
 }
 
 TEST(RemoteHandTest, ShowCursorWithNoCardInPlayOpensInputAndLeavesTheHand) {
