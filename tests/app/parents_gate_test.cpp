@@ -17,7 +17,6 @@ using parents_testing::digitsOnScreen;
 using parents_testing::openGate;
 using parents_testing::touchAt;
 using parents_testing::typeDigits;
-using testing_support::appSetup;
 using testing_support::TempDir;
 
 const std::string kGateClick = "Audio/click.mp3@8";
@@ -62,7 +61,7 @@ TEST(ParentsGateTest, TheWordsLineSpellsTheDigitsInOrder) {
 
 TEST(ParentsGateTest, OpeningShowsThePanelAndDrawsEveryDigitWithRepeats) {
   TempDir documents;
-  Scenario scenario(appSetup(documents.path()));
+  Scenario scenario(parents_testing::parentsSetup(documents));
   scenario.waitMs(menu_testing::kTitleReadyMs);
   flindle::App& app = scenario.app();
   openGate(scenario);
@@ -108,7 +107,7 @@ TEST(ParentsGateTest, OpeningShowsThePanelAndDrawsEveryDigitWithRepeats) {
 
 TEST(ParentsGateTest, TheRightDigitsChimeAndContinueToTheParentsMenuHalfASecondLater) {
   TempDir documents;
-  Scenario scenario(appSetup(documents.path()));
+  Scenario scenario(parents_testing::parentsSetup(documents));
   scenario.waitMs(menu_testing::kTitleReadyMs);
   flindle::App& app = scenario.app();
   openGate(scenario);
@@ -135,7 +134,7 @@ TEST(ParentsGateTest, TheRightDigitsChimeAndContinueToTheParentsMenuHalfASecondL
 
 TEST(ParentsGateTest, AWrongOrderShakesThePanelAndIgnoresKeysUntilTheSlotsEmpty) {
   TempDir documents;
-  Scenario scenario(appSetup(documents.path()));
+  Scenario scenario(parents_testing::parentsSetup(documents));
   scenario.waitMs(menu_testing::kTitleReadyMs);
   flindle::App& app = scenario.app();
   std::vector<int> digits = openWithDistinctDigits(scenario);
@@ -205,7 +204,7 @@ TEST(ParentsGateTest, TouchesOutsideTheCancelRectangleGoBackAndInsideItDoNothing
   for (const Case& c : cases) {
     SCOPED_TRACE(c.where);
     TempDir documents;
-    Scenario scenario(appSetup(documents.path()));
+    Scenario scenario(parents_testing::parentsSetup(documents));
     scenario.waitMs(menu_testing::kTitleReadyMs);
     flindle::App& app = scenario.app();
     openGate(scenario);
@@ -238,7 +237,7 @@ TEST(ParentsGateTest, TouchesOutsideTheCancelRectangleGoBackAndInsideItDoNothing
 
 TEST(ParentsGateTest, KeysAndTheBackdropIgnoreEverythingButABeganTouchWhileInputIsOpen) {
   TempDir documents;
-  Scenario scenario(appSetup(documents.path()));
+  Scenario scenario(parents_testing::parentsSetup(documents));
   scenario.waitMs(menu_testing::kTitleReadyMs);
   flindle::App& app = scenario.app();
   openGate(scenario);
@@ -276,7 +275,7 @@ TEST(ParentsGateTest, EachDestinationContinuesAndCancellingReturnsToTheScreenBel
     SCOPED_TRACE(c.destination);
     for (bool pass : {true, false}) {
       TempDir documents;
-      Scenario scenario(appSetup(documents.path()));
+      Scenario scenario(parents_testing::parentsSetup(documents));
       scenario.waitMs(menu_testing::kTitleReadyMs);
       flindle::App& app = scenario.app();
       app.setState(c.below);

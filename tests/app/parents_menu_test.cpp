@@ -49,7 +49,7 @@ TEST(ParentsMenuTest, TheElementsStandInPlaceAndTheLinksDependOnTheEdition) {
   for (const Case& c : cases) {
     SCOPED_TRACE(std::string(c.edition) + (c.bundleID ? " without promotion" : ""));
     TempDir documents;
-    flindle::ScenarioSetup setup = appSetup(documents.path(), c.edition);
+    flindle::ScenarioSetup setup = parents_testing::parentsSetup(documents, c.edition);
     if (c.bundleID) setup.app.bundleID = c.bundleID;
     Scenario scenario(setup);
     scenario.waitMs(menu_testing::kTitleReadyMs);
@@ -91,7 +91,7 @@ TEST(ParentsMenuTest, RemoteDrivenDevicesHaveNoParentsArea) {
   for (const char* edition : {"Amazon FTV", "Ouya"}) {
     SCOPED_TRACE(edition);
     TempDir documents;
-    Scenario scenario(appSetup(documents.path(), edition));
+    Scenario scenario(parents_testing::parentsSetup(documents, edition));
     scenario.waitMs(menu_testing::kTitleReadyMs);
     flindle::App& app = scenario.app();
     EXPECT_EQ(app.groups.parentsMenuGroup->numChildren(), 0u);
@@ -114,7 +114,7 @@ TEST(ParentsMenuTest, EachSwitchFlipsSavesAndActsAtOnce) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.field);
     TempDir documents;
-    Scenario scenario(appSetup(documents.path()));
+    Scenario scenario(parents_testing::parentsSetup(documents));
     scenario.waitMs(menu_testing::kTitleReadyMs);
     flindle::App& app = scenario.app();
     openParentsMenu(scenario);
@@ -155,7 +155,7 @@ TEST(ParentsMenuTest, EachSwitchFlipsSavesAndActsAtOnce) {
 
 TEST(ParentsMenuTest, EveryTouchPhaseOnASwitchWritesTheRecordEvenWithInputClosed) {
   TempDir documents;
-  Scenario scenario(appSetup(documents.path()));
+  Scenario scenario(parents_testing::parentsSetup(documents));
   scenario.waitMs(menu_testing::kTitleReadyMs);
   flindle::App& app = scenario.app();
   openParentsMenu(scenario);
@@ -177,7 +177,7 @@ TEST(ParentsMenuTest, EveryTouchPhaseOnASwitchWritesTheRecordEvenWithInputClosed
 TEST(ParentsMenuTest, MusicAndSoundSwitchedOffThroughTheGateStayOffAfterARelaunch) {
   TempDir documents;
   {
-    Scenario scenario(appSetup(documents.path(), "Google Play"));
+    Scenario scenario(parents_testing::parentsSetup(documents, "Google Play"));
     scenario.waitMs(menu_testing::kTitleReadyMs);
     openParentsMenu(scenario);
     if (HasFatalFailure()) return;
@@ -212,7 +212,7 @@ TEST(ParentsMenuTest, TheLinksOpenTheKitsAddressesWithTheEditionsClick) {
   for (const Case& c : cases) {
     SCOPED_TRACE(std::string(c.edition) + " " + c.country);
     TempDir documents;
-    flindle::ScenarioSetup setup = appSetup(documents.path(), c.edition);
+    flindle::ScenarioSetup setup = parents_testing::parentsSetup(documents, c.edition);
     setup.device.country = c.country;
     Scenario scenario(setup);
     scenario.waitMs(menu_testing::kTitleReadyMs);
@@ -242,7 +242,7 @@ TEST(ParentsMenuTest, TheLinksOpenTheKitsAddressesWithTheEditionsClick) {
 
 TEST(ParentsMenuTest, BackReturnsToTheTitleAndTheMenuCanBeOpenedAgain) {
   TempDir documents;
-  Scenario scenario(appSetup(documents.path()));
+  Scenario scenario(parents_testing::parentsSetup(documents));
   scenario.waitMs(menu_testing::kTitleReadyMs);
   flindle::App& app = scenario.app();
   openParentsMenu(scenario);

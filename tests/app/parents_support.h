@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <array>
+#include <fstream>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -15,6 +16,16 @@
 namespace parents_testing {
 
 inline constexpr double kGateFadeMs = 1200;
+
+// A first launch whose title shows no upfront offer, with both offers still to be followed, so
+// following a link through the gate visibly changes its flag.
+inline flindle::ScenarioSetup parentsSetup(const testing_support::TempDir& documents,
+                                           const std::string& edition = "Google Play") {
+  std::ofstream(documents.file("savedData.txt"))
+      << R"({"enableSounds":true,"enableMusic":true,"enableVoice":true,"enablePromo":true,"appOpenNum":0,)"
+      << R"("showPopupAt":0,"showPromoUpfront":100,"showRateUpfront":true})";
+  return testing_support::appSetup(documents.path(), edition);
+}
 // The gate's 500 ms, then the menu's 350 ms and 700 ms before its buttons open.
 inline constexpr double kMenuReadyMs = 500 + 350 + 700 + 100;
 
