@@ -1,0 +1,48 @@
+// Each edition's program in a real window on the SDL backend (the offscreen video and dummy audio
+// drivers that the test main sets are inherited): it starts, runs, quits cleanly and has counted
+// its launches in the saved record.
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+
+#include <cstdlib>
+#include <string>
+
+#include "engine/storage/files.h"
+#include "engine/storage/json.h"
+#include "tests/journeys/journey_support.h"
+
+namespace {
+
+using testing_support::TempDir;
+
+std::string quote(const std::string& text) { return "'" + text + "'"; }
+
+int savedLaunches(const std::string& documents) {
+  std::string text;
+  engine::readWholeFile(documents + "/savedData.txt", text);
+  auto json = engine::parseJsonObject(text);
+  return json ? json->value("appOpenNum", -1) : -1;
+}
+
+class WindowJourneyTest : public ::testing::TestWithParam<std::string> {};
+
+TEST_P(WindowJourneyTest, TheWindowedProgramStartsTheEditionTwiceAndCountsBothLaunches) {
+  TempDir work;
+  const std::string command = std::string(FLINDLE_BINARY) + " --edition " + quote(GetParam()) + " --resources " +
+                              quote(FLINDLE_RESOURCE_DIR) + " --window 1024x768 --quit-after-ms 3000 --documents " +
+                              quote(work.file("docs")) + " 2>> " + quote(work.file("stderr.txt"));
+  for (int launch = 1; launch <= 2; ++launch) {
+    SCOPED_TRACE("launch " + std::to_string(launch));
+    const int status = std::system(command.c_str());
+    std::string err;
+    engine::readWholeFile(work.file("stderr.txt"), err);
+    ASSERT_TRUE(WIFEXITED(status)) << err;
+    EXPECT_EQ(WEXITSTATUS(status), 0) << err;
+    EXPECT_EQ(savedLaunches(work.file("docs")), launch) << "start-up got through to the title and saved";
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Editions, WindowJourneyTest, ::testing::ValuesIn(journeys::kEditions),
+                         [](const ::testing::TestParamInfo<std::string>& info) { return journeys::testName(info.param); });
+
+}  // namespace
