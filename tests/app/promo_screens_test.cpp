@@ -74,6 +74,9 @@ struct SeriesCase {
   std::set<int> rate;
 };
 
+// Keeps the test's listed name readable.
+void PrintTo(const SeriesCase& c, std::ostream* out) { *out << c.name; }
+
 const std::set<int> kPromoLaunches = {1, 2, 3, 8, 13, 18};
 const std::set<int> kRateLaunches = {5, 10, 15, 20};
 
