@@ -76,6 +76,8 @@ TEST(RemotePlayTest, TheKeysOnlyScriptReachesTheSelectScreenAfterTwoBoardsWithNo
   TempDir documents;
   flindle::Scenario scenario(testing_support::appSetup(documents.path(), "Amazon FTV"));
   flindle::ScriptResult result = flindle::runScript(scenario, script);
+  // The waits follow the game's timing; after a change of timing, write the script anew by
+  // running the walk above with FLINDLE_WRITE_REMOTE_SCRIPT=1.
   ASSERT_TRUE(result.ok) << result.error;
   EXPECT_EQ(scenario.app().currentState(), "select");
   EXPECT_EQ(scenario.app().rewards.reward, 2) << "two boards finished";
