@@ -135,7 +135,14 @@ void TitleScreen::showPlainTitle() {
   easeTo(engine, elements_.playArrow, {{Property::Alpha, 1}}, 700);
   if (!arrowListener_)
     arrowListener_ = engine.frameListeners().add([this](double) { playArrowFloat(); }, lifetime_);
-  engine.timers().after(600, [this] { makeButtonsActive(); }, lifetime_);
+  // Input may already be open (an upfront screen opens it as it closes) and the child may have left
+  // the title since: only a title still on screen takes input from here.
+  engine.timers().after(
+      600,
+      [this] {
+        if (app_.currentState() == "title") makeButtonsActive();
+      },
+      lifetime_);
 }
 
 void TitleScreen::playArrowFloat() {

@@ -198,6 +198,24 @@ TEST(UpfrontFollowingTest, OnlyFollowingALinkStopsItsOfferForGood) {
   }
 }
 
+TEST(UpfrontFollowingTest, APlayTapRightAfterClosingAnOfferLeavesInputClosedThroughTheSelectEntrance) {
+  Install install("Google Play");
+  auto first = install.launch();
+  ASSERT_EQ(first->app().currentState(), "PromoMenu");
+  first->waitMs(kVideoShownMs);
+  parents_testing::touchAt(*first, 200, 0);  // the dimmed surround closes the offer
+  first->waitMs(200);                        // input has opened again
+  ASSERT_TRUE(first->app().screen.buttonsActive);
+  std::string error;
+  ASSERT_TRUE(first->tap("play", error)) << error;
+  ASSERT_FALSE(first->app().screen.buttonsActive);
+  // The title's own opening, 600 ms after the close, must not reopen input on the select screen.
+  for (int frame = 0; frame < 60; ++frame) {
+    first->frames(1);
+    if (first->app().currentState() != "title") EXPECT_FALSE(first->app().screen.buttonsActive) << "frame " << frame;
+  }
+}
+
 TEST(UpfrontFollowingTest, LeavingTheGateBringsThePromotionVideoBack) {
   Install install("Google Play");
   auto scenario = install.launch();
