@@ -18,8 +18,10 @@ bool isDirection(const std::string& key) { return key == "right" || key == "left
 BoardHand::BoardHand(App& app) : app_(app), route_(app, [this](const RemoteKey& key) { trackCursor(key); }) {}
 
 bool BoardHand::inPlay(int slot) const {
-  const CardRecord* card = const_cast<BoardState&>(app_.board).card(slot);
-  return card && card->view && card->view->alpha != 0 && !card->selected;
+  const std::vector<CardRecord>& cards = app_.board.cards;
+  if (slot < 1 || slot > static_cast<int>(cards.size())) return false;
+  const CardRecord& card = cards[static_cast<size_t>(slot - 1)];
+  return card.view && card.view->alpha != 0 && !card.selected;
 }
 
 std::vector<HandSlot> BoardHand::slots() const {
