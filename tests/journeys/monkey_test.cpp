@@ -64,8 +64,15 @@ class Monkey {
     std::ostringstream out;
     out << fault << "\n  edition " << edition_ << ", seed " << seed_ << " (replay: FLINDLE_MONKEY_SEED=" << seed_
         << " FLINDLE_MONKEY_EDITION='" << edition_ << "'), event " << events_ << ", launch " << launches_
-        << ", virtual ms " << static_cast<long long>(elapsedMs()) << ", state " << app().currentState()
-        << "\n  last events:";
+        << ", virtual ms " << static_cast<long long>(elapsedMs()) << ", state " << app().currentState() << " (previous "
+        << app().screen.prevState << ", next scene " << app().screen.nextScene << "), pending timers "
+        << scenario_->engine().timers().pendingCount() << ", running tweens " << scenario_->engine().tweens().runningCount()
+        << "\n  touchable now:";
+    for (const auto& object : scenario_->dump()["objects"]) {
+      const std::string name = object["name"].get<std::string>();
+      if (scenario_->findTouchable(name)) out << " " << name;
+    }
+    out << "\n  last events:";
     for (const std::string& line : recent_) out << "\n    " << line;
     return out.str();
   }
@@ -328,5 +335,23 @@ INSTANTIATE_TEST_SUITE_P(Editions, MonkeyTest, ::testing::Combine(::testing::Val
                          [](const ::testing::TestParamInfo<std::tuple<std::string, int>>& info) {
                            return journeys::testName(std::get<0>(info.param)) + "_seed" + std::to_string(std::get<1>(info.param) + 1);
                          });
+
+}  // namespace
+
+namespace {
+
+// Seeds found outside CI whose streams lock the app up on the fifth launch, the one that shows the
+// rating offer: the gate gets opened with the rating link as its destination from another screen
+// (next scene "rateApp" while the state is "game", "mode" or "match"), and once the gate has gone
+// no screen opens input again and nothing takes touches. Enable when that is fixed.
+TEST(MonkeyFoundTest, DISABLED_RatingLaunchStreamsThatLockedInputUp) {
+  const std::pair<const char*, std::uint64_t> found[] = {{"Samsung", 5008}, {"Samsung", 5014}, {"Amazon", 5018}};
+  for (const auto& [edition, seed] : found) {
+    SCOPED_TRACE(std::string(edition) + " " + std::to_string(seed));
+    Monkey monkey(edition, seed);
+    const std::string fault = monkey.run(120 * 60 * 1000);
+    EXPECT_TRUE(fault.empty()) << monkey.report(fault);
+  }
+}
 
 }  // namespace

@@ -72,7 +72,6 @@ TEST_P(TouchPlayJourneyTest, EachGameIsPlayedByTouchToTheBalloonPartyAndOn) {
         40000))
         << "the next board comes after the party";
     EXPECT_GT(popped, 0);
-    EXPECT_GT(app.rewards.popBalloonCount + popped, 0);
     EXPECT_EQ(app.currentState(), "game");
     journeys::tapWhenOpen(scenario, "back");
     ASSERT_TRUE(journeys::waitFor(scenario, [&] { return app.currentState() == "select" && app.screen.buttonsActive; }));
