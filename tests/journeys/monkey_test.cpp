@@ -1,6 +1,7 @@
 // The monkey: a seeded, repeatable stream of random touches, drags, keys and pauses, hours of
 // virtual time per edition, with the app's health checked after every event. A failure prints its
-// seed; FLINDLE_MONKEY_SEED replays one (with FLINDLE_MONKEY_MINUTES for a shorter or longer run).
+// seed; FLINDLE_MONKEY_SEED replays one (with FLINDLE_MONKEY_MINUTES for a shorter or longer run,
+// FLINDLE_MONKEY_TRACE for a longer list of the events before a failure).
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -100,7 +101,7 @@ class Monkey {
   void note(const std::string& line) {
     recent_.push_back(std::to_string(static_cast<long long>(elapsedMs())) + " [" + app().currentState() +
                       (app().screen.buttonsActive ? ", open] " : "] ") + line);
-    if (recent_.size() > 24) recent_.pop_front();
+    if (recent_.size() > traceLines_) recent_.pop_front();
   }
 
   bool inputOpen() const { return app().screen.buttonsActive || journeys::partyRunning(app()); }
@@ -299,6 +300,8 @@ class Monkey {
   long events_ = 0;
   int launches_ = 0;
   std::deque<std::string> recent_;
+  // FLINDLE_MONKEY_TRACE sets how many of the last events a failure lists.
+  size_t traceLines_ = std::stoul(envOr("FLINDLE_MONKEY_TRACE", "24"));
   Peaks peaks_;
   std::set<std::string> statesSeen_;
   bool sawParty_ = false;
