@@ -106,7 +106,8 @@ void ButtonDispatcher::route(const ButtonEvent& e) {
     audio.linkClick();
     openLink(handOvers.promotionLink("privacyPolicy"));
   } else if (touched("rateApp") && e.id == kWindowId) {  // 4
-    if (inWindow() && gateHidden()) {
+    // Only while its screen is up: a closed offer still fades out under the title for a moment.
+    if (state == "RateMenu" && inWindow() && gateHidden()) {
       rememberWindowPress(e);
       app_.screen.nextScene = "rateApp";
       audio.click(MenuAudio::kUpfrontClickChannel);
@@ -118,20 +119,20 @@ void ButtonDispatcher::route(const ButtonEvent& e) {
     app_.savedData.setBool("showRateUpfront", false);
     app_.savedData.save();
   } else if (touched("promoApp")) {  // 6
-    if (e.id == kWindowId && inWindow() && gateHidden()) {
+    if (e.id == kWindowId && state == "PromoMenu" && inWindow() && gateHidden()) {
       rememberWindowPress(e);
       app_.screen.nextScene = "promoApp";
       audio.click(MenuAudio::kUpfrontClickChannel);
       handOvers.openParentalGate();
     }
   } else if (touched("rateExit") || (key == "buttonB" && state == "RateMenu")) {  // 7
-    if (touch && inExit() && gateHidden() && !isWindowPress(e)) {
+    if (touch && state == "RateMenu" && inExit() && gateHidden() && !isWindowPress(e)) {
       app_.screen.buttonsActive = false;
       audio.click(MenuAudio::kUpfrontClickChannel);
       handOvers.closeRateUpfront();
     }
   } else if (touched("promoExit") || (key == "buttonB" && state == "PromoMenu")) {  // 8
-    if (touch && inExit() && gateHidden() && !isWindowPress(e)) {
+    if (touch && state == "PromoMenu" && inExit() && gateHidden() && !isWindowPress(e)) {
       app_.screen.buttonsActive = false;
       audio.click(MenuAudio::kUpfrontClickChannel);
       handOvers.closePromoUpfront();
