@@ -343,11 +343,10 @@ INSTANTIATE_TEST_SUITE_P(Editions, MonkeyTest, ::testing::Combine(::testing::Val
 
 namespace {
 
-// Seeds found outside CI whose streams lock the app up on the fifth launch, the one that shows the
-// rating offer: the gate gets opened with the rating link as its destination from another screen
-// (next scene "rateApp" while the state is "game", "mode" or "match"), and once the gate has gone
-// no screen opens input again and nothing takes touches. Enable when that is fixed.
-TEST(MonkeyFoundTest, DISABLED_RatingLaunchStreamsThatLockedInputUp) {
+// Seeds found outside CI whose streams once locked the app up on the fifth launch, the one that
+// shows the rating offer: a touch on the closing offer's window opened the gate with the rating
+// link as its destination under the title, and from there no screen opened input again.
+TEST(MonkeyFoundTest, RatingLaunchStreamsThatLockedInputUp) {
   const std::pair<const char*, std::uint64_t> found[] = {{"Samsung", 5008}, {"Samsung", 5014}, {"Amazon", 5018}};
   for (const auto& [edition, seed] : found) {
     SCOPED_TRACE(std::string(edition) + " " + std::to_string(seed));

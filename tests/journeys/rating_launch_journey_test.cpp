@@ -9,12 +9,10 @@ namespace {
 using testing_support::appSetup;
 using testing_support::TempDir;
 
-// Found by the monkey (Samsung seeds 5008 and 5014, Amazon seed 5018, all on the fifth launch):
-// once the rating offer is closed, a touch on its window while it fades out still opens the
-// parental gate with the rating link as its destination. From there the monkey's streams go on to
-// open the gate from the board, show the title over a board, and finally lock input up for good.
-// Enable when the closed offer no longer takes touches.
-TEST(RatingLaunchJourneyTest, DISABLED_TheClosedOfferTakesNoTouchesWhileItFadesOut) {
+// Found by the monkey (Samsung seeds 5008 and 5014, Amazon seed 5018, all on the fifth launch): a
+// touch on a closed rating offer's window while it fades out opened the parental gate with the
+// rating link as its destination, which led on to input locked for good.
+TEST(RatingLaunchJourneyTest, TheClosedOfferTakesNoTouchesWhileItFadesOut) {
   TempDir documents;
   for (int launch = 1; launch <= 4; ++launch) {
     flindle::Scenario earlier(appSetup(documents.path(), "Samsung"));
