@@ -45,21 +45,7 @@ void BackgroundAnimation::build() {
     shape->alpha = static_cast<float>(random.unit() / 1.5);
     shape->tint = engine::Color::rgb255(54, 184, 234);
 
-    double ms = random.between(3000, 48000);
-    float rotation = static_cast<float>(random.between(-120, 120));
-    float alpha = static_cast<float>(random.unit());
-    float endX = static_cast<float>(random.between(-500, -300));
-    float endY = static_cast<float>(random.between(-120, 320));
-    engine.tweens().to(shape,
-                       {{engine::Property::Rotation, rotation},
-                        {engine::Property::Alpha, alpha},
-                        {engine::Property::X, endX},
-                        {engine::Property::Y, endY},
-                        {engine::Property::Width, target},
-                        {engine::Property::Height, target}},
-                       {.time = ms, .onComplete = [this, weak = std::weak_ptr<engine::Image>(shape)] {
-                          if (auto s = weak.lock()) repeatBgAnimation(s);
-                        }});
+    drift(shape, 3000, 48000, -500, -300, target);
     shapes.push_back(shape);
   }
   group_->toBack();
@@ -84,18 +70,25 @@ void BackgroundAnimation::repeatBgAnimation(const engine::ImageRef& shape) {
   shape->alpha = static_cast<float>(random.unit());
   shape->rotation = 0;
 
-  double ms = random.between(48000, 50000);
+  drift(shape, 48000, 50000, -1000, -912, target);
+}
+
+void BackgroundAnimation::drift(const engine::ImageRef& shape, int minMs, int maxMs, int minEndX, int maxEndX,
+                                float size) {
+  engine::Engine& engine = app_.engine();
+  engine::Random& random = engine.random();
+  double ms = random.between(minMs, maxMs);
   float rotation = static_cast<float>(random.between(-120, 120));
   float alpha = static_cast<float>(random.unit());
-  float endX = static_cast<float>(random.between(-1000, -912));
+  float endX = static_cast<float>(random.between(minEndX, maxEndX));
   float endY = static_cast<float>(random.between(-120, 320));
   engine.tweens().to(shape,
                      {{engine::Property::Rotation, rotation},
                       {engine::Property::Alpha, alpha},
                       {engine::Property::X, endX},
                       {engine::Property::Y, endY},
-                      {engine::Property::Width, target},
-                      {engine::Property::Height, target}},
+                      {engine::Property::Width, size},
+                      {engine::Property::Height, size}},
                      {.time = ms, .onComplete = [this, weak = std::weak_ptr<engine::Image>(shape)] {
                         if (auto s = weak.lock()) repeatBgAnimation(s);
                       }});

@@ -33,6 +33,9 @@ class BackgroundAnimation {
 
  private:
   void reseed();
+  // Draws the drift's time, turn, alpha and end point in that order and tweens the shape there;
+  // when it arrives it is sent round again.
+  void drift(const engine::ImageRef& shape, int minMs, int maxMs, int minEndX, int maxEndX, float size);
   App& app_;
   engine::GroupRef group_;
 };

@@ -81,8 +81,12 @@ TEST(ParentsMenuTest, TheElementsStandInPlaceAndTheLinksDependOnTheEdition) {
     auto privacy = scenario.findTouchable("privacyPolicy");
     EXPECT_EQ(static_cast<bool>(rate), c.rate);
     EXPECT_EQ(static_cast<bool>(privacy), c.privacy);
-    if (rate) EXPECT_FLOAT_EQ(rate->contentCenter().y, switchY[0] - 46);
-    if (privacy) EXPECT_FLOAT_EQ(privacy->contentCenter().y, 384 / 1.89f + 46);
+    if (rate) {
+      EXPECT_FLOAT_EQ(rate->contentCenter().y, switchY[0] - 46);
+    }
+    if (privacy) {
+      EXPECT_FLOAT_EQ(privacy->contentCenter().y, 384 / 1.89f + 46);
+    }
     EXPECT_TRUE(scenario.missing().empty()) << scenario.missing().front();
   }
 }

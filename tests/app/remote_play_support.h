@@ -148,7 +148,9 @@ class RemotePlayer {
       ASSERT_TRUE(waitForInput());
       moveHandTo(second);
       press("select");
-      if (found + 1 < pairs) ASSERT_TRUE(waitForInput());
+      if (found + 1 < pairs) {
+        ASSERT_TRUE(waitForInput());
+      }
     }
     ASSERT_TRUE(waitFor([&] { return board.correctNum == pairs; }, 3000));
   }
