@@ -95,7 +95,9 @@ TEST(RemotePlayTest, OuyaPlaysFourBoardsByControllerKeysAndPopsTheBalloonsByKeys
     SCOPED_TRACE(board);
     player.solveBoard();
     ASSERT_FALSE(HasFatalFailure());
-    if (board < 4) ASSERT_TRUE(player.waitForInput());
+    if (board < 4) {
+      ASSERT_TRUE(player.waitForInput());
+    }
   }
   const auto& balloons = app.game().reward().balloons().balloons();
   ASSERT_TRUE(player.waitFor([&] {

@@ -51,7 +51,9 @@ TEST_P(RemoteJourneyTest, EachGameIsPlayedByKeysToTheBalloonPartyAndBack) {
       SCOPED_TRACE("board " + std::to_string(board));
       player.solveBoard();
       ASSERT_FALSE(HasFatalFailure());
-      if (board < 4) ASSERT_TRUE(player.waitForInput());
+      if (board < 4) {
+        ASSERT_TRUE(player.waitForInput());
+      }
     }
     const auto& balloons = app.game().reward().balloons().balloons();
     ASSERT_TRUE(player.waitFor([&] {
