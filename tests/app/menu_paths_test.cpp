@@ -166,6 +166,22 @@ TEST(MenuPathsTest, TheMenuWalkScriptRunsWithoutAFailedLineOrAMissingResource) {
   for (const std::string& path : scenario.missing()) ADD_FAILURE() << "missing " << path;
 }
 
+TEST(MenuPathsTest, TheFullWalkScriptFinishesABoardInEachGameTypeByTapsAlone) {
+  std::ifstream file(std::string(FLINDLE_SOURCE_DIR) + "/tests/scenarios/menus_full_walk.txt");
+  ASSERT_TRUE(file);
+  TempDir documents;
+  Scenario scenario(menu_testing::plainTitleSetup(documents));
+  flindle::ScriptResult result = flindle::runScript(scenario, file);
+  ASSERT_TRUE(result.ok) << result.error;
+  for (const std::string& path : scenario.missing()) ADD_FAILURE() << "missing " << path;
+  EXPECT_EQ(scenario.states(), (std::vector<std::string>{"title", "select", "match", "range", "mode", "game", "select",
+                                                         "match", "mode", "game", "select", "title"}));
+  int boardsFinished = 0;
+  for (const engine::AudioOperation& op : scenario.audio())
+    if (op.op == "play" && op.clip == "Audio/soundShortClap.mp3") ++boardsFinished;
+  EXPECT_EQ(boardsFinished, 2) << "one finished board in each game";
+}
+
 }  // namespace
 
 namespace {
