@@ -5,6 +5,7 @@
 
 #include "app/audio/sounds.h"
 #include "app/game/matching_game.h"
+#include "tests/app/game_scenario.h"
 #include "tests/support/app_fixture.h"
 
 namespace {
@@ -17,14 +18,7 @@ using flindle::Scenario;
 using testing_support::appSetup;
 using testing_support::TempDir;
 
-GameOptions game(int match, std::optional<int> range, int mode) {
-  GameOptions options;
-  options.gameplayType = match <= 3 ? 1 : 2;
-  options.gameplayMatch = match;
-  options.gameplayRange = range;
-  options.gameplayMode = mode;
-  return options;
-}
+using game_testing::game;
 
 struct Played {
   std::string clip;
