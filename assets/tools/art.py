@@ -7,6 +7,7 @@ import re
 import subprocess
 import threading
 
+import outline
 import textart
 
 SCALES = ((1, ""), (2, "@2x"), (4, "@4x"))  # image-set suffixes the display picks from by pixel density
@@ -114,7 +115,7 @@ def emoji_svg(entry, ctx):
     pad = entry.get("pad", -1)  # the set pads its glyphs; a card wants them a little fuller
     return (f'<svg xmlns="http://www.w3.org/2000/svg" width="{w}" height="{h}" '
             f'viewBox="{-pad} {-pad} {side_w + 2 * pad} {side_h + 2 * pad}" preserveAspectRatio="xMidYMid meet">'
-            f'<g{transform}>{body}</g></svg>')
+            f'{outline.rimmed(f"<g{transform}>{body}</g>")}</svg>')
 
 
 def svg_for(entry, ctx):

@@ -71,7 +71,7 @@ def tool(name):
 
 
 def image_jobs(manifest, ctx):
-    art_code = [tool("art.py")]
+    art_code = [tool("art.py"), tool("outline.py")]
     jobs = []
     for entry in manifest["images"]:
         name = entry["name"]
