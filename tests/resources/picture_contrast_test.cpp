@@ -3,6 +3,7 @@
 // Each is drawn on the built card face at each image-set scale as the game draws it.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <map>
 #include <sstream>
 
@@ -53,6 +54,42 @@ class PictureContrast : public testing::Test {
   void TearDown() override { IMG_Quit(); }
 };
 
+// A square picture of `inside`, with a `rim` colour `rimWidth` pixels deep along its edge.
+Picture square(int side, Rgba inside, Rgba rim, int rimWidth) {
+  Picture out{side, side, std::vector<Rgba>(static_cast<size_t>(side * side), inside)};
+  for (int y = 0; y < side; ++y)
+    for (int x = 0; x < side; ++x)
+      if (std::min({x, y, side - 1 - x, side - 1 - y}) < rimWidth) out.at(x, y) = rim;
+  return out;
+}
+
+// The ruler itself, on drawn squares: a white picture on a white face is as faint as it gets, a
+// dark rim stands out even when the picture is drawn at a quarter of its size, and so does a
+// light picture whose rim is dark, but not one whose rim is only a hair in the image.
+TEST_F(PictureContrast, TheRingTellsAFaintEdgeFromAnOutlinedOne) {
+  const Rgba white{1, 1, 1, 1}, grey{0.45f, 0.45f, 0.45f, 1}, black{0, 0, 0, 1};
+  const Picture face{40, 40, std::vector<Rgba>(1600, white)};
+  struct Case {
+    const char* what;
+    Picture picture;
+    double scale;
+    double least, most;
+  };
+  const Case cases[] = {
+      {"white on white", square(24, white, white, 0), 1, 1.0, 1.01},
+      {"black", square(24, black, black, 0), 1, 20, 21.1},
+      {"black at a quarter", square(96, black, black, 0), 0.25, 20, 21.1},
+      {"white with a grey rim", square(24, white, grey, 2), 1, 4.5, 5.2},
+      {"grey rim a quarter of a pixel when drawn", square(96, white, grey, 1), 0.25, 1.0, 1.8},
+  };
+  for (const Case& c : cases) {
+    const RingContrast ring = ringContrast(place(c.picture, c.scale, white, face), face, 1);
+    EXPECT_GT(ring.pixels, 0) << c.what;
+    EXPECT_GE(ring.low, c.least) << c.what;
+    EXPECT_LE(ring.low, c.most) << c.what;
+  }
+}
+
 TEST_F(PictureContrast, EveryPictureStandsOutFromItsCardFaceAtEveryScale) {
   std::map<std::string, Worst> worst;  // by picture
   for (auto [scale, suffix] : {std::pair{1, ""}, {2, "@2x"}, {4, "@4x"}}) {
@@ -60,9 +97,10 @@ TEST_F(PictureContrast, EveryPictureStandsOutFromItsCardFaceAtEveryScale) {
     ASSERT_TRUE(load(kImages / (std::string("blankWideCard") + suffix + ".png"), face)) << IMG_GetError();
     std::map<std::string, Picture> files;
     for (const Drawing& drawing : everyDrawing()) {
-      // In the base set a copy in a group of seven or more is 12-17 pixels; a rim the whole pixel
-      // it would need there turns small pictures' colour (the duck goes brown), so those copies
-      // are held to it from the double set up, which every screen from 576 pixels tall draws.
+      // In the base set a copy in a group of seven or more is 12-17 pixels wide: a rim that stays a
+      // whole pixel at that size would be three pixels in the image, which turns the small pictures
+      // to another colour group. Those copies are measured from the double set up, which every
+      // screen from 576 pixels tall draws.
       if (scale == 1 && drawing.copies >= 7) continue;
       auto [file, fresh] = files.try_emplace(drawing.name);
       if (fresh) {
@@ -73,11 +111,7 @@ TEST_F(PictureContrast, EveryPictureStandsOutFromItsCardFaceAtEveryScale) {
       const RingContrast ring = ringContrast(drawn, face, std::max(1, scale / 2));
       ASSERT_GT(ring.pixels, 0) << drawing.name << suffix << " draws nothing";
       Worst& entry = worst[drawing.name];
-      if (ring.low < entry.low) {
-        std::ostringstream where;
-        where << drawing.role << suffix;
-        entry = {ring.low, ring.median, where.str()};
-      }
+      if (ring.low < entry.low) entry = {ring.low, ring.median, drawing.role + suffix};
     }
   }
   std::vector<std::pair<std::string, Worst>> ranked(worst.begin(), worst.end());
