@@ -165,13 +165,18 @@ class Moments:
         return shots
 
     def white_pictures(self):
-        """The first board of the colours game (shown turned) that holds white pictures."""
+        """Boards of the colours game (shown turned) until every white picture has been on one."""
         script = to_game("shapes", "colorsChosen", None, "showMeChosen")
-        for _ in range(12):
-            if WHITE_PICTURES & {card["name"] for card in self.runner.last_dump(script)["cards"]}:
-                return [("colours-white-pictures", script, {})]
+        unseen, shots = set(WHITE_PICTURES), []
+        for _ in range(17):
+            dealt = {card["name"] for card in self.runner.last_dump(script)["cards"]}
+            if unseen & dealt:
+                unseen -= dealt
+                shots.append(("colours-white-pictures" + (f"-{len(shots) + 1}" if shots else ""), script, {}))
+            if not unseen:
+                return shots
             script = next_board(self.runner, solve_board(self.runner, script))
-        raise RuntimeError("no board of the colours game dealt a white picture")
+        raise RuntimeError(f"the colours game never dealt {', '.join(sorted(unseen))}")
 
     def reward(self):
         """The call to pop, the balloons in the air and the closing praise of the fourth board."""
@@ -206,7 +211,7 @@ class Moments:
 
 
 # Moments that get a sheet of their own across the five sizes.
-COMPARED = ("colours-white-pictures", "colours-turned", "praise-banner", "parents-menu", "rating-offer")
+COMPARED = ("colours-white-pictures", "colours-white-pictures-2", "colours-turned", "praise-banner", "parents-menu", "rating-offer")
 
 
 def montage(files, labels, out, tile):
