@@ -204,7 +204,9 @@ class Moments:
     def offers(self):
         first_launch = Script().then(f"wait {TITLE_MS}", "expect-state PromoMenu")
         rating = Script().then("wait 5000", "expect-state RateMenu")
-        return [("promotion-offer", first_launch, {"saved": None}), ("rating-offer", rating, {"saved": RATING_LAUNCH})]
+        # An edition that advertises, whichever one this build ships as.
+        return [("promotion-offer", first_launch, {"saved": None, "edition": "Google Play"}),
+                ("rating-offer", rating, {"saved": RATING_LAUNCH, "edition": "Google Play"})]
 
     def all(self):
         return self.menus() + self.boards() + self.white_pictures() + self.reward() + self.parents() + self.offers()
