@@ -85,6 +85,7 @@ int runHeadless(flindle::RunOptions options) {
   setup.app = appOptionsFrom(options);
   setup.device = deviceFrom(options, "US");
   setup.clockStartSeconds = options.clockStart.value_or(1700000000);
+  if (options.verbose) setup.diagnosticLog = [](const std::string& line) { std::cerr << "flindle: " << line << "\n"; };
   flindle::Scenario scenario(setup, &std::cout);
   flindle::ScriptResult result = flindle::runScript(scenario, script);
   if (!result.ok) {

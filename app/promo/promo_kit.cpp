@@ -114,6 +114,7 @@ void PromoKit::promoKitcompleteFileSynch(bool success) {
 
   if (success) {
     drawTestGroups(document_);
+    mendLinks();
     engine_.documents().write(kStoredFile, engine::encodeJson(document_));
     settings_ = document_[appStore_];
   } else {
@@ -136,6 +137,7 @@ bool PromoKit::adoptStored() {
   auto document = engine::parseJsonObject(content);
   if (!document || !hasUsableRecord(*document)) return false;
   document_ = std::move(*document);
+  mendLinks();
   settings_ = document_[appStore_];
   return true;
 }
@@ -150,6 +152,27 @@ bool PromoKit::adoptShipped() {
   engine_.documents().write(kStoredFile, engine::encodeJson(document_));
   settings_ = document_[appStore_];
   return true;
+}
+
+// A links member whose type differs from the shipped document's member of that name (a number
+// or a list where a link text belongs) takes the shipped value; the others stay as they came.
+void PromoKit::mendLinks() {
+  auto record = document_.find(appStore_);
+  if (record == document_.end() || !record->is_object()) return;
+  auto links = record->find("links");
+  if (links == record->end() || !links->is_object()) return;
+  std::string content;
+  if (!engine_.resources().read(kShippedFile, content)) return;
+  auto shipped = engine::parseJsonObject(content);
+  if (!shipped) return;
+  auto shippedRecord = shipped->find(appStore_);
+  if (shippedRecord == shipped->end() || !shippedRecord->is_object()) return;
+  auto shippedLinks = shippedRecord->find("links");
+  if (shippedLinks == shippedRecord->end() || !shippedLinks->is_object()) return;
+  for (auto& [name, value] : links->items()) {
+    auto fallback = shippedLinks->find(name);
+    if (fallback != shippedLinks->end() && fallback->type() != value.type()) value = *fallback;
+  }
 }
 
 void PromoKit::drawTestGroups(engine::Json& document) {

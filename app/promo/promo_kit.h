@@ -54,6 +54,7 @@ class PromoKit {
   bool adoptStored();
   bool adoptShipped();
   void drawTestGroups(engine::Json& document);
+  void mendLinks();
   engine::RequestLimits limits(std::size_t maxBytes) const;
 
   engine::Engine& engine_;

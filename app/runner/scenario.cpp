@@ -67,6 +67,7 @@ Scenario::Scenario(ScenarioSetup setup, std::ostream* log)
     : platform_(setup.device, setup.clockStartSeconds) {
   setup.app.engine.safeInsets = {};
   app_ = std::make_unique<App>(platform_, setup.app);
+  if (setup.diagnosticLog) app_->engine().diagnostics().setLogHandler(std::move(setup.diagnosticLog));
   if (log) log_ = std::make_unique<JsonLog>(*log, [this] { return app_->engine().nowMs(); });
   observe();
   if (log_) log_->write("state", {{"state", app_->currentState()}});

@@ -3,6 +3,7 @@
 // press keys, answer alerts, take screenshots and read back state. The script runner and the
 // in-process tests use it alike; everything observable is also kept in memory.
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <ostream>
@@ -23,6 +24,8 @@ struct ScenarioSetup {
   AppOptions app;
   engine::DeviceInfo device;
   std::int64_t clockStartSeconds = 1700000000;
+  // Where the engine's diagnostic notes go (--verbose: stderr); nowhere when empty.
+  std::function<void(const std::string&)> diagnosticLog;
 };
 
 class Scenario {

@@ -43,6 +43,9 @@ App::App(engine::Platform& platform, AppOptions options)
   version = buildRecordFor(options_.edition);
   if (options_.bundleID) version.bundleID = *options_.bundleID;
   settingsLua = settingsRecord();
+  savedData.setLog([this](const std::string& line) { engine_.diagnostics().log(line); });
+  // Links open only with https, http and the scheme of this edition's own store link.
+  engine_.allowURLScheme(engine::Engine::urlScheme(version.rateURL));
   promoKit_ = std::make_unique<PromoKit>(engine_, version.appStore);
   // On the virtual clock pictures are decoded as the frame needs them, so every run repeats; a
   // real window decodes ahead on a worker thread.

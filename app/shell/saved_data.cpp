@@ -61,14 +61,24 @@ SavedData::SavedData(const engine::Documents& documents, const engine::Resources
     : documents_(documents), resources_(resources) {}
 
 void SavedData::load() {
-  if (auto saved = readObject(documents_.path(kFileName))) {
+  documents_.removeStaleTemporaries();
+  const std::string path = documents_.path(kFileName);
+  unreadRecordOnDisk_ = false;
+  if (auto saved = readObject(path)) {
     record_ = std::move(*saved);
-  } else if (auto defaults = readObject(resources_.find(kDefaultsName))) {
-    record_ = std::move(*defaults);
   } else {
-    record_ = builtInDefaults();
+    if (engine::pathKind(path) != engine::PathKind::Missing) {
+      unreadRecordOnDisk_ = true;
+      note("saved record " + path + " cannot be read (too large, damaged or not a regular file); it will be kept aside");
+    }
+    if (auto defaults = readObject(resources_.find(kDefaultsName))) {
+      record_ = std::move(*defaults);
+    } else {
+      record_ = builtInDefaults();
+    }
   }
   fillRequiredMembers();
+  countedOnDisk_ = number("appOpenNum");
 }
 
 void SavedData::fillRequiredMembers() {
@@ -107,7 +117,30 @@ void SavedData::fillRequiredMembers() {
 bool SavedData::save() {
   // A documents directory that is not there yet is created; any other failure is only reported.
   engine::makeDirectories(documents_.directory());
-  return documents_.write(kFileName, engine::encodeJson(record_));
+  engine::FolderLock lock(documents_.directory());
+  const std::string path = documents_.path(kFileName);
+  std::optional<engine::Json> onDisk = readObject(path);
+  if (unreadRecordOnDisk_) {
+    // Another copy of the program may have kept it aside and saved a whole record meanwhile.
+    if (!onDisk && engine::pathKind(path) != engine::PathKind::Missing) {
+      std::string kept = engine::keepAside(path, kKeptAsideSuffix);
+      if (kept.empty()) {
+        note("saved record " + path + " could not be kept aside; it is left as it is and not saved over");
+        return false;
+      }
+      note("saved record " + path + " kept aside as " + kept);
+    }
+    unreadRecordOnDisk_ = false;
+  }
+  // Read-modify-write of the launch counter: this program's own changes land on the value on disk.
+  if (onDisk) {
+    const engine::Json* value = member(*onDisk, "appOpenNum");
+    std::optional<double> stored = value ? numberOf(*value) : std::nullopt;
+    if (stored) setNumber("appOpenNum", *stored + (number("appOpenNum") - countedOnDisk_));
+  }
+  if (!engine::writeFileAtomicallyLocked(path, engine::encodeJson(record_))) return false;
+  countedOnDisk_ = number("appOpenNum");
+  return true;
 }
 
 bool SavedData::has(const char* key) const { return member(record_, key) != nullptr; }

@@ -2,6 +2,8 @@
 // The saved record of switches and launch counters ("savedData.txt"), read once at start-up and
 // written whole on every change. Members the program does not know keep their place.
 #include <cstddef>
+#include <functional>
+#include <string>
 
 #include "engine/storage/documents.h"
 #include "engine/storage/json.h"
@@ -21,15 +23,24 @@ class SavedData {
   static constexpr const char* kFileName = "savedData.txt";
   static constexpr const char* kDefaultsName = "parentsDefaults.txt";
   static constexpr std::size_t kMaxFileBytes = 1u << 20;
+  // A record that is there but will not be read is renamed to "savedData.txt.unread" (".2"...)
+  // before the first save replaces it.
+  static constexpr const char* kKeptAsideSuffix = ".unread";
 
   SavedData(const engine::Documents& documents, const engine::Resources& resources);
 
   // The saved file when it holds a JSON object, else the shipped defaults, else built-in values.
-  // Afterwards the four switches and the two counters are always present.
+  // Afterwards the four switches and the two counters are always present. Temporaries of killed
+  // saves are removed first. A record that is there but not used (larger than kMaxFileBytes, not
+  // a JSON object, not a regular file) is remembered, to be kept aside at the first save.
   void load();
   // Writes the whole record; false when it could not be written, the record staying in memory
-  // and the previous file untouched.
+  // and the previous file untouched. Under the documents folder's lock the record on disk is read
+  // again and the changes this program made to appOpenNum are added to the value found there, so
+  // copies of the program running together each count their launch.
   bool save();
+  // Where notes for --verbose go (keeping a record aside).
+  void setLog(std::function<void(const std::string&)> log) { log_ = std::move(log); }
 
   engine::Json& record() { return record_; }
   const engine::Json& record() const { return record_; }
@@ -46,8 +57,14 @@ class SavedData {
 
  private:
   void fillRequiredMembers();
+  void note(const std::string& line) const {
+    if (log_) log_(line);
+  }
 
   engine::Documents documents_;
+  std::function<void(const std::string&)> log_;
+  bool unreadRecordOnDisk_ = false;  // kept aside at the first save
+  double countedOnDisk_ = 0;         // appOpenNum as last read from or written to the file
   engine::Resources resources_;
   engine::Json record_ = engine::Json::object();
 };

@@ -49,7 +49,42 @@ bool Engine::key(const KeyEvent& event) {
   return input_.key(event);
 }
 
+std::string Engine::urlScheme(const std::string& url) {
+  // RFC 3986: ALPHA *( ALPHA / DIGIT / "+" / "-" / "." ) ":"
+  std::string scheme;
+  for (char c : url) {
+    if (c == ':') return scheme;
+    bool alpha = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z');
+    bool other = (c >= '0' && c <= '9') || c == '+' || c == '-' || c == '.';
+    if (!alpha && !(other && !scheme.empty())) return {};
+    scheme += static_cast<char>(alpha && c < 'a' ? c - 'A' + 'a' : c);
+  }
+  return {};
+}
+
+void Engine::allowURLScheme(const std::string& scheme) {
+  std::string lower = urlScheme(scheme + ":");
+  if (lower.empty()) return;
+  for (const std::string& known : openableSchemes_)
+    if (known == lower) return;
+  openableSchemes_.push_back(lower);
+}
+
+bool Engine::isOpenableURL(const std::string& url) const {
+  std::string scheme = urlScheme(url);
+  if (scheme.empty()) return false;
+  for (const std::string& known : openableSchemes_)
+    if (known == scheme) return true;
+  return false;
+}
+
 void Engine::openURL(const std::string& url) {
+  if (url.empty()) return;
+  if (!isOpenableURL(url)) {
+    std::string shown = url.size() > 80 ? url.substr(0, 80) + "..." : url;
+    diagnostics_.log("link not opened (scheme not allowed): " + shown);
+    return;
+  }
   if (urlObserver_) urlObserver_(url);
   platform_.openURL(url);
 }

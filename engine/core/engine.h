@@ -71,7 +71,14 @@ class Engine {
   bool touch(const TouchEvent& event);
   bool key(const KeyEvent& event);
 
+  // Opens only links whose scheme is openable (https and http unless told more, case-blind);
+  // any other (javascript:, file:, data:, intent:...) is dropped with a diagnostics note.
   void openURL(const std::string& url);
+  // Adds a scheme ("market") the editions' own store links use.
+  void allowURLScheme(const std::string& scheme);
+  bool isOpenableURL(const std::string& url) const;
+  // The scheme of a link, lower-cased; empty when it has none.
+  static std::string urlScheme(const std::string& url);
   void setURLObserver(std::function<void(const std::string&)> observer) { urlObserver_ = std::move(observer); }
 
  private:
@@ -92,6 +99,7 @@ class Engine {
   VideoViews videos_;
   Network network_;
   std::function<void(const std::string&)> urlObserver_;
+  std::vector<std::string> openableSchemes_{"https", "http"};
   double nowMs_ = 0;
   std::uint64_t frames_ = 0;
 };

@@ -17,6 +17,8 @@ class Documents {
   bool write(const std::string& name, const std::string& content) const {
     return writeFileAtomically(path(name), content);
   }
+  // Removes what killed writes of earlier runs left behind (never a live program's temporary).
+  int removeStaleTemporaries() const { return engine::removeStaleTemporaries(directory_); }
 
  private:
   std::string directory_;

@@ -1,12 +1,18 @@
+#include <dirent.h>
 #include <fcntl.h>
+#include <signal.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <cerrno>
 #include <cstdio>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <random>
+#include <vector>
 
 #include "engine/storage/files.h"
 #include "engine/storage/json.h"
@@ -26,7 +32,8 @@ bool fileExists(const std::string& path) {
 }
 
 bool readWholeFile(const std::string& path, std::string& out, std::size_t maxBytes) {
-  int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+  // O_NONBLOCK: opening a named pipe with no writer must not wait. Regular files ignore it.
+  int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY);
   if (fd < 0) return false;
   struct stat info {};
   if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode) || static_cast<std::size_t>(info.st_size) > maxBytes) {
@@ -81,11 +88,71 @@ void syncDirectoryOf(const std::string& path) {
 
 }  // namespace
 
-bool writeFileAtomically(const std::string& path, const std::string& content) {
-  // One fixed temporary name per target: a write cut off by a crash leaves at most this one file,
-  // which the next write replaces.
-  std::string temporary = path + ".tmp";
-  int fd = ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+static std::string directoryOf(const std::string& path) {
+  std::string directory = std::filesystem::path(path).parent_path().string();
+  return directory.empty() ? std::string(".") : directory;
+}
+
+static constexpr const char kTemporaryMark[] = ".tmp-";
+
+static bool allDigits(const std::string& text) {
+  if (text.empty()) return false;
+  for (char c : text)
+    if (c < '0' || c > '9') return false;
+  return true;
+}
+
+bool isAtomicWriteTemporaryName(const std::string& name) {
+  if (name.size() > 4 && name.compare(name.size() - 4, 4, ".tmp") == 0) return true;  // earlier versions
+  std::size_t mark = name.rfind(kTemporaryMark);
+  if (mark == std::string::npos || mark == 0) return false;
+  std::string rest = name.substr(mark + sizeof kTemporaryMark - 1);
+  std::size_t dash = rest.find('-');
+  return dash != std::string::npos && allDigits(rest.substr(0, dash)) && allDigits(rest.substr(dash + 1));
+}
+
+FolderLock::FolderLock(const std::string& directory) {
+  fd_ = ::open(directory.empty() ? "." : directory.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (fd_ < 0) return;
+  while (::flock(fd_, LOCK_EX) != 0) {
+    if (errno == EINTR) continue;
+    ::close(fd_);
+    fd_ = -1;
+    return;
+  }
+}
+
+FolderLock::~FolderLock() {
+  if (fd_ >= 0) ::close(fd_);  // closing the last descriptor releases the lock
+}
+
+int removeStaleTemporaries(const std::string& directory) {
+  FolderLock lock(directory);
+  if (!lock.locked()) return 0;
+  DIR* folder = ::opendir(directory.empty() ? "." : directory.c_str());
+  if (!folder) return 0;
+  std::vector<std::string> stale;
+  while (dirent* entry = ::readdir(folder)) {
+    std::string name = entry->d_name;
+    if (isAtomicWriteTemporaryName(name) && pathKind(joinPath(directory, name)) == PathKind::Regular)
+      stale.push_back(name);
+  }
+  ::closedir(folder);
+  int removed = 0;
+  for (const std::string& name : stale)
+    if (::unlink(joinPath(directory, name).c_str()) == 0) ++removed;
+  return removed;
+}
+
+bool writeFileAtomicallyLocked(const std::string& path, const std::string& content) {
+  static std::atomic<unsigned long> sequence{0};
+  std::string temporary;
+  int fd = -1;
+  for (int attempt = 0; attempt < 100 && fd < 0; ++attempt) {
+    temporary = path + kTemporaryMark + std::to_string(::getpid()) + "-" + std::to_string(++sequence);
+    fd = ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW, 0644);
+    if (fd < 0 && errno != EEXIST) return false;
+  }
   if (fd < 0) return false;
   bool ok = writeAll(fd, content) && ::fsync(fd) == 0;
   ok = (::close(fd) == 0) && ok;
@@ -96,6 +163,30 @@ bool writeFileAtomically(const std::string& path, const std::string& content) {
   }
   syncDirectoryOf(path);
   return true;
+}
+
+bool writeFileAtomically(const std::string& path, const std::string& content) {
+  FolderLock lock(directoryOf(path));
+  return writeFileAtomicallyLocked(path, content);
+}
+
+PathKind pathKind(const std::string& path) {
+  struct stat info {};
+  if (::lstat(path.c_str(), &info) != 0) return errno == ENOENT ? PathKind::Missing : PathKind::Other;
+  return S_ISREG(info.st_mode) ? PathKind::Regular : PathKind::Other;
+}
+
+std::string keepAside(const std::string& path, const std::string& suffix) {
+  for (int n = 1; n < 1000; ++n) {
+    std::string kept = path + suffix + (n == 1 ? std::string() : "." + std::to_string(n));
+    if (pathKind(kept) != PathKind::Missing) continue;
+    if (::rename(path.c_str(), kept.c_str()) == 0) {
+      syncDirectoryOf(path);
+      return kept;
+    }
+    return {};
+  }
+  return {};
 }
 
 bool makeDirectories(const std::string& path) {

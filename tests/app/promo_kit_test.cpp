@@ -422,3 +422,45 @@ TEST(PromoServerOptionTest, OnlyHttpsServersAreAcceptedAndTheCaFileIsPassedOn) {
 }
 
 }  // namespace
+
+namespace {
+
+// A links member of the wrong type takes the shipped document's value for that member; members
+// of the right type stay as the server sent them.
+TEST_F(PromoKitTest, AWrongTypedLinkMemberFallsBackToTheShippedValue) {
+  const Json shippedLinks = documentFor(Json::array(), "shipped")["Google Play"]["links"];
+  Json document = documentFor(Json::array());
+  document["Google Play"]["links"] = {{"rateThisAppURL", 5}, {"privacyPolicy", Json::array()},
+                                      {"extra", "https://example.org/extra"}};
+  serve(document);
+  auto run = launch();
+  run->init(0);
+  run->runMs(100);
+  ASSERT_EQ(run->calls, 1);
+  ASSERT_EQ(run->adoptedMarker(), "server");
+  const Json& links = (*run->kit().settings())["links"];
+  EXPECT_EQ(links["rateThisAppURL"], shippedLinks["rateThisAppURL"]);
+  EXPECT_EQ(links["privacyPolicy"], shippedLinks["privacyPolicy"]);
+  EXPECT_EQ(links["extra"], "https://example.org/extra");
+
+  // A right-typed member keeps the server's value.
+  document["Google Play"]["links"] = {{"rateThisAppURL", "https://example.org/rate/new"}, {"privacyPolicy", 7}};
+  serve(document);
+  std::filesystem::remove(documents_.file("promokitSettings.txt"));
+  auto second = launch();
+  second->init(0);
+  second->runMs(100);
+  ASSERT_TRUE(second->kit().settings());
+  EXPECT_EQ((*second->kit().settings())["links"]["rateThisAppURL"], "https://example.org/rate/new");
+  EXPECT_EQ((*second->kit().settings())["links"]["privacyPolicy"], shippedLinks["privacyPolicy"]);
+}
+
+TEST_F(PromoKitTest, TheProgramsTemporariesAndKeptRecordsAreNeverDownloadTargets) {
+  for (const char* name : {"savedData.txt.tmp", "savedData.txt.tmp-123-4", "promokitSettings.txt.tmp-9-1",
+                           "savedData.txt.unread", "savedData.txt.unread.2", "picture.png.tmp-77-3", "x.tmp"})
+    EXPECT_FALSE(flindle::isSynchronisableFileName(name)) << name;
+  for (const char* name : {"tmp.png", "a.tmp-x.png", "temperature.mp3"})
+    EXPECT_TRUE(flindle::isSynchronisableFileName(name)) << name;
+}
+
+}  // namespace

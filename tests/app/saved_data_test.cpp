@@ -6,6 +6,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -105,6 +106,8 @@ TEST_P(DamagedSavedFileTest, FallsBackToDefaultsAndIsReplacedByTheNextSave) {
   Json written = savedJson();
   EXPECT_EQ(written, saved.record());
   EXPECT_EQ(written["appOpenNum"], 1);
+  // A record the program would not read is never destroyed: it was kept aside, byte for byte.
+  EXPECT_TRUE(readFile(documents_ / "savedData.txt.unread") == GetParam().content);
 }
 
 std::string oversizedObject() {
@@ -320,6 +323,68 @@ TEST_F(SavedDataTest, SaveCreatesAMissingDocumentsDirectory) {
   saved.load();
   ASSERT_TRUE(saved.save());
   EXPECT_EQ(Json::parse(readFile(documents / SavedData::kFileName)), saved.record());
+}
+
+TEST_F(SavedDataTest, AnOversizedValidRecordIsKeptAsideBeforeTheFirstSaveAndSaidSo) {
+  const std::string original = oversizedObject();
+  writeFile(savedFile(), original);
+  writeFile(documents_ / "savedData.txt.unread", "kept by an earlier launch");
+  std::vector<std::string> notes;
+  SavedData saved = store();
+  saved.setLog([&](const std::string& line) { notes.push_back(line); });
+  saved.load();
+  EXPECT_TRUE(readFile(savedFile()) == original) << "loading alone changes nothing";
+  ASSERT_TRUE(saved.save());
+  EXPECT_TRUE(readFile(documents_ / "savedData.txt.unread.2") == original);
+  EXPECT_EQ(readFile(documents_ / "savedData.txt.unread"), "kept by an earlier launch");
+  EXPECT_EQ(savedJson(), saved.record());
+  ASSERT_EQ(notes.size(), 2u);
+  EXPECT_NE(notes[1].find("kept aside as " + (documents_ / "savedData.txt.unread.2").string()), std::string::npos)
+      << notes[1];
+  ASSERT_TRUE(saved.save());
+  EXPECT_FALSE(fs::exists(documents_ / "savedData.txt.unread.3")) << "only the record that was not read is kept";
+}
+
+TEST_F(SavedDataTest, APipeInPlaceOfTheRecordIsNotWaitedOnAndIsKeptAside) {
+  ASSERT_EQ(::mkfifo(savedFile().c_str(), 0644), 0);
+  SavedData saved = store();
+  saved.load();  // no writer ever comes: a blocking open would never return
+  EXPECT_EQ(saved.record(), Json::parse(kShippedDefaults));
+  ASSERT_TRUE(saved.save());
+  struct stat info {};
+  ASSERT_EQ(::lstat((documents_ / "savedData.txt.unread").c_str(), &info), 0);
+  EXPECT_TRUE(S_ISFIFO(info.st_mode));
+  EXPECT_EQ(savedJson(), saved.record());
+}
+
+TEST_F(SavedDataTest, TemporariesOfKilledSavesAreRemovedAtLoadAndOthersKept) {
+  for (const char* name : {"savedData.txt.tmp", "savedData.txt.tmp-4242-7", "promokitSettings.txt.tmp-1-1"})
+    writeFile(documents_ / name, "{\"cut");
+  for (const char* name : {"picture.png", "savedData.txt.unread", "notes.tmp-x"}) writeFile(documents_ / name, "mine");
+  SavedData saved = store();
+  saved.load();
+  std::vector<std::string> left = filesIn(documents_);
+  std::sort(left.begin(), left.end());
+  EXPECT_EQ(left, (std::vector<std::string>{"notes.tmp-x", "picture.png", "savedData.txt.unread"}));
+}
+
+TEST_F(SavedDataTest, TwoCopiesLoadingTogetherEachCountTheirLaunch) {
+  writeFile(savedFile(), R"({"appOpenNum":5})");
+  SavedData first = store(), second = store();
+  first.load();
+  second.load();
+  first.setNumber("appOpenNum", first.number("appOpenNum") + 1);
+  second.setNumber("appOpenNum", second.number("appOpenNum") + 1);
+  second.setBool("enableMusic", false);
+  ASSERT_TRUE(first.save());
+  ASSERT_TRUE(second.save());
+  EXPECT_EQ(savedJson()["appOpenNum"], 7);
+  EXPECT_EQ(second.number("appOpenNum"), 7);
+  EXPECT_EQ(savedJson()["enableMusic"], false) << "the other members are the last saver's";
+  // Later saves do not count the launch again.
+  ASSERT_TRUE(first.save());
+  EXPECT_EQ(savedJson()["appOpenNum"], 7);
+  EXPECT_EQ(first.number("appOpenNum"), 7);
 }
 
 }  // namespace

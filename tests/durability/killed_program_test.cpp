@@ -1,8 +1,13 @@
 // The real program, headless, through the parents menu: its sound and music switches save the
-// record on every touch. It is killed with SIGKILL at random moments while tapping them; after
-// every kill savedData.txt must be one whole record that this run or the one before could have
-// written: the seeded members unchanged, the launch counted at most once more, booleans for the
-// two switches.
+// record on every touch. It is killed with SIGKILL while tapping them, at a moment its own
+// progress decides (after a randomly chosen number of save steps seen in the documents folder, so
+// no machine is too slow or too fast for it); after every kill savedData.txt must be one whole
+// record that this run or the one before could have written: the seeded members unchanged, the
+// launch counted at most once more, booleans for the two switches.
+//
+// Then several copies of the program save on one documents folder together and are killed all at
+// once: the record is always one whole record, every launch is counted, and the temporaries
+// killed saves leave behind never pile up.
 #include <gtest/gtest.h>
 
 #include <chrono>
@@ -16,6 +21,10 @@
 #include <string>
 #include <utility>
 #include <vector>
+
+#include <atomic>
+#include <climits>
+#include <thread>
 
 #include <nlohmann/json.hpp>
 
@@ -96,19 +105,17 @@ class KilledProgram : public ::testing::Test {
     return script + "wait 1700\nexpect-state parentsMenu\n";
   }
 
+  // Touches at the switches' places on the parents menu, found by a run to the menu.
+  std::string switchTouches(const std::vector<int>& digits);
+  void writeSwitchScript();
+
   TempDir work_;
 };
 
-TEST_F(KilledProgram, TappingTheParentsSwitchesLeavesAWholeRecordAfterEveryKill) {
-  std::vector<int> digits = gateDigits();
-  ASSERT_EQ(digits.size(), 3u) << "no gate words on screen";
-
-  // How long the program takes to reach the menu, so the kills land among the switch touches.
-  Clock::time_point before = Clock::now();
+std::string KilledProgram::switchTouches(const std::vector<int>& digits) {
   durability::KilledProcess reach = dryRun(toMenu(digits) + "dump\n");
-  auto reachUs = std::chrono::duration_cast<std::chrono::microseconds>(Clock::now() - before).count();
-  ASSERT_FALSE(reach.killed);
-  ASSERT_EQ(reach.exitStatus, 0) << "the menu was not reached";
+  EXPECT_FALSE(reach.killed);
+  EXPECT_EQ(reach.exitStatus, 0) << "the menu was not reached";
 
   // Touches at the switches' places: whichever image of a pair shows, it takes them. A began
   // touch flips the switch and saves, an ended one saves again.
@@ -121,22 +128,35 @@ TEST_F(KilledProgram, TappingTheParentsSwitchesLeavesAWholeRecordAfterEveryKill)
       touches += "touch " + at + " began\nwait 20\ntouch " + at + " ended\nwait 20\n";
     }
   }
-  ASSERT_FALSE(touches.empty()) << "no switches on the menu";
+  EXPECT_FALSE(touches.empty()) << "no switches on the menu";
+  return touches;
+}
+
+// The switch-tapping script, written to switches.txt.
+void KilledProgram::writeSwitchScript() {
+  std::vector<int> digits = gateDigits();
+  ASSERT_EQ(digits.size(), 3u) << "no gate words on screen";
+  std::string touches;
+  touches = switchTouches(digits);
+  ASSERT_FALSE(touches.empty());
   std::string script = toMenu(digits);
   for (int round = 0; round < 5000; ++round) script += touches;
   writeFile(work_.file("switches.txt"), script);
+}
+
+TEST_F(KilledProgram, TappingTheParentsSwitchesLeavesAWholeRecordAfterEveryKill) {
+  ASSERT_NO_FATAL_FAILURE(writeSwitchScript());
 
   std::mt19937 random(424242);
-  // Wide enough that a busy machine, slower than during the measurement, still gets kills past
-  // the menu's opening.
-  std::uniform_int_distribution<long> delayUs(reachUs * 8 / 10, reachUs * 2 + 300000);
+  // A save is two or three steps (its temporary created and opened, renamed into place); the
+  // first is the launch's own save, the rest the switches'.
+  std::uniform_int_distribution<int> steps(1, 120);
   constexpr int kKills = 50;
   std::int64_t launches = 0;
   std::set<std::pair<bool, bool>> switchStates;
   for (int kill = 0; kill < kKills; ++kill) {
-    durability::KilledProcess run =
-        durability::runAndKill(flindle(documents(), work_.file("switches.txt")), std::chrono::microseconds(delayUs(random)),
-                               work_.file("switches.out"));
+    durability::KilledProcess run = durability::runAndKillAfterSaveSteps(
+        {flindle(documents(), work_.file("switches.txt"))}, {work_.file("switches.out")}, documents(), steps(random))[0];
     ASSERT_TRUE(run.started);
     ASSERT_TRUE(run.killed) << "kill " << kill << ": the program ended on its own, status " << run.exitStatus;
 
@@ -155,6 +175,107 @@ TEST_F(KilledProgram, TappingTheParentsSwitchesLeavesAWholeRecordAfterEveryKill)
   }
   EXPECT_GT(launches, kKills / 4) << "many runs got as far as counting their launch";
   EXPECT_GE(switchStates.size(), 2u) << "the kills landed among the switch touches";
+}
+
+// The temporaries of saves in the folder (of the record and of the stored promotion document).
+std::vector<std::string> temporariesIn(const std::string& directory) {
+  std::vector<std::string> names;
+  for (const auto& entry : std::filesystem::directory_iterator(directory)) {
+    std::string name = entry.path().filename().string();
+    if (name.find(".tmp") != std::string::npos) names.push_back(name);
+  }
+  return names;
+}
+
+TEST_F(KilledProgram, SeveralCopiesSavingTogetherAndKilledAtOnceLeaveAWholeRecordAndFewTemporaries) {
+  ASSERT_NO_FATAL_FAILURE(writeSwitchScript());
+  constexpr int kCopies = 4;
+  constexpr int kRounds = 20;
+
+  // A reader beside the copies, as a parent's second window would read the record at start-up.
+  std::atomic<bool> reading{true};
+  std::atomic<long> reads{0}, notWhole{0};
+  std::string firstNotWhole;
+  std::thread reader([&] {
+    while (reading) {
+      std::string text = readFile(documents() + "/savedData.txt");
+      if (!nlohmann::json::parse(text, nullptr, false).is_object() && notWhole++ == 0) firstNotWhole = text;
+      ++reads;
+    }
+  });
+  // Stopped and joined however the test ends (a failed assertion returns early).
+  struct Joiner {
+    std::atomic<bool>& reading;
+    std::thread& reader;
+    ~Joiner() {
+      reading = false;
+      if (reader.joinable()) reader.join();
+    }
+  } joiner{reading, reader};
+
+  std::mt19937 random(777);
+  std::uniform_int_distribution<int> steps(4, 240);
+  std::int64_t launches = 0;
+  for (int round = 0; round < kRounds && !HasFailure(); ++round) {
+    std::vector<std::vector<std::string>> copies;
+    std::vector<std::string> outputs;
+    for (int copy = 0; copy < kCopies; ++copy) {
+      copies.push_back(flindle(documents(), work_.file("switches.txt")));
+      outputs.push_back(work_.file("copy" + std::to_string(copy) + ".out"));
+    }
+    std::vector<durability::KilledProcess> runs =
+        durability::runAndKillAfterSaveSteps(copies, outputs, documents(), steps(random));
+    for (const auto& run : runs) {
+      ASSERT_TRUE(run.started);
+      EXPECT_TRUE(run.killed) << "round " << round << ": a copy ended on its own, status " << run.exitStatus;
+    }
+
+    const std::string text = readFile(documents() + "/savedData.txt");
+    nlohmann::json saved = nlohmann::json::parse(text, nullptr, false);
+    ASSERT_TRUE(saved.is_object()) << "round " << round << ": not one whole JSON object: " << text;
+    ASSERT_TRUE(saved["appOpenNum"].is_number_integer()) << text;
+    const std::int64_t counted = saved["appOpenNum"].get<std::int64_t>();
+    EXPECT_TRUE(counted >= launches && counted <= launches + kCopies) << "round " << round << ": " << text;
+    launches = counted;
+    nlohmann::json unchanged = saved;
+    for (const char* key : {"enableSounds", "enableMusic", "appOpenNum"}) unchanged[key] = kSeed[key];
+    EXPECT_EQ(unchanged, kSeed) << "round " << round << ": " << text;
+
+    // A killed save leaves its temporary; the copies' saves take turns under the folder's lock,
+    // so there is at most one, and the next start-up removes it: they never pile up.
+    std::vector<std::string> temporaries = temporariesIn(documents());
+    EXPECT_LE(temporaries.size(), 1u) << "round " << round << ": " << temporaries.size() << " temporaries, e.g. "
+                                      << temporaries.front();
+  }
+  reading = false;
+  reader.join();
+  EXPECT_EQ(notWhole.load(), 0) << "of " << reads.load() << " reads; the first: \"" << firstNotWhole << "\"";
+  EXPECT_GT(launches, kRounds) << "the copies got as far as counting their launches";
+}
+
+TEST_F(KilledProgram, CopiesStartedTogetherEachCountTheirLaunch) {
+  writeFile(work_.file("launch.txt"), "wait 4000\n");
+  constexpr int kCopies = 4;
+  std::int64_t expected = 0;
+  for (int round = 0; round < 5; ++round) {
+    std::vector<std::vector<std::string>> copies;
+    std::vector<std::string> outputs;
+    for (int copy = 0; copy < kCopies; ++copy) {
+      copies.push_back(flindle(documents(), work_.file("launch.txt")));
+      outputs.push_back(work_.file("launch" + std::to_string(copy) + ".out"));
+    }
+    // Never killed: the copies run their short script to its end.
+    for (const auto& run : durability::runAndKillAfterSaveSteps(copies, outputs, documents(), INT_MAX)) {
+      ASSERT_FALSE(run.killed);
+      ASSERT_EQ(run.exitStatus, 0);
+    }
+    expected += kCopies;
+    nlohmann::json saved = nlohmann::json::parse(readFile(documents() + "/savedData.txt"), nullptr, false);
+    ASSERT_TRUE(saved.is_object());
+    EXPECT_EQ(saved["appOpenNum"], expected) << "round " << round;
+    expected = saved["appOpenNum"].get<std::int64_t>();
+    EXPECT_TRUE(temporariesIn(documents()).empty()) << "saves that ended leave no temporaries";
+  }
 }
 
 }  // namespace
