@@ -1,4 +1,5 @@
 #include "app/shell/saved_data.h"
+#include "engine/storage/files.h"
 
 #include <gtest/gtest.h>
 #include <fcntl.h>
@@ -7,6 +8,8 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <atomic>
+#include <thread>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -385,6 +388,33 @@ TEST_F(SavedDataTest, TwoCopiesLoadingTogetherEachCountTheirLaunch) {
   ASSERT_TRUE(first.save());
   EXPECT_EQ(savedJson()["appOpenNum"], 7);
   EXPECT_EQ(first.number("appOpenNum"), 7);
+}
+
+TEST_F(SavedDataTest, ATemporaryALiveCopyIsWritingIsNotTakenForStale) {
+  // A second copy in the middle of a save: it holds the folder's lock from creating its temporary
+  // to renaming it over the record.
+  const fs::path temporary = documents_ / "savedData.txt.tmp-1-1";
+  std::atomic<bool> locked{false}, cleanerStarted{false};
+  std::error_code renamed;
+  std::thread writer([&] {
+    engine::FolderLock lock(documents_.string());
+    writeFile(temporary, R"({"appOpenNum":3})");
+    locked = true;
+    while (!cleanerStarted) std::this_thread::yield();
+    for (int i = 0; i < 1000; ++i) std::this_thread::yield();  // room for the cleaner to reach the lock
+    fs::rename(temporary, savedFile(), renamed);
+  });
+  while (!locked) std::this_thread::yield();
+  // The cleaner waits for the lock, so the writer finishes its save first.
+  std::thread cleaner([&] {
+    cleanerStarted = true;
+    engine::removeStaleTemporaries(documents_.string());
+  });
+  writer.join();
+  EXPECT_FALSE(renamed) << renamed.message();
+  cleaner.join();
+  EXPECT_EQ(savedJson()["appOpenNum"], 3) << "the live copy's save went through";
+  EXPECT_FALSE(fs::exists(temporary));
 }
 
 }  // namespace

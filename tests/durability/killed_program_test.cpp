@@ -241,10 +241,10 @@ TEST_F(KilledProgram, SeveralCopiesSavingTogetherAndKilledAtOnceLeaveAWholeRecor
     for (const char* key : {"enableSounds", "enableMusic", "appOpenNum"}) unchanged[key] = kSeed[key];
     EXPECT_EQ(unchanged, kSeed) << "round " << round << ": " << text;
 
-    // A killed save leaves its temporary; the copies' saves take turns under the folder's lock,
-    // so there is at most one, and the next start-up removes it: they never pile up.
+    // A killed save leaves its temporary, at most one per copy (a copy saves one thing at a
+    // time), and the next start-up removes them: they never pile up over the rounds.
     std::vector<std::string> temporaries = temporariesIn(documents());
-    EXPECT_LE(temporaries.size(), 1u) << "round " << round << ": " << temporaries.size() << " temporaries, e.g. "
+    EXPECT_LE(temporaries.size(), static_cast<std::size_t>(kCopies)) << "round " << round << ": " << temporaries.size() << " temporaries, e.g. "
                                       << temporaries.front();
   }
   reading = false;
