@@ -427,6 +427,33 @@ TEST(PromoButtonTest, TheChosenOptionSlidesInWithTheTitleAndItsLinkOpensThroughT
   EXPECT_EQ(button.promoLink(), chosen) << "chosen once per launch";
 }
 
+TEST(PromoButtonTest, AJavascriptPromotionLinkIsNotOpenedAfterTheGate) {
+  TempDir documents;
+  writeRecord(documents.path(),
+              R"({"enableSounds":true,"enableMusic":true,"enableVoice":true,"enablePromo":true,"appOpenNum":3,"showPopupAt":0,"showPromoUpfront":true,"showRateUpfront":true})");
+  // The stored promotion document, as a server sent it: every option links to a script.
+  std::ifstream shippedFile(std::string(FLINDLE_RESOURCE_DIR) + "/promokitDefaults.txt");
+  engine::Json document = engine::Json::parse(shippedFile, nullptr, false);
+  ASSERT_TRUE(document.is_object());
+  for (auto& option : document["Google Play"]["mainmenuPromo"]) option["promoURL"] = "javascript:alert(1)";
+  std::ofstream(documents.path() + "/promokitSettings.txt") << document.dump();
+
+  flindle::Scenario scenario(appSetup(documents.path()));
+  scenario.waitMs(kLaunchSettledMs);
+  flindle::App& app = scenario.app();
+  ASSERT_EQ(app.currentState(), "title");
+  ASSERT_EQ(app.promoButton().promoLink(), "javascript:alert(1)");
+  std::vector<std::string> notes;
+  app.engine().diagnostics().setLogHandler([&](const std::string& line) { notes.push_back(line); });
+  std::string error;
+  ASSERT_TRUE(scenario.tap("promo", error)) << error;
+  passGate(scenario);
+  EXPECT_TRUE(scenario.urls().empty()) << scenario.urls().front();
+  ASSERT_EQ(notes.size(), 1u);
+  EXPECT_NE(notes[0].find("javascript:alert(1)"), std::string::npos) << notes[0];
+  EXPECT_EQ(app.currentState(), "title");
+}
+
 TEST(PromoButtonTest, TheParentsSwitchKeepsItAwayAndSamsungHasNone) {
   for (const char* edition : {"Google Play", "Samsung"}) {
     SCOPED_TRACE(edition);
