@@ -93,8 +93,8 @@ TEST_F(KilledMidSave, TheSavedFileAlwaysHoldsTheOldOrTheNewWholeRecord) {
   EXPECT_GT(onDisk, kKills);
 }
 
-// A kill during a save leaves its temporary file behind; the next save must reuse it, so killed
-// saves never fill the documents folder.
+// A kill during a save leaves its temporary file behind (each save has its own); the next start-up
+// removes it, so killed saves never fill the documents folder.
 TEST_F(KilledMidSave, TemporaryFilesDoNotPileUp) {
   for (int kill = 0; kill < 60; ++kill) {
     runAndKill(documents_.path(), resources_.path(), nextDelay());
