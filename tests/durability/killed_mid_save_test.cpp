@@ -3,7 +3,6 @@
 // process reported as saved, or the one it was writing.
 #include <gtest/gtest.h>
 
-#include <chrono>
 #include <cstdint>
 #include <filesystem>
 #include <fstream>
@@ -25,10 +24,13 @@ struct KilledRun {
   std::int64_t lastReported = 0;  // the last "saved N" line, 0 when none came
 };
 
-// Starts the writer, lets it run for delay, kills it and collects what it reported.
-KilledRun runAndKill(const std::string& documents, const std::string& resources, std::chrono::microseconds delay) {
-  durability::KilledProcess process = durability::runAndKill({DURABILITY_SAVE_WRITER, documents, resources}, delay,
-                                                               resources + "/writer.out");
+// Starts the writer, kills it once the documents folder has seen `steps` save steps (its
+// temporary created or opened, a record renamed into place; 0: at once), and collects what it
+// reported. Its own progress decides the moment, so a slow machine or a sanitised build that
+// starts slowly gets the same kills as a fast one.
+KilledRun runAndKill(const std::string& documents, const std::string& resources, int steps) {
+  durability::KilledProcess process = durability::runAndKillAfterSaveSteps(
+      {{DURABILITY_SAVE_WRITER, documents, resources}}, {resources + "/writer.out"}, documents, steps)[0];
   EXPECT_TRUE(process.started) << "cannot start " << DURABILITY_SAVE_WRITER;
   EXPECT_TRUE(process.killed) << "the writer stopped on its own, status " << process.exitStatus;
   KilledRun run;
@@ -54,15 +56,16 @@ std::string readFile(const std::string& path) {
   return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
 }
 
-// Kill delays from the start of the process: the early ones land before or during the first save.
+// Kill moments by save steps since the start of the process: the early ones land before or
+// during the first save.
 class KilledMidSave : public ::testing::Test {
  protected:
-  std::chrono::microseconds nextDelay() { return std::chrono::microseconds(delayUs_(random_)); }
+  int nextSteps() { return steps_(random_); }
   std::string savedPath() const { return documents_.file(flindle::SavedData::kFileName); }
 
   TempDir documents_, resources_;  // no shipped defaults: the first record starts from built-in values
   std::mt19937 random_{20261223};
-  std::uniform_int_distribution<int> delayUs_{0, 25000};
+  std::uniform_int_distribution<int> steps_{0, 40};
 };
 
 TEST_F(KilledMidSave, TheSavedFileAlwaysHoldsTheOldOrTheNewWholeRecord) {
@@ -70,7 +73,7 @@ TEST_F(KilledMidSave, TheSavedFileAlwaysHoldsTheOldOrTheNewWholeRecord) {
   std::int64_t onDisk = 0;  // the record number the file held after the previous kill
   int killsWithProgress = 0;
   for (int kill = 0; kill < kKills; ++kill) {
-    KilledRun run = runAndKill(documents_.path(), resources_.path(), nextDelay());
+    KilledRun run = runAndKill(documents_.path(), resources_.path(), nextSteps());
     if (HasFailure()) return;
 
     const std::string text = readFile(savedPath());
@@ -97,7 +100,7 @@ TEST_F(KilledMidSave, TheSavedFileAlwaysHoldsTheOldOrTheNewWholeRecord) {
 // removes it, so killed saves never fill the documents folder.
 TEST_F(KilledMidSave, TemporaryFilesDoNotPileUp) {
   for (int kill = 0; kill < 60; ++kill) {
-    runAndKill(documents_.path(), resources_.path(), nextDelay());
+    runAndKill(documents_.path(), resources_.path(), nextSteps());
     if (HasFailure()) return;
     std::vector<std::string> temporary = temporaryFilesIn(documents_.path());
     ASSERT_LE(temporary.size(), 1u) << "kill " << kill << ": " << temporary.size() << " temporary files, e.g. "

@@ -35,7 +35,6 @@
 namespace {
 
 using testing_support::TempDir;
-using Clock = std::chrono::steady_clock;
 
 // A parent who has rated already: no upfront screen stands between the title and the gate.
 const nlohmann::json kSeed = {{"enableSounds", true}, {"enableMusic", true},  {"enableVoice", true},
@@ -69,8 +68,9 @@ class KilledProgram : public ::testing::Test {
     std::filesystem::remove_all(work_.file("dry"), error);
     std::filesystem::copy(documents(), work_.file("dry"), std::filesystem::copy_options::recursive, error);
     writeFile(work_.file("dry.txt"), script);
-    return durability::runAndKill(flindle(work_.file("dry"), work_.file("dry.txt")), std::chrono::seconds(60),
-                                  work_.file("dry.out"));
+    // Never killed: it runs its script to the end, however long the machine takes.
+    return durability::runAndKillAfterSaveSteps({flindle(work_.file("dry"), work_.file("dry.txt"))},
+                                                {work_.file("dry.out")}, work_.file("dry"), INT_MAX)[0];
   }
 
   static nlohmann::json lastDump(const std::string& output) {
