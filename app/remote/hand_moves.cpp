@@ -32,6 +32,10 @@ int nextHandSlot(const std::vector<HandSlot>& slots, int current, int layout, co
   auto sameRow = [&](const HandSlot& card) { return card.origY == c.origY; };
   auto sameColumn = [&](const HandSlot& card) { return card.origX == c.origX; };
   auto nearColumn = [&](const HandSlot& card) { return std::fabs(card.origX - c.origX) < kStaggeredColumnTolerance; };
+  // At function scope: the stored steps below run after the branch that adds them has ended.
+  const bool down = direction == "down";
+  auto further = [&](const HandSlot& card) { return down ? card.origY > c.origY : card.origY < c.origY; };
+  auto behind = [&](const HandSlot& card) { return down ? card.origY < c.origY : card.origY > c.origY; };
 
   std::vector<std::pair<bool, Fits>> steps;  // scan direction (true: 1 → N) and test, in order
   if (direction == "right") {
@@ -47,9 +51,6 @@ int nextHandSlot(const std::vector<HandSlot>& slots, int current, int layout, co
     steps.push_back({false, [&](int, const HandSlot& card) { return ring || (sameRow(card) && card.origX > c.origX); }});
     steps.push_back({true, [&](int, const HandSlot& card) { return card.origX < c.origX; }});
   } else if (direction == "down" || direction == "up") {
-    const bool down = direction == "down";
-    auto further = [&](const HandSlot& card) { return down ? card.origY > c.origY : card.origY < c.origY; };
-    auto behind = [&](const HandSlot& card) { return down ? card.origY < c.origY : card.origY > c.origY; };
     steps.push_back({down, [&](int, const HandSlot& card) {
                        return further(card) && (isStaggered(layout) ? nearColumn(card) : sameColumn(card));
                      }});
