@@ -85,7 +85,9 @@ TEST(CardCatalogueTest, ColourGroupsHoldUniquePicturesThatAgreeWithTheCountableI
       ++pictures;
       // A picture that is also a countable item says the same word in both roles.
       for (const CountableItem& item : flindle::countableItemTable())
-        if (item.name == picture.name) EXPECT_EQ(item.singular, picture.clip) << picture.name;
+        if (item.name == picture.name) {
+          EXPECT_EQ(item.singular, picture.clip) << picture.name;
+        }
     }
   }
   EXPECT_EQ(names.size(), pictures) << "picture names are unique across the groups";

@@ -147,7 +147,9 @@ TEST_F(HintsTest, PeekShowsEveryCardWhileHeldAndTurnsThemDownAfterTheRelease) {
   EXPECT_TRUE(card(1).face);
   EXPECT_FALSE(board().showAllCards);
   for (const CardRecord& c : board().cards)
-    if (c.id != 1) EXPECT_TRUE(c.view->hasTouchListener());
+    if (c.id != 1) {
+      EXPECT_TRUE(c.view->hasTouchListener());
+    }
 }
 
 TEST_F(HintsTest, PeekTimingCases) {

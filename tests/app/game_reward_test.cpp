@@ -253,7 +253,9 @@ TEST_F(RewardTest, BalloonsAreMadeInAlternatingSidesAndRisingBandsInTheShuffledC
   }
   for (size_t i = 1; i < balloons().size(); ++i) {
     bool leftBefore = balloons()[i - 1].image->x < g.halfW, left = balloons()[i].image->x < g.halfW;
-    if (balloons()[i].image->x != g.halfW && balloons()[i - 1].image->x != g.halfW) EXPECT_NE(left, leftBefore) << i;
+    if (balloons()[i].image->x != g.halfW && balloons()[i - 1].image->x != g.halfW) {
+      EXPECT_NE(left, leftBefore) << i;
+    }
   }
   EXPECT_GE(balloons()[17].image->y, 1020);
 

@@ -168,7 +168,9 @@ TEST(ParentsGateTest, AWrongOrderShakesThePanelAndIgnoresKeysUntilTheSlotsEmpty)
       EXPECT_EQ(slots(scenario).size(), 3u);
       EXPECT_EQ(slots(scenario)[0], std::to_string(digits[1])) << "a key during the shake writes nothing";
     }
-    if (shakeMs > 700 && shakeMs < 760) EXPECT_FALSE(slots(scenario)[2].empty()) << "the slots stay full";
+    if (shakeMs > 700 && shakeMs < 760) {
+      EXPECT_FALSE(slots(scenario)[2].empty()) << "the slots stay full";
+    }
   }
   EXPECT_EQ(lefts, 6);
   EXPECT_EQ(rights, 5);
@@ -299,7 +301,9 @@ TEST(ParentsGateTest, EachDestinationContinuesAndCancellingReturnsToTheScreenBel
       typeDigits(scenario, digitsOnScreen(scenario));
       scenario.waitMs(550);
       EXPECT_EQ(app.currentState(), c.stateAfter);
-      if (std::string(c.destination) == "promo") EXPECT_TRUE(app.screen.buttonsActive) << "input opens at once";
+      if (std::string(c.destination) == "promo") {
+        EXPECT_TRUE(app.screen.buttonsActive) << "input opens at once";
+      }
       if (c.savedFalse) {
         flindle::SavedData reread(engine::Documents(documents.path()), engine::Resources(FLINDLE_RESOURCE_DIR));
         reread.load();

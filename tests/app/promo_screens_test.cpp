@@ -27,13 +27,6 @@ constexpr double kLaunchSettledMs = 4500;
 // The video comes 1100 ms after the offer opens; its still picture goes 1000 ms after "ready".
 constexpr double kVideoShownMs = 2500;
 
-std::set<int> launchesIn(int first, int last, std::initializer_list<int> numbers) {
-  std::set<int> out;
-  for (int n : numbers)
-    if (n >= first && n <= last) out.insert(n);
-  return out;
-}
-
 void writeRecord(const std::string& documents, const std::string& json) {
   std::ofstream(documents + "/savedData.txt") << json;
 }
@@ -212,7 +205,9 @@ TEST(UpfrontFollowingTest, APlayTapRightAfterClosingAnOfferLeavesInputClosedThro
   // The title's own opening, 600 ms after the close, must not reopen input on the select screen.
   for (int frame = 0; frame < 60; ++frame) {
     first->frames(1);
-    if (first->app().currentState() != "title") EXPECT_FALSE(first->app().screen.buttonsActive) << "frame " << frame;
+    if (first->app().currentState() != "title") {
+      EXPECT_FALSE(first->app().screen.buttonsActive) << "frame " << frame;
+    }
   }
 }
 
@@ -466,7 +461,9 @@ TEST(PromoButtonTest, TheParentsSwitchKeepsItAwayAndSamsungHasNone) {
     scenario.waitMs(kLaunchSettledMs);
     ASSERT_EQ(scenario.app().currentState(), "title");
     EXPECT_FALSE(scenario.findTouchable("promo"));
-    if (samsung) EXPECT_FALSE(scenario.app().promoButton().promo());
+    if (samsung) {
+      EXPECT_FALSE(scenario.app().promoButton().promo());
+    }
   }
 }
 
