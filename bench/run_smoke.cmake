@@ -1,9 +1,10 @@
-# Runs each benchmark executable once, briefly, to prove it starts and finishes without error.
+# Runs each benchmark executable once, to prove it starts and finishes without error: a minimum
+# time of 0 makes every benchmark a single iteration, so a busy machine only makes it slower.
 # Usage: cmake -DBENCHMARKS="a|b" -DFILTER=regex -P run_smoke.cmake
 string(REPLACE "|" ";" benchmarks "${BENCHMARKS}")
 foreach(benchmark IN LISTS benchmarks)
   execute_process(
-    COMMAND ${benchmark} --benchmark_min_time=0.01 --benchmark_filter=${FILTER}
+    COMMAND ${benchmark} --benchmark_min_time=0 --benchmark_filter=${FILTER}
     RESULT_VARIABLE result
     OUTPUT_VARIABLE output
     ERROR_VARIABLE output)
