@@ -18,6 +18,21 @@ namespace {
 const char* const kUI = "Images/UI/";
 }
 
+bool TitleScreen::isCoveredAt(const engine::DisplayObject* button, engine::Point point) const {
+  // A card being turned has no tap handler for a moment, so the board's cards count by their place.
+  for (const CardRecord& card : app_.board.cards) {
+    const engine::ObjectRef& view = card.view;
+    if (view && !view->isRemoved() && view->isShownInTree() && view->alphaInTree() > 0 &&
+        view->contentBounds().contains(point))
+      return true;
+  }
+  for (const auto& hit : app_.engine().input().hitTest(point)) {
+    if (hit.get() == button) return false;
+    if (!hit->isRemoved()) return true;
+  }
+  return false;
+}
+
 void TitleScreen::versionSetUp() {
   if (elements_.playLogoButton) return;
   engine::Display& display = app_.engine().display();
@@ -83,8 +98,15 @@ void TitleScreen::loadMenu() {
   el.smallCursor = image(nullptr, "controllerColorsOrShapesButtonCursor.png", 198, 102);
   for (engine::ImageRef* cursor : {&el.cursor, &el.bigCursor, &el.smallCursor}) (*cursor)->alpha = 0;
 
-  for (engine::ImageRef* button : {&el.playLogoButton, &el.playArrow, &el.forParentsButton, &el.backButton})
+  for (engine::ImageRef* button : {&el.playLogoButton, &el.playArrow, &el.forParentsButton})
     dispatcher.attach(**button);
+  // Cards of the three-row boards (4:3 screens) and the top choose button (3:2 screens, where the
+  // cut-off top band lowers the back button) overlap the back button's corner. They are drawn above
+  // it and keep that corner: the back button only takes touches where nothing lies above it.
+  el.backButton->setTouchListener([this, &dispatcher](const engine::TouchEvent& touch) {
+    if (isCoveredAt(elements_.backButton.get(), {touch.x, touch.y})) return false;
+    return dispatcher.buttonTouched(ButtonEvent::fromTouch(touch));
+  });
   dispatcher.attachKeys();
 
   app_.parentsMenu().loadParentsMenu();

@@ -47,6 +47,8 @@ class TitleScreen {
 
  private:
   void playArrowFloat();
+  // Whether a card, or another object that takes touches, lies above `button` at this point.
+  bool isCoveredAt(const engine::DisplayObject* button, engine::Point point) const;
   App& app_;
   BackgroundAnimation background_;
   TitleElements elements_;

@@ -31,8 +31,8 @@ inline std::string describe(const engine::AudioOperation& op) {
 
 class GameScenario {
  public:
-  explicit GameScenario(const std::string& edition = "Google Play")
-      : scenario_(testing_support::appSetup(documents_.path(), edition)) {
+  explicit GameScenario(const std::string& edition = "Google Play", int width = 1024, int height = 768)
+      : scenario_(testing_support::appSetup(documents_.path(), edition, width, height)) {
     scenario_.waitMs(1200);
   }
 
