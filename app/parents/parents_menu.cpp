@@ -28,10 +28,12 @@ void ParentsMenu::loadParentsMenu() {
     return picture;
   };
 
+  const float row1 = area.contentHeight / 3.18f, row2 = area.contentHeight / 2.585f;
+  // One card behind the three rows, reaching from the header's badges to past the switches.
+  image("optionsPanel.png", 360, 100, app_.geometry.center, row2);
   header_ = image("optionsHeader.png", 175, 109, area.contentWidth / 3, area.contentHeight / 2.335f);
-  const float row1 = area.contentHeight / 3.18f;
   buildSwitch(music_, "musicOn", "musicOff", 74, row1);
-  buildSwitch(sound_, "soundOn", "soundOff", 74.5f, area.contentHeight / 2.585f);
+  buildSwitch(sound_, "soundOn", "soundOff", 74.5f, row2);
   buildSwitch(promo_, "promoOn", "promoOff", 74.5f, area.contentHeight / 2.18f);
 
   ButtonDispatcher& dispatcher = app_.buttonDispatcher();

@@ -155,20 +155,61 @@ def banner(entry):
 
 
 def link(entry):
-    """A parents-area text link: a soft rounded tag with the words in the theme colour."""
+    """A parents-area link: a white tag on a soft drop like the settings panel, a round badge at
+    the left and the words in the theme colour."""
     w, h = entry["size"]
     colour = entry.get("colour", "#1d8fc4")
     text = entry["text"]
-    size = fitted_size(text, w * 0.86, h * 0.62, 0.5)
-    stars = entry.get("stars", False)
-    body = [f'<rect x="1" y="1" width="{w - 2}" height="{h - 2}" rx="{(h - 2) / 2}" fill="#ffffff" '
-            f'stroke="{colour}" stroke-width="2"/>']
-    cx = w / 2
-    if stars:
-        size = fitted_size(text, w * 0.7, h * 0.62, 0.5)
-        for sx in (h * 0.55, w - h * 0.55):
-            body.append(star_path(sx, h / 2, h * 0.3, "#ffc928", "#f5a000"))
-    body.append(words(cx, h / 2 + size * 0.05, text, size, colour))
+    face_h = h - 3
+    r = face_h / 2
+    body = [f'<rect x="1" y="3" width="{w - 2}" height="{face_h}" rx="{r}" fill="{PANEL_DROP}" opacity="0.3"/>',
+            f'<rect x="1" y="1" width="{w - 2}" height="{face_h - 1}" rx="{r - 0.5}" fill="#ffffff" '
+            f'stroke="{shade(colour, 1.6)}" stroke-width="1"/>']
+    badge_r = face_h / 2 - 2.5
+    badge_x = 1 + r
+    cy = 1 + (face_h - 1) / 2
+    icon = entry.get("icon", "")
+    body.append(f'<circle cx="{badge_x}" cy="{cy}" r="{badge_r}" fill="{BADGE_COLOURS.get(icon, colour)}"/>')
+    body.append(badge_icon(icon, badge_x, cy, badge_r))
+    left = badge_x + badge_r + 2
+    right = w - 1 - r * 0.6
+    size = min(fitted_size(text, (right - left) * 0.95, face_h * 0.66, 0.5), face_h * 0.66)
+    body.append(words((left + right) / 2, cy + size * 0.03, text, size, colour))
+    return document(w, h, "".join(body))
+
+
+BADGE_COLOURS = {"star": "#ffb400", "shield": "#3ccf6e"}
+
+
+def badge_icon(kind, cx, cy, r):
+    """White pictograms for the links' badges: a star (rate) and a shield with a tick (privacy)."""
+    if kind == "star":
+        return star_path(cx, cy + r * 0.05, r * 0.72, "#ffffff", inner=0.48)
+    if kind == "shield":
+        s = r * 0.7
+        return (f'<path d="M{cx} {cy - s} L{cx + s * 0.85} {cy - s * 0.62} V{cy + s * 0.05} Q{cx + s * 0.8} '
+                f'{cy + s * 0.75} {cx} {cy + s} Q{cx - s * 0.8} {cy + s * 0.75} {cx - s * 0.85} {cy + s * 0.05} '
+                f'V{cy - s * 0.62}z" fill="#ffffff"/>'
+                f'<path d="M{cx - s * 0.4} {cy + s * 0.02} L{cx - s * 0.08} {cy + s * 0.35} L{cx + s * 0.45} '
+                f'{cy - s * 0.3}" fill="none" stroke="{BADGE_COLOURS["shield"]}" stroke-width="{s * 0.28}" '
+                f'stroke-linecap="round" stroke-linejoin="round"/>')
+    return ""
+
+
+PANEL_DROP = "#7a5200"  # the soft drop of the parents' panel and links, a shadow on the yellow band
+
+
+def panel(entry):
+    """The parents menu's settings card: one white rounded panel under the header's labels and the
+    switches, with a soft drop and a faint rule between rows."""
+    w, h = entry["size"]
+    r = entry.get("radius", 16)
+    body = [f'<rect x="1" y="4" width="{w - 2}" height="{h - 5}" rx="{r}" fill="{PANEL_DROP}" opacity="0.3"/>',
+            f'<rect x="1" y="1" width="{w - 2}" height="{h - 5}" rx="{r}" fill="#ffffff" stroke="#fff4d6" '
+            f'stroke-width="1.5"/>']
+    for y in entry.get("rules", []):
+        body.append(f'<line x1="{r}" y1="{y}" x2="{w - r}" y2="{y}" stroke="#efe6dc" stroke-width="1.5" '
+                    f'stroke-linecap="round"/>')
     return document(w, h, "".join(body))
 
 
@@ -202,20 +243,16 @@ def switch(entry):
 
 
 def labels(entry):
-    """The parents menu's row labels: a soft white card, each row a coloured badge and its word in
-    the brown of the body text, right-aligned so the switches can stand just beside them."""
+    """The parents menu's row labels: each row a coloured badge with its pictogram and the word
+    beside it in the brown of the body text. They stand on the settings panel, so no card here."""
     w, h = entry["size"]
-    body = [f'<rect x="1" y="2" width="{w - 2}" height="{h - 3}" rx="14" fill="#d9e9f2"/>',
-            f'<rect x="1" y="1" width="{w - 2}" height="{h - 3}" rx="14" fill="#ffffff"/>']
+    body = []
     colours = ("#ff6fb5", "#36b8ea", "#ff9f1c", "#3ccf6e")
+    icons = entry.get("icons", [])
     for index, (text, y) in enumerate(entry["rows"]):
-        colour = colours[index % len(colours)]
-        body.append(f'<circle cx="16" cy="{y}" r="9" fill="{colour}"/>')
-        body.append(row_icon(entry.get("icons", [])[index] if index < len(entry.get("icons", [])) else "",
-                             16, y))
-        body.append(words(w - 10, y, text, 16, "#563d2d", anchor="end"))
-    if entry.get("title"):
-        body.append(words(w / 2, h - 20, entry["title"], 15, "#9a8677"))
+        body.append(f'<circle cx="16" cy="{y}" r="10" fill="{colours[index % len(colours)]}"/>')
+        body.append(row_icon(icons[index] if index < len(icons) else "", 16, y))
+        body.append(words(33, y, text, 16, "#563d2d", anchor="start"))
     return document(w, h, "".join(body))
 
 
@@ -300,6 +337,7 @@ TEMPLATES = {
     "link": link,
     "switch": switch,
     "labels": labels,
+    "panel": panel,
     "glyph": glyph,
 }
 

@@ -9,6 +9,7 @@
 #include "app/shell/app.h"
 #include "app/shell/startup.h"
 #include "tests/app/parents_support.h"
+#include "tests/resources/picture_on_face.h"
 
 namespace {
 
@@ -88,6 +89,68 @@ TEST(ParentsMenuTest, TheElementsStandInPlaceAndTheLinksDependOnTheEdition) {
       EXPECT_FLOAT_EQ(privacy->contentCenter().y, 384 / 1.89f + 46);
     }
     EXPECT_TRUE(scenario.missing().empty()) << scenario.missing().front();
+  }
+}
+
+// What the header picture really draws (its labels and badges), in content units where it stands.
+engine::Bounds drawnPart(const engine::Image& image) {
+  picture_contrast::Picture picture;
+  EXPECT_TRUE(picture_contrast::load(image.filePath(), picture)) << image.filePath();
+  const engine::Bounds placed = image.contentBounds();
+  engine::Bounds drawn;
+  for (int y = 0; y < picture.h; ++y)
+    for (int x = 0; x < picture.w; ++x)
+      if (picture.at(x, y).a > 0.1f)
+        drawn.include(engine::Point{placed.xMin + (x + 0.5f) * placed.width() / picture.w,
+                                    placed.yMin + (y + 0.5f) * placed.height() / picture.h});
+  return drawn;
+}
+
+bool inside(const engine::Bounds& inner, const engine::Bounds& outer) {
+  return inner.xMin >= outer.xMin && inner.xMax <= outer.xMax && inner.yMin >= outer.yMin && inner.yMax <= outer.yMax;
+}
+
+bool apart(const engine::Bounds& a, const engine::Bounds& b) {
+  return a.xMax <= b.xMin || b.xMax <= a.xMin || a.yMax <= b.yMin || b.yMax <= a.yMin;
+}
+
+TEST(ParentsMenuTest, TheRowsStandOnOnePanelThatTheLinksKeepClearOf) {
+  for (auto [width, height] : {std::pair{1024, 768}, std::pair{960, 640}, std::pair{2436, 1125}}) {
+    SCOPED_TRACE(std::to_string(width) + "x" + std::to_string(height));
+    TempDir documents;
+    flindle::ScenarioSetup setup = parents_testing::parentsSetup(documents, "Google Play");
+    setup.device = testing_support::deviceWithScreen(width, height);
+    Scenario scenario(setup);
+    scenario.waitMs(menu_testing::kTitleReadyMs);
+    openParentsMenu(scenario);
+    if (HasFatalFailure()) return;
+    flindle::App& app = scenario.app();
+    const auto& children = app.groups.parentsMenuGroup->children();
+    auto named = [&](const std::string& resource) {
+      for (size_t i = 0; i < children.size(); ++i) {
+        auto image = std::dynamic_pointer_cast<engine::Image>(children[i]);
+        if (image && image->resourceName() == resource) return std::pair{image, i};
+      }
+      return std::pair{engine::ImageRef(), children.size()};
+    };
+    auto [panel, panelIndex] = named("Images/UI/optionsPanel.png");
+    auto [header, headerIndex] = named("Images/UI/optionsHeader.png");
+    ASSERT_TRUE(panel && header);
+    EXPECT_LT(panelIndex, headerIndex) << "the panel lies under the labels";
+    const engine::Bounds card = panel->contentBounds();
+    EXPECT_TRUE(inside(drawnPart(*header), card)) << "every label and badge stands on the panel";
+    const flindle::ParentsMenu& menu = app.parentsMenu();
+    for (const flindle::MenuSwitch* row : {&menu.music(), &menu.sound(), &menu.promo()}) {
+      SCOPED_TRACE(row->field);
+      EXPECT_TRUE(inside(row->onButton->contentBounds(), card)) << "the switch stands on the panel";
+      EXPECT_TRUE(inside(row->offButton->contentBounds(), card));
+    }
+    for (const engine::ImageRef& link : {menu.rateAppButton(), menu.privacyPolicyButton()}) {
+      ASSERT_TRUE(link);
+      EXPECT_TRUE(apart(link->contentBounds(), card)) << link->name << " overlaps the panel";
+    }
+    const engine::Bounds band = app.titleScreen().elements().stripes->contentBounds();
+    EXPECT_NEAR(card.center().y, band.center().y, 2) << "the panel sits on the stripes band";
   }
 }
 
