@@ -49,8 +49,8 @@ void RateUpfrontScreen::initRateUpfront() {
 
   rateBG = image("upfrontBackdrop.png", 900, 384, cx, cy);
   rateBG->name = "rateExit";
-  rateButton = image("parentalGateBackground.png", 344, 312, cx, cy);
-  rateButton->tint = engine::Color::rgb255(0, 0, 0);
+  // Our own window in the theme's colours; the words on its cream pane are in the body brown.
+  rateButton = image("rateUpfrontWindow.png", 344, 312, cx, cy);
   rateButton->name = "rateApp";
   rateButton->id = kWindowId;
   rateButtonTwo = image("upfrontButton.png", 304, 84, cx, cy + 92);
@@ -70,7 +70,7 @@ void RateUpfrontScreen::initRateUpfront() {
   rateTopText->align = engine::TextAlign::Left;
   rateTopText->anchorX = 0;  // the left edge of a 290-wide box centred 6 right of the centre
   rateTopText->x = cx + 6 - kMessageBoxWidth / 2;
-  rateTopText->tint = engine::Color::rgb255(255, 255, 255);
+  rateTopText->tint = engine::Color::rgb255(86, 61, 45);
   rateBottomText = display.newText(group.get(), kButtonLabel, cx, cy + 92, font, 30);
   rateBottomText->tint = engine::Color::rgb255(255, 255, 255);
 

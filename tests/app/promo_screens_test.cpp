@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -15,6 +17,7 @@
 #include "app/promo/store_links.h"
 #include "engine/backend/sdl/screenshot.h"
 #include "tests/app/parents_support.h"
+#include "tests/resources/picture_on_face.h"
 #include "tests/support/app_fixture.h"
 
 namespace {
@@ -527,3 +530,68 @@ TEST(RatingPromptTest, ADuePromptShowsItsMessageAndTwoButtonsOverTheFadingLogo) 
   EXPECT_EQ(scenario.urls(), (std::vector<std::string>{app.version.rateURL + "&at=1000lNpq&ct=flindle"}))
       << "the store page with the edition's default suffix for a device in the US";
 }
+
+namespace {
+
+// WCAG contrast of two colours, each 0–1 per channel.
+double contrast(const picture_contrast::Rgba& a, const picture_contrast::Rgba& b) {
+  auto luminance = [](const picture_contrast::Rgba& c) {
+    auto channel = [](float v) { return v <= 0.03928f ? v / 12.92 : std::pow((v + 0.055) / 1.055, 2.4); };
+    return 0.2126 * channel(c.r) + 0.7152 * channel(c.g) + 0.0722 * channel(c.b);
+  };
+  double l1 = luminance(a), l2 = luminance(b);
+  return (std::max(l1, l2) + 0.05) / (std::min(l1, l2) + 0.05);
+}
+
+// Where a picture really draws (its opaque pixels), in content units where it stands.
+engine::Bounds drawnPart(const picture_contrast::Picture& picture, const engine::Bounds& placed) {
+  engine::Bounds drawn;
+  for (int y = 0; y < picture.h; ++y)
+    for (int x = 0; x < picture.w; ++x)
+      if (picture.at(x, y).a > 0.5f)
+        drawn.include(engine::Point{placed.xMin + (x + 0.5f) * placed.width() / picture.w,
+                                    placed.yMin + (y + 0.5f) * placed.height() / picture.h});
+  return drawn;
+}
+
+bool within(const engine::Bounds& inner, const engine::Bounds& outer, float margin) {
+  return inner.xMin >= outer.xMin + margin && inner.xMax <= outer.xMax - margin && inner.yMin >= outer.yMin + margin &&
+         inner.yMax <= outer.yMax - margin;
+}
+
+bool apart(const engine::Bounds& a, const engine::Bounds& b) {
+  return a.xMax <= b.xMin || b.xMax <= a.xMin || a.yMax <= b.yMin || b.yMax <= a.yMin;
+}
+
+TEST(RateUpfrontLookTest, TheMessageStaysInsideTheWindowsMarginsAndReadsOnItsPane) {
+  for (auto [width, height] : {std::pair{1024, 768}, std::pair{960, 640}, std::pair{1920, 1080},
+                               std::pair{2436, 1125}, std::pair{2048, 1536}}) {
+    SCOPED_TRACE(std::to_string(width) + "x" + std::to_string(height));
+    TempDir documents;
+    writeRecord(documents.path(),
+                R"({"enableSounds":true,"enableMusic":true,"enableVoice":true,"enablePromo":true,"appOpenNum":4,)"
+                R"("showPopupAt":0,"showPromoUpfront":false,"showRateUpfront":true})");
+    flindle::ScenarioSetup setup = appSetup(documents.path(), "Google Play", width, height);
+    flindle::Scenario scenario(setup);
+    scenario.waitMs(kLaunchSettledMs + 1200);
+    ASSERT_EQ(scenario.app().currentState(), "RateMenu");
+    const flindle::RateUpfrontScreen& rate = scenario.app().rateUpfrontScreen();
+    picture_contrast::Picture pane;
+    ASSERT_TRUE(picture_contrast::load(rate.rateButton->filePath(), pane)) << rate.rateButton->filePath();
+    const engine::Bounds window = drawnPart(pane, rate.rateButton->contentBounds());
+    const engine::Bounds message = rate.rateTopText->contentBounds();
+    // The frame is 10 units thick; the words keep at least as much again from it.
+    EXPECT_TRUE(within(message, window, 20)) << "message " << message.xMin << ".." << message.xMax << " x "
+                                             << message.yMin << ".." << message.yMax;
+    EXPECT_TRUE(apart(message, rate.rateButtonTwo->contentBounds())) << "the message runs onto the button";
+    EXPECT_TRUE(within(rate.rateBottomText->contentBounds(), rate.rateButtonTwo->contentBounds(), 0));
+
+    const engine::Color tint = rate.rateButton->tint;
+    picture_contrast::Rgba under = pane.at(pane.w / 2, pane.h / 3);
+    under = {under.r * tint.r, under.g * tint.g, under.b * tint.b, under.a};
+    const engine::Color words = rate.rateTopText->tint;
+    EXPECT_GE(contrast(under, {words.r, words.g, words.b, 1}), 7.0) << "the message is hard to read on its pane";
+  }
+}
+
+}  // namespace
