@@ -115,28 +115,43 @@ def icon_svg(kind, cx, cy, size, colour):
     raise ValueError(f"unknown icon {kind}")
 
 
+# Andika Bold's ink, in em: capitals reach 0.75 high; mixed text runs from 0.79 above the baseline
+# to 0.24 below, so its middle lies 0.275 above the baseline.
+CAPS_HEIGHT, MIXED_HEIGHT, MIXED_CENTRE = 0.75, 1.03, 0.275
+
+
 def heading(entry):
-    """Words alone, white with a darker outline, for titles that stand on a coloured panel."""
+    """Words alone, white with a darker outline, for titles that stand on a coloured panel. A
+    `caps` heading is set in capitals as tall as the picture allows, its outline `edge` em wide,
+    so that it reads on the panel's wave crest as well as on the sky above it."""
     w, h = entry["size"]
-    text = entry["text"]
+    text = entry["text"].upper() if entry.get("caps") else entry["text"]
     fill = entry.get("fill", "#ffffff")
     outline = entry.get("outline", "#1d6f9c")
+    edge = entry.get("edge", 0.16)
     lines = text.split("\n")
-    size = entry.get("font") or min(fitted_size(max(lines, key=len), w * 0.94, h * 0.84 / len(lines)),
-                                    h * 0.74 / len(lines))
+    if entry.get("caps"):
+        size = min(fitted_size(max(lines, key=len), w * 0.94, h, 0.65), (h / len(lines) - 0.6) / (CAPS_HEIGHT + edge))
+        lift = 0
+    else:
+        size = entry.get("font") or min(fitted_size(max(lines, key=len), w * 0.94, h * 0.84 / len(lines)),
+                                        h * 0.74 / len(lines))
+        lift = size * 0.1  # descenders (p, y) and the outline stay inside the picture
     step = h / len(lines)
-    # lift each line a little so descenders (p, y) and the outline stay inside the picture
-    body = "".join(words(w / 2, step * (i + 0.5) - size * 0.1, line, size, fill, outline, size * 0.16)
+    body = "".join(words(w / 2, step * (i + 0.5) - lift, line, size, fill, outline, size * edge)
                    for i, line in enumerate(lines))
     return document(w, h, body)
 
 
 def banner(entry):
-    """Reward banner: each letter a bright colour, on a fat white outline with a soft drop."""
+    """Reward banner: each letter a bright colour on a white outline, and round that a dark edge
+    a little heavier below, so the words stand out on the pale sky at arm's length. The letters
+    are as large as the picture holds."""
     w, h = entry["size"]
     text = entry["text"]
     palette = ["#ff5a5f", "#ff9f1c", "#f5b800", "#3ccf6e", "#36b8ea", "#9b6bff", "#ff6fb5"]
-    size = fitted_size(text, w * 0.9, h * 0.78, 0.55)
+    white, dark, drop = 0.2, 0.34, 0.04  # stroke widths and the dark edge's drop, in em
+    size = min(fitted_size(text, w * 0.97, h, 0.5), (h - 0.6) / (MIXED_HEIGHT + dark + drop))
     spans = []
     n = 0
     for ch in text:
@@ -145,11 +160,11 @@ def banner(entry):
             continue
         spans.append(f'<tspan fill="{palette[n % len(palette)]}">{escape(ch)}</tspan>')
         n += 1
-    y = h / 2 + size * CAP_CENTRE
+    y = h / 2 + size * (MIXED_CENTRE - drop / 2)
     common = f'x="{w / 2}" y="{y:.2f}" {FONT} font-size="{size:.2f}" text-anchor="middle"'
-    body = (f'<text {common} fill="#1d6f9c" stroke="#1d6f9c" stroke-width="{size * 0.3}" stroke-linejoin="round" '
-            f'opacity="0.35" transform="translate(0 {size * 0.06})">{escape(text)}</text>'
-            f'<text {common} fill="#ffffff" stroke="#ffffff" stroke-width="{size * 0.3}" stroke-linejoin="round">'
+    body = (f'<text {common} fill="#16466b" stroke="#16466b" stroke-width="{size * dark:.2f}" stroke-linejoin="round" '
+            f'transform="translate(0 {size * drop:.2f})">{escape(text)}</text>'
+            f'<text {common} fill="#ffffff" stroke="#ffffff" stroke-width="{size * white:.2f}" stroke-linejoin="round">'
             f'{escape(text)}</text><text {common}>{"".join(spans)}</text>')
     return document(w, h, body)
 
