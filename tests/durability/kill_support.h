@@ -13,6 +13,7 @@
 #include <sys/inotify.h>
 
 #include <functional>
+#include <set>
 #include <fstream>
 #include <iterator>
 #include <string>
@@ -44,6 +45,7 @@ class SaveWatch {
   SaveWatch(const SaveWatch&) = delete;
   SaveWatch& operator=(const SaveWatch&) = delete;
   bool ok() const { return fd_ >= 0; }
+  bool hasSaved(pid_t pid) const { return savers_.count(pid) > 0; }
   // Waits up to timeoutMs for events; the number of save steps among them.
   int take(int timeoutMs) {
     pollfd p{fd_, POLLIN, 0};
@@ -59,6 +61,10 @@ class SaveWatch {
         bool temporary = name.rfind("savedData.txt.tmp", 0) == 0;
         if (((event->mask & (IN_CREATE | IN_OPEN)) && temporary) || ((event->mask & IN_MOVED_TO) && name == "savedData.txt"))
           ++steps;
+        // A temporary is named "savedData.txt.tmp-PID-N": note which programs have begun saving.
+        const std::string pidMark = "savedData.txt.tmp-";
+        if ((event->mask & IN_CREATE) && name.rfind(pidMark, 0) == 0)
+          savers_.insert(std::atoi(name.c_str() + pidMark.size()));
         at += sizeof(inotify_event) + event->len;
       }
     }
@@ -67,6 +73,7 @@ class SaveWatch {
 
  private:
   int fd_ = -1;
+  std::set<pid_t> savers_;
 };
 
 inline pid_t spawnWithOutput(std::vector<std::string> args, const std::string& outputFile) {
@@ -87,10 +94,13 @@ inline pid_t spawnWithOutput(std::vector<std::string> args, const std::string& o
 
 // Starts copies.size() programs together (each with its own output file) and kills them all at
 // once with SIGKILL as soon as the save steps in the watched folder (all copies together) reach
-// steps, or hands back how they ended if they all end first. No clock decides anything.
+// steps, or hands back how they ended if they all end first. With everyCopyFirst, the kill also
+// waits until every copy has begun a save of its own (a slow starter is not killed before its
+// launch is counted). No clock decides anything.
 inline std::vector<KilledProcess> runAndKillAfterSaveSteps(const std::vector<std::vector<std::string>>& copies,
                                                            const std::vector<std::string>& outputFiles,
-                                                           const std::string& watchedDirectory, int steps) {
+                                                           const std::string& watchedDirectory, int steps,
+                                                           bool everyCopyFirst = false) {
   SaveWatch watch(watchedDirectory);
   std::vector<pid_t> pids;
   for (std::size_t i = 0; i < copies.size(); ++i) pids.push_back(spawnWithOutput(copies[i], outputFiles[i]));
@@ -101,6 +111,8 @@ inline std::vector<KilledProcess> runAndKillAfterSaveSteps(const std::vector<std
   while (!kill) {
     seen += watch.take(5);
     kill = seen >= steps;
+    for (pid_t pid : pids)
+      if (everyCopyFirst && pid > 0 && !watch.hasSaved(pid)) kill = false;
     bool allEnded = true;
     for (std::size_t i = 0; i < pids.size(); ++i) {
       if (pids[i] > 0 && !ended[i]) ended[i] = ::waitpid(pids[i], &statuses[i], WNOHANG) == pids[i];

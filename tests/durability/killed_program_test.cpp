@@ -224,7 +224,7 @@ TEST_F(KilledProgram, SeveralCopiesSavingTogetherAndKilledAtOnceLeaveAWholeRecor
       outputs.push_back(work_.file("copy" + std::to_string(copy) + ".out"));
     }
     std::vector<durability::KilledProcess> runs =
-        durability::runAndKillAfterSaveSteps(copies, outputs, documents(), steps(random));
+        durability::runAndKillAfterSaveSteps(copies, outputs, documents(), steps(random), /*everyCopyFirst=*/true);
     for (const auto& run : runs) {
       ASSERT_TRUE(run.started);
       EXPECT_TRUE(run.killed) << "round " << round << ": a copy ended on its own, status " << run.exitStatus;
