@@ -202,10 +202,6 @@ def normalise(samples, peak=0.89):
     return [s * peak / top for s in samples]
 
 
-def soft_clip(samples):
-    return [math.tanh(s) for s in samples]
-
-
 def fade(samples, fade_in=0.003, fade_out=0.01):
     n = len(samples)
     a = max(1, int(fade_in * RATE))
@@ -350,23 +346,35 @@ def render_score(score, track_names=None, loop=True):
     Track: {"instrument": "marimba"|..., "notes": "C4/2 ...", "gain": 0.5} or
            {"instrument": "drums", "steps": ["k-h-s-h-", ...], "gain": 0.8} (one string per bar)
     """
+    mix = [0.0] * score_length(score)
+    for name in score["tracks"]:
+        if track_names is not None and name not in track_names:
+            continue
+        for i, s in enumerate(render_named_track(score, name, loop)):
+            mix[i] += s
+    return mix
+
+
+def score_length(score):
+    steps_per_beat = score.get("steps_per_beat", 4)
+    step_samples = RATE * 60 / score["tempo"] / steps_per_beat
+    return int(round(score["bars"] * score.get("beats_per_bar", 4) * steps_per_beat * step_samples))
+
+
+def render_named_track(score, name, loop=True):
+    """One track of a score on its own, reverb included."""
+    track = score["tracks"][name]
     steps_per_beat = score.get("steps_per_beat", 4)
     step_samples = RATE * 60 / score["tempo"] / steps_per_beat
     total_steps = score["bars"] * score.get("beats_per_bar", 4) * steps_per_beat
-    length = int(round(total_steps * step_samples))
-    mix = [0.0] * length
-    for name, track in score["tracks"].items():
-        if track_names is not None and name not in track_names:
-            continue
-        # each track draws from its own generator, so a layer sounds the same alone and in the mix
-        rng = random.Random(f'{score.get("seed", 1)}:{name}')
-        out = [0.0] * length
-        render_track(track, out, step_samples, total_steps, steps_per_beat, rng, loop)
-        if track.get("reverb"):
-            out = reverb(out, track["reverb"], loop=loop)[:length]
-        for i, s in enumerate(out):
-            mix[i] += s
-    return mix
+    length = score_length(score)
+    # each track draws from its own generator, so a layer sounds the same alone and in the mix
+    rng = random.Random(f'{score.get("seed", 1)}:{name}')
+    out = [0.0] * length
+    render_track(track, out, step_samples, total_steps, steps_per_beat, rng, loop)
+    if track.get("reverb"):
+        out = reverb(out, track["reverb"], loop=loop)[:length]
+    return out
 
 
 def render_track(track, out, step_samples, total_steps, steps_per_beat, rng, loop):
@@ -405,9 +413,4 @@ def render_track(track, out, step_samples, total_steps, steps_per_beat, rng, loo
             step += steps
         if not track.get("repeat", True):
             break
-
-
-def write_loop(path, samples, peak):
-    """Loops keep their natural level relation (no per-file normalising) and are soft-limited."""
-    write_wav(path, soft_clip([s * peak for s in samples]))
 

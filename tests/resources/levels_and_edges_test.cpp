@@ -1,0 +1,155 @@
+// What a listener hears of the mix, measured on the decoded clips: every voice at one loudness, the
+// effects together one step below the voices (as the game plays them, with its fixed channel
+// volumes), the music below that, so a word is never covered; and no clip that starts or stops with
+// a step, which a child hears as a click or a word cut short.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <fstream>
+#include <map>
+#include <nlohmann/json.hpp>
+#include <numeric>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "tests/resources/decoded_clip.h"
+#include "tests/resources/loudness_meter.h"
+
+namespace flindle::test {
+namespace {
+
+constexpr double kEffectsBelowVoices = 6;
+constexpr double kMusicBelowVoices = 8;
+
+// The volumes at which the game plays these effects; every other clip plays at 1.
+const std::map<std::string, double> kChannelVolume = {
+    {"wiggle", 0.25}, {"soundShortClap", 0.5}, {"crowdAmazed", 0.75}, {"applause", 0.75}};
+const std::vector<std::string> kGameLayers = {"matchingDrums", "matchingBass", "matchingTriangle",
+                                              "matchingInstrument"};
+// Clips that play as endless loops: their ends join, so they have no edges to fade.
+const std::vector<std::string> kLoops = {"introMenu", "matchingDrums", "matchingBass", "matchingTriangle",
+                                         "matchingInstrument", "drumroll"};
+
+std::string stemOf(const std::string& name) { return std::filesystem::path(name).stem().string(); }
+
+std::map<std::string, std::vector<std::string>> clipsByKind() {
+  std::ifstream file(std::filesystem::path(FLINDLE_SOURCE_DIR) / "assets" / "manifest.json");
+  const auto manifest = nlohmann::json::parse(file);
+  std::map<std::string, std::vector<std::string>> kinds;
+  for (const char* kind : {"voices", "effects", "music"})
+    for (const auto& entry : manifest.at(kind)) kinds[kind].push_back(entry.at("name").get<std::string>());
+  return kinds;
+}
+
+double decibels(double amplitude) { return 20 * std::log10(amplitude); }
+
+class Levels : public testing::Test {
+ protected:
+  void SetUp() override { ASSERT_TRUE(mixer_.ok()) << mixer_.error(); }
+
+  std::vector<float> decode(const std::string& name) const {
+    auto samples = mixer_.decode(std::filesystem::path(FLINDLE_RESOURCE_DIR) / name);
+    EXPECT_FALSE(samples.empty()) << name;
+    return samples;
+  }
+  double loudness(const std::string& name) const {
+    const auto measured = integratedLoudness(decode(name));
+    EXPECT_TRUE(measured) << name << " is silent";
+    return measured.value_or(-70);
+  }
+  double voicesMean() const {
+    double sum = 0;
+    for (const auto& name : kinds_.at("voices")) sum += loudness(name);
+    return sum / kinds_.at("voices").size();
+  }
+
+  MonoMixer mixer_{kLoudnessRate};
+  std::map<std::string, std::vector<std::string>> kinds_ = clipsByKind();
+};
+
+TEST_F(Levels, MeterReadsAFullScaleSineAtItsKnownLoudness) {
+  // BS.1770's own check: a 997 Hz sine at 0 dBFS in one channel reads -3.01 LUFS.
+  std::vector<float> sine(kLoudnessRate * 2);
+  for (size_t i = 0; i < sine.size(); ++i) sine[i] = std::sin(2 * M_PI * 997 * i / kLoudnessRate);
+  EXPECT_NEAR(*integratedLoudness(sine), -3.01, 0.05);
+  std::vector<float> quiet(sine.size());
+  std::transform(sine.begin(), sine.end(), quiet.begin(), [](float s) { return s * 0.1f; });
+  EXPECT_NEAR(*integratedLoudness(quiet), -23.01, 0.05);
+  EXPECT_FALSE(integratedLoudness(std::vector<float>(kLoudnessRate, 0.0f)));
+}
+
+TEST_F(Levels, EveryVoiceSpeaksAtOneLoudness) {
+  const double mean = voicesMean();
+  EXPECT_NEAR(mean, -16, 1);
+  for (const auto& name : kinds_.at("voices")) EXPECT_NEAR(loudness(name), mean, 1.5) << name;
+}
+
+TEST_F(Levels, EffectsAsHeardSitTogetherBelowTheVoices) {
+  const double level = voicesMean() - kEffectsBelowVoices;
+  for (const auto& name : kinds_.at("effects")) {
+    const auto volume = kChannelVolume.find(stemOf(name));
+    const double heard = loudness(name) + decibels(volume == kChannelVolume.end() ? 1.0 : volume->second);
+    EXPECT_NEAR(heard, level, 2) << name;
+  }
+}
+
+TEST_F(Levels, TheFullGameMixAndTheOtherMusicSitWellBelowTheVoices) {
+  const double voices = voicesMean();
+  std::vector<float> mix;
+  for (const auto& layer : kGameLayers) {
+    const auto samples = decode("Audio/" + layer + ".mp3");
+    if (mix.empty()) mix.resize(samples.size());
+    ASSERT_EQ(samples.size(), mix.size()) << layer;
+    for (size_t i = 0; i < mix.size(); ++i) mix[i] += samples[i];
+  }
+  const float peak = std::accumulate(mix.begin(), mix.end(), 0.0f, [](float m, float s) { return std::max(m, std::abs(s)); });
+  EXPECT_LT(peak, 1.0f) << "the four layers together clip";
+  const auto whole = integratedLoudness(mix);
+  ASSERT_TRUE(whole);
+  EXPECT_NEAR(voices - *whole, kMusicBelowVoices, 1.5) << "four-layer mix at " << *whole << " LUFS";
+  for (const char* music : {"Audio/introMenu.mp3", "Audio/victoryMusic.mp3"})
+    EXPECT_NEAR(voices - loudness(music), kMusicBelowVoices, 1.5) << music;
+}
+
+struct Edges {
+  double head = 0, tail = 0, peak = 0;  // loudest sample of the first and last stretch, and overall
+};
+
+Edges edgesOf(const std::vector<float>& samples, size_t stretch) {
+  Edges edges;
+  auto loudest = [&](size_t from, size_t to) {
+    double m = 0;
+    for (size_t i = from; i < to; ++i) m = std::max(m, static_cast<double>(std::abs(samples[i])));
+    return m;
+  };
+  edges.peak = loudest(0, samples.size());
+  edges.head = loudest(0, std::min(stretch, samples.size()));
+  edges.tail = loudest(samples.size() - std::min(stretch, samples.size()), samples.size());
+  return edges;
+}
+
+TEST_F(Levels, NoClipStartsOrEndsWithAStep) {
+  // A voice keeps a little of its own quiet around the word and fades within it, so its first and
+  // last 5 ms are far below its peak; an effect fades in and out over a few ms, so its first and
+  // last ms are.
+  struct Rule {
+    const char* kind;
+    double milliseconds;
+    double belowPeakDb;
+  };
+  for (const Rule& rule : {Rule{"voices", 5, 30}, Rule{"effects", 1, 20}, Rule{"music", 1, 20}}) {
+    for (const auto& name : kinds_.at(rule.kind)) {
+      if (std::count(kLoops.begin(), kLoops.end(), stemOf(name))) continue;
+      const auto samples = decode(name);
+      if (samples.empty()) continue;
+      const Edges edges = edgesOf(samples, static_cast<size_t>(rule.milliseconds * kLoudnessRate / 1000));
+      EXPECT_LT(decibels(edges.head / edges.peak), -rule.belowPeakDb) << name << " starts abruptly";
+      EXPECT_LT(decibels(edges.tail / edges.peak), -rule.belowPeakDb) << name << " ends abruptly";
+    }
+  }
+}
+
+}  // namespace
+}  // namespace flindle::test
