@@ -28,7 +28,6 @@ const std::map<std::string, double> kChannelVolume = {
     {"wiggle", 0.25}, {"soundShortClap", 0.5}, {"crowdAmazed", 0.75}, {"applause", 0.75}};
 const std::vector<std::string> kGameLayers = {"matchingDrums", "matchingBass", "matchingTriangle",
                                               "matchingInstrument"};
-// Clips that play as endless loops: their ends join, so they have no edges to fade.
 const std::vector<std::string> kLoops = {"introMenu", "matchingDrums", "matchingBass", "matchingTriangle",
                                          "matchingInstrument", "drumroll"};
 
@@ -113,41 +112,44 @@ TEST_F(Levels, TheFullGameMixAndTheOtherMusicSitWellBelowTheVoices) {
     EXPECT_NEAR(voices - loudness(music), kMusicBelowVoices, 1.5) << music;
 }
 
-struct Edges {
-  double head = 0, tail = 0, peak = 0;  // loudest sample of the first and last stretch, and overall
-};
-
-Edges edgesOf(const std::vector<float>& samples, size_t stretch) {
-  Edges edges;
-  auto loudest = [&](size_t from, size_t to) {
-    double m = 0;
-    for (size_t i = from; i < to; ++i) m = std::max(m, static_cast<double>(std::abs(samples[i])));
-    return m;
-  };
-  edges.peak = loudest(0, samples.size());
-  edges.head = loudest(0, std::min(stretch, samples.size()));
-  edges.tail = loudest(samples.size() - std::min(stretch, samples.size()), samples.size());
-  return edges;
+double loudestIn(const std::vector<float>& samples, size_t from, size_t to) {
+  double loudest = 0;
+  for (size_t i = from; i < std::min(to, samples.size()); ++i)
+    loudest = std::max(loudest, static_cast<double>(std::abs(samples[i])));
+  return loudest;
 }
 
-TEST_F(Levels, NoClipStartsOrEndsWithAStep) {
-  // A voice keeps a little of its own quiet around the word and fades within it, so its first and
-  // last 5 ms are far below its peak; an effect fades in and out over a few ms, so its first and
-  // last ms are.
-  struct Rule {
-    const char* kind;
-    double milliseconds;
-    double belowPeakDb;
-  };
-  for (const Rule& rule : {Rule{"voices", 5, 30}, Rule{"effects", 1, 20}, Rule{"music", 1, 20}}) {
-    for (const auto& name : kinds_.at(rule.kind)) {
-      if (std::count(kLoops.begin(), kLoops.end(), stemOf(name))) continue;
-      const auto samples = decode(name);
-      if (samples.empty()) continue;
-      const Edges edges = edgesOf(samples, static_cast<size_t>(rule.milliseconds * kLoudnessRate / 1000));
-      EXPECT_LT(decibels(edges.head / edges.peak), -rule.belowPeakDb) << name << " starts abruptly";
-      EXPECT_LT(decibels(edges.tail / edges.peak), -rule.belowPeakDb) << name << " ends abruptly";
-    }
+size_t milliseconds(double ms) { return static_cast<size_t>(ms * kLoudnessRate / 1000); }
+
+TEST_F(Levels, NoVoiceStartsOrEndsMidSound) {
+  // From the first moment a word is audible (1 % of its peak) it rises as the voice rises, not in a
+  // step; a word cut into its first sound ("thirteen" began at 63 % of its peak) jumps at once.
+  // Likewise at the end, the last 5 ms before it falls silent are its own dying away.
+  for (const auto& name : kinds_.at("voices")) {
+    const auto samples = decode(name);
+    if (samples.empty()) continue;
+    const double peak = loudestIn(samples, 0, samples.size());
+    auto audible = [&](float s) { return std::abs(s) > 0.01 * peak; };
+    const size_t onset = std::find_if(samples.begin(), samples.end(), audible) - samples.begin();
+    const size_t end = samples.rend() - std::find_if(samples.rbegin(), samples.rend(), audible);
+    EXPECT_LT(loudestIn(samples, onset, onset + milliseconds(5)), 0.25 * peak) << name << " starts mid-sound";
+    EXPECT_LT(loudestIn(samples, end - std::min(end, milliseconds(5)), end), 0.1 * peak) << name << " stops mid-sound";
+    EXPECT_GT(onset, milliseconds(5)) << name << " has no quiet before the word";
+  }
+}
+
+TEST_F(Levels, EffectsAndTheVictoryTuneFadeInAndOut) {
+  // Loops join end to start, so only clips that play once need the fades.
+  std::vector<std::string> clips = kinds_.at("effects");
+  clips.push_back("Audio/victoryMusic.mp3");
+  for (const auto& name : clips) {
+    if (std::count(kLoops.begin(), kLoops.end(), stemOf(name))) continue;
+    const auto samples = decode(name);
+    if (samples.empty()) continue;
+    const double peak = loudestIn(samples, 0, samples.size());
+    EXPECT_LT(loudestIn(samples, 0, milliseconds(1)), 0.1 * peak) << name << " starts with a step";
+    EXPECT_LT(loudestIn(samples, samples.size() - milliseconds(1), samples.size()), 0.1 * peak)
+        << name << " ends with a step";
   }
 }
 
