@@ -11,6 +11,7 @@ import wave
 
 WINDOW = 0.005  # seconds per loudness step
 BELOW_PEAK_DB = 50  # quieter than this is the voice's background, not speech
+ABOVE_FLOOR_DB = 12  # and so is anything this close to the background's own level (a quiet word)
 LEAD = 0.025  # quiet kept before the first sound
 TAIL = 0.08  # and after the last, where a word's release dies away
 FADE_IN = 0.015
@@ -38,14 +39,16 @@ def write_mono(path, samples, rate):
 
 
 def sounding_span(samples, rate):
-    """First and one-past-last sample of the windows within BELOW_PEAK_DB of the loudest window."""
+    """First and one-past-last sample of the windows that are speech: within BELOW_PEAK_DB of the
+    loudest window and clear of the background (its tenth-percentile window) by ABOVE_FLOOR_DB."""
     step = max(1, int(WINDOW * rate))
     levels = [math.sqrt(sum(s * s for s in samples[i:i + step]) / step)
               for i in range(0, len(samples) - step + 1, step)]
     if not levels or max(levels) == 0:
         raise ValueError("no sound")
-    floor = max(levels) * 10 ** (-BELOW_PEAK_DB / 20)
-    loud = [i for i, value in enumerate(levels) if value > floor]
+    background = sorted(levels)[len(levels) // 10]
+    threshold = max(max(levels) * 10 ** (-BELOW_PEAK_DB / 20), background * 10 ** (ABOVE_FLOOR_DB / 20))
+    loud = [i for i, value in enumerate(levels) if value > threshold]
     return loud[0] * step, (loud[-1] + 1) * step
 
 
