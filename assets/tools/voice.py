@@ -1,8 +1,8 @@
 """Spoken clips: Festival's HTS voice, edges found and faded (edges.py), levelled, MP3.
 
-The voice speaks at its own pitch and a little slower than its own rate: raising the pitch and
-slowing further made the short words harder to make out. A manifest entry may set its own `speed`
-(HTS rate, 1 = the voice's own), `pitch` (semitones, shifted by sox after synthesis; a few short
+The voice speaks at its own pitch, a little slower than its own rate for young listeners. Festival's
+HTS engine honours only the rate (`-r`), so a pitch change is made with sox afterwards. A manifest
+entry may set its own `speed` (HTS rate, 1 = the voice's own), `pitch` (semitones; a few short
 words are told apart better a little lower) and `lexicon` entries for words the voice's lexicon
 lacks.
 """
