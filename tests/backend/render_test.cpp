@@ -289,13 +289,21 @@ INSTANTIATE_TEST_SUITE_P(Cases, Picture,
                                          PictureCase{"Tinted", false, {0.5f, 1, 1}, {128, 0, 0}, {0, 0, 255}}),
                          [](const auto& info) { return std::string(info.param.name); });
 
-TEST(Render, PictureIsLoadedOnceAcrossFramesAndObjects) {
+// Decoded once per size it is drawn at, shared by objects of that size, and let go once no object
+// holds it.
+TEST(Render, PictureIsLoadedOncePerDrawnSizeAndReleasedWhenNoObjectHoldsIt) {
   Scene scene(1024, 768);
   scene.writeRedBluePicture("Images/halves.png");
   scene.display().newImage(nullptr, "Images/halves.png", 100, 50);
-  scene.display().newImage(nullptr, "Images/halves.png", 10, 10)->x = 300;
+  scene.display().newImage(nullptr, "Images/halves.png", 100, 50)->x = 150;
+  auto small = scene.display().newImage(nullptr, "Images/halves.png", 10, 10);
+  small->x = 300;
   scene.render();
   scene.render();
+  EXPECT_EQ(scene.canvas().renderer()->cachedImageCount(), 2u);
+  small->removeSelf();
+  small.reset();
+  for (int frame = 0; frame < 60; ++frame) scene.render();
   EXPECT_EQ(scene.canvas().renderer()->cachedImageCount(), 1u);
 }
 

@@ -20,6 +20,8 @@ constexpr int kMaxTextPixelSize = 256;
 // A text not drawn for this many frames (hidden, or detached but still held) gives its texture back.
 constexpr unsigned kTextIdleFrames = 600;
 constexpr unsigned kSweepInterval = 30;
+// Pictures are resized on loading only up to this size; a larger one is drawn stretched.
+constexpr int kMaxPictureSide = 4096;
 
 Uint8 toByte(float component) {
   return static_cast<Uint8>(std::lround(std::clamp(component, 0.0f, 1.0f) * 255.0f));
@@ -72,29 +74,109 @@ SDL_Surface* renderLines(TTF_Font* font, const std::string& text, TextAlign alig
 }  // namespace
 
 Renderer::Renderer(SDL_Renderer* renderer, FontLibrary& fonts, const ContentArea& area)
-    : renderer_(renderer), fonts_(fonts), area_(area) {}
+    : renderer_(renderer), fonts_(fonts), area_(area) {
+  SDL_RendererInfo info{};
+  outputRetains_ = SDL_GetRendererInfo(renderer_, &info) == 0 && info.name && SDL_strcmp(info.name, "software") == 0;
+  items_.reserve(512);
+  previous_.reserve(512);
+}
 
 Renderer::~Renderer() {
-  for (auto& [path, texture] : images_)
-    if (texture) SDL_DestroyTexture(texture);
+  for (auto& [path, entry] : images_)
+    if (entry.texture) SDL_DestroyTexture(entry.texture);
   for (auto& [object, entry] : texts_)
     if (entry.texture) SDL_DestroyTexture(entry.texture);
   for (auto& [surface, entry] : videos_)
     if (entry.texture) SDL_DestroyTexture(entry.texture);
+  if (frame_) SDL_DestroyTexture(frame_);
 }
 
-void Renderer::draw(Display& display) {
-  ++frame_;
-  SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
-  SDL_RenderClear(renderer_);
-  SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
+// The retained frame at the screen's size; a new one (a refitted screen) is redrawn whole.
+bool Renderer::prepareFrame() {
+  if (frame_ && frameWidth_ == area_.screenWidth && frameHeight_ == area_.screenHeight) return true;
+  if (frame_) SDL_DestroyTexture(frame_);
+  frameWidth_ = area_.screenWidth;
+  frameHeight_ = area_.screenHeight;
+  frame_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, frameWidth_, frameHeight_);
+  if (frame_) SDL_SetTextureBlendMode(frame_, SDL_BLENDMODE_NONE);
+  damage_.setScreen(frameWidth_, frameHeight_);
+  previous_.clear();
+  redrawAll_ = true;
+  outputStale_ = true;
+  return frame_ != nullptr;
+}
+
+bool Renderer::draw(Display& display) {
+  ++frameCount_;
+  report_ = {};
+  bool retained = prepareFrame();
+  const float scale = area_.scale;
+  toScreen_ = {scale, 0, 0, scale, -area_.screenOriginX * scale, -area_.screenOriginY * scale};
+
+  items_.clear();
   const Affine identity;
-  drawObject(display.root(), identity, 1.0f);
-  drawObject(display.overlay(), identity, 1.0f);
-  if (frame_ % kSweepInterval == 0) releaseStaleTexts();
+  listObject(display.root(), identity, 1.0f);
+  listObject(display.overlay(), identity, 1.0f);
+  if (frameCount_ % kSweepInterval == 0) releaseUnheld();
+
+  damage_.clear();
+  if (redrawAll_ || !incremental_ || !retained) damage_.addAll();
+  else damage_.compare(previous_, items_);
+  if (!damage_.isEmpty()) coverResampledItems();
+  redrawAll_ = false;
+  std::swap(previous_, items_);
+  if (damage_.isEmpty()) return false;
+
+  if (retained) SDL_SetRenderTarget(renderer_, frame_);
+  for (const PixelRect& rect : damage_.rects()) {
+    redraw(rect);
+    if (retained) copied_.push_back(rect);
+  }
+  SDL_RenderSetClipRect(renderer_, nullptr);
+  if (retained) SDL_SetRenderTarget(renderer_, nullptr);
+  report_.drew = true;
+  report_.full = damage_.isFull();
+  report_.rects = damage_.rects().size();
+  report_.pixelsRedrawn = damage_.area();
+  return true;
 }
 
-void Renderer::drawObject(const DisplayObject& object, const Affine& parentTransform, float parentAlpha) {
+void Renderer::copyToOutput() {
+  if (!frame_) return;  // drawn straight to the output
+  bool whole = outputStale_ || !outputRetains_;
+  for (const PixelRect& rect : copied_)
+    if (rect == damage_.screen()) whole = true;
+  if (whole) {
+    SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
+    SDL_RenderClear(renderer_);  // the bands of a window resized out of proportion
+    SDL_RenderCopy(renderer_, frame_, nullptr, nullptr);
+  } else {
+    for (const PixelRect& rect : copied_) {
+      SDL_Rect area{rect.x0, rect.y0, rect.x1 - rect.x0, rect.y1 - rect.y0};
+      SDL_RenderCopy(renderer_, frame_, &area, &area);
+    }
+  }
+  copied_.clear();
+  outputStale_ = false;
+}
+
+void Renderer::redraw(const PixelRect& clip) {
+  SDL_Rect area{clip.x0, clip.y0, clip.x1 - clip.x0, clip.y1 - clip.y0};
+  SDL_RenderSetClipRect(renderer_, &area);
+  SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
+  SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
+  SDL_RenderFillRect(renderer_, &area);
+  SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
+  for (const DrawItem& item : previous_) {
+    PixelRect drawn = item.box.intersected(clip);
+    if (drawn.isEmpty()) continue;
+    drawItem(item);
+    report_.pixelsDrawn += drawn.area();
+    ++report_.operations;
+  }
+}
+
+void Renderer::listObject(const DisplayObject& object, const Affine& parentTransform, float parentAlpha) {
   if (!object.isVisible) return;
   float alpha = parentAlpha * object.alpha;
   if (alpha <= 0) return;
@@ -102,64 +184,196 @@ void Renderer::drawObject(const DisplayObject& object, const Affine& parentTrans
 
   switch (object.kind()) {
     case ObjectKind::Group:
-      for (const auto& child : static_cast<const Group&>(object).children()) drawObject(*child, transform, alpha);
+      for (const auto& child : static_cast<const Group&>(object).children()) listObject(*child, transform, alpha);
       return;
     case ObjectKind::Rect:
-      drawQuad(nullptr, transform, object.localBounds(), object.tint, alpha, false);
+      listItem(object, nullptr, 0, transform, object.localBounds(), alpha, false);
       return;
     case ObjectKind::Image: {
       const auto& image = static_cast<const Image&>(object);
       if (const auto* video = dynamic_cast<const VideoSurface*>(&image)) {
-        if (SDL_Texture* texture = videoTexture(*video))
-          drawQuad(texture, transform, video->localBounds(), video->tint, alpha, video->mirrored);
+        if (const VideoTexture* entry = videoTexture(*video))
+          listItem(object, entry->texture, entry->serial, transform, video->localBounds(), alpha, video->mirrored);
         return;
       }
       if (image.isEmpty()) return;
-      if (SDL_Texture* texture = imageTexture(image.filePath()))
-        drawQuad(texture, transform, image.localBounds(), image.tint, alpha, image.mirrored);
+      const ImageTexture& entry = imageTexture(image);
+      if (entry.texture)
+        listItem(object, entry.texture, entry.serial, transform, image.localBounds(), alpha, image.mirrored);
       return;
     }
     case ObjectKind::Text: {
       const auto& text = static_cast<const Text&>(object);
-      if (SDL_Texture* texture = textTexture(text, transform))
-        drawQuad(texture, transform, text.localBounds(), text.tint, alpha, text.mirrored);
+      if (const TextTexture* entry = textTexture(text, transform))
+        listItem(object, entry->texture, entry->serial, transform, text.localBounds(), alpha, text.mirrored);
       return;
     }
   }
 }
 
-void Renderer::drawQuad(SDL_Texture* texture, const Affine& transform, const Bounds& bounds, const Color& tint,
-                        float alpha, bool mirrored) {
-  if (bounds.empty) return;
+void Renderer::listItem(const DisplayObject& object, SDL_Texture* texture, std::uint64_t serial,
+                        const Affine& transform, const Bounds& local, float alpha, bool mirrored) {
+  if (local.empty) return;
+  DrawItem item;
+  item.object = &object;
+  item.texture = texture;
+  item.content = serial;
+  item.transform = toScreen_ * transform;
+  item.local = local;
+  item.r = toByte(object.tint.r);
+  item.g = toByte(object.tint.g);
+  item.b = toByte(object.tint.b);
+  item.a = toByte(alpha);
+  if (item.a == 0) return;
+  item.mirrored = mirrored;
+  Bounds screen = transformBounds(local, item.transform);
+  const Affine& m = item.transform;
+  const bool unrotated = m.b == 0 && m.c == 0 && m.a > 0 && m.d > 0;
+  // Filtering reaches a pixel beyond the covered ones; a turned copy's smoothed edge a little more.
+  const int margin = unrotated ? 1 : 3;
+  item.box = PixelRect{static_cast<int>(std::floor(screen.xMin)) - margin,
+                       static_cast<int>(std::floor(screen.yMin)) - margin,
+                       static_cast<int>(std::ceil(screen.xMax)) + margin,
+                       static_cast<int>(std::ceil(screen.yMax)) + margin}
+                 .intersected({0, 0, area_.screenWidth, area_.screenHeight});
+  if (item.box.isEmpty()) return;
+  if (texture) {
+    SDL_QueryTexture(texture, nullptr, nullptr, &item.textureWidth, &item.textureHeight);
+    item.resampled = !unrotated || !(std::fabs(screen.width() - static_cast<float>(item.textureWidth)) <= 1 &&
+                                    std::fabs(screen.height() - static_cast<float>(item.textureHeight)) <= 1);
+  }
+  items_.push_back(item);
+}
+
+// A resampled copy redrawn in part samples its picture at other places than a whole one would, so
+// a rectangle that cuts one grows to hold all of it.
+void Renderer::coverResampledItems() {
+  bool grew = true;
+  for (int round = 0; grew && round < 8 && !damage_.isFull(); ++round) {
+    grew = false;
+    for (const DrawItem& item : items_) {
+      if (!item.resampled) continue;
+      for (const PixelRect& rect : damage_.rects())
+        if (rect.intersects(item.box) && rect.intersected(item.box) != item.box) {
+          damage_.add(item.box);
+          grew = true;
+          break;
+        }
+    }
+  }
+}
+
+void Renderer::drawItem(const DrawItem& item) {
+  if (pictureCopies_ && drawCopy(item)) return;
+  drawTriangles(item);
+}
+
+// A transform without skew is a rotation, two scales and perhaps a mirror: a rectangle copy,
+// rotated when it must be.
+bool Renderer::drawCopy(const DrawItem& item) {
+  const Affine& m = item.transform;
+  float ax = m.a, ay = m.b;
+  const float cx = m.c, cy = m.d;
+  const float xScale0 = std::hypot(ax, ay), yScale = std::hypot(cx, cy);
+  if (xScale0 <= 0 || yScale <= 0) return true;  // collapsed: nothing to draw
+  if (std::fabs(ax * cx + ay * cy) > 1e-4f * xScale0 * yScale) return false;
+  bool flip = item.mirrored;
+  if (ax * cy - ay * cx < 0) {  // a mirror: the same as a flipped picture turned the other way
+    ax = -ax;
+    ay = -ay;
+    flip = !flip;
+  }
+  const Bounds& local = item.local;
+  const float width = (local.xMax - local.xMin) * xScale0, height = (local.yMax - local.yMin) * yScale;
+  const Point centre = m.apply(local.center());
+  const SDL_FRect target{centre.x - width / 2, centre.y - height / 2, width, height};
+  double angle = std::atan2(ay, ax) * 180.0 / 3.14159265358979;
+  if (std::fabs(angle) < 1e-3) angle = 0;
+
+  if (!item.texture) {
+    if (angle != 0) return false;
+    SDL_SetRenderDrawColor(renderer_, item.r, item.g, item.b, item.a);
+    SDL_RenderFillRectF(renderer_, &target);
+    return true;
+  }
+  auto* texture = static_cast<SDL_Texture*>(const_cast<void*>(item.texture));
+  SDL_SetTextureColorMod(texture, item.r, item.g, item.b);
+  SDL_SetTextureAlphaMod(texture, item.a);
+  if (angle == 0 && !item.resampled) {
+    // At the picture's own size: a straight copy to whole pixels.
+    const SDL_Rect straight{static_cast<int>(std::lround(centre.x - static_cast<float>(item.textureWidth) / 2)),
+                            static_cast<int>(std::lround(centre.y - static_cast<float>(item.textureHeight) / 2)),
+                            item.textureWidth, item.textureHeight};
+    if (flip) SDL_RenderCopyEx(renderer_, texture, nullptr, &straight, 0, nullptr, SDL_FLIP_HORIZONTAL);
+    else SDL_RenderCopy(renderer_, texture, nullptr, &straight);
+  } else if (angle == 0 && !flip) SDL_RenderCopyF(renderer_, texture, nullptr, &target);
+  else SDL_RenderCopyExF(renderer_, texture, nullptr, &target, angle, nullptr, flip ? SDL_FLIP_HORIZONTAL : SDL_FLIP_NONE);
+  return true;
+}
+
+void Renderer::drawTriangles(const DrawItem& item) {
   static constexpr int kIndices[6] = {0, 1, 2, 0, 2, 3};
-  const Point corners[4] = {{bounds.xMin, bounds.yMin}, {bounds.xMax, bounds.yMin}, {bounds.xMax, bounds.yMax},
-                            {bounds.xMin, bounds.yMax}};
-  const float left = mirrored ? 1.0f : 0.0f, right = 1.0f - left;
+  const Bounds& b = item.local;
+  const Point corners[4] = {{b.xMin, b.yMin}, {b.xMax, b.yMin}, {b.xMax, b.yMax}, {b.xMin, b.yMax}};
+  const float left = item.mirrored ? 1.0f : 0.0f, right = 1.0f - left;
   const SDL_FPoint uv[4] = {{left, 0}, {right, 0}, {right, 1}, {left, 1}};
-  const SDL_Color color{toByte(tint.r), toByte(tint.g), toByte(tint.b), toByte(alpha)};
+  const SDL_Color color{item.r, item.g, item.b, item.a};
   for (int i = 0; i < 4; ++i) {
-    Point content = transform.apply(corners[i]);
-    vertices_[i].position = {area_.toScreenX(content.x), area_.toScreenY(content.y)};
+    Point screen = item.transform.apply(corners[i]);
+    vertices_[i].position = {screen.x, screen.y};
     vertices_[i].color = color;
     vertices_[i].tex_coord = uv[i];
+  }
+  auto* texture = static_cast<SDL_Texture*>(const_cast<void*>(item.texture));
+  if (texture) {
+    SDL_SetTextureColorMod(texture, 255, 255, 255);
+    SDL_SetTextureAlphaMod(texture, 255);
   }
   SDL_RenderGeometry(renderer_, texture, vertices_.data(), 4, kIndices, 6);
 }
 
-SDL_Texture* Renderer::imageTexture(const std::string& filePath) {
-  auto it = images_.find(filePath);
-  if (it != images_.end()) return it->second;
-  SDL_Texture* texture = nullptr;
-  if (SDL_Surface* surface = IMG_Load(filePath.c_str())) {
-    texture = SDL_CreateTextureFromSurface(renderer_, surface);
-    SDL_FreeSurface(surface);
-    if (texture) smoothAndBlend(texture);
-  }
-  images_.emplace(filePath, texture);
-  return texture;
+const Renderer::ImageTexture& Renderer::imageTexture(const Image& image) {
+  ImageBinding& binding = imageBindings_[&image];
+  if (binding.entry && !binding.object.expired()) return *binding.entry;
+  // Decoded at the size the object has on screen, so that drawing it is a straight copy.
+  int width = static_cast<int>(std::lround(image.width() * area_.scale));
+  int height = static_cast<int>(std::lround(image.height() * area_.scale));
+  std::string key = image.filePath() + "|" + std::to_string(width) + "x" + std::to_string(height);
+  binding.object = image.weak_from_this();
+  binding.entry = &loadImage(key, image.filePath(), width, height);
+  binding.key = std::move(key);
+  return *binding.entry;
 }
 
-SDL_Texture* Renderer::textTexture(const Text& text, const Affine& transform) {
+const Renderer::ImageTexture& Renderer::loadImage(const std::string& key, const std::string& filePath, int width,
+                                                  int height) {
+  auto it = images_.find(key);
+  if (it != images_.end()) return it->second;
+  ImageTexture entry;
+  SDL_Surface* surface = IMG_Load(filePath.c_str());
+  bool resize = surface && width > 0 && height > 0 && width <= kMaxPictureSide && height <= kMaxPictureSide &&
+                (surface->w != width || surface->h != height);
+  if (resize) {
+    SDL_Surface* source = SDL_ConvertSurfaceFormat(surface, SDL_PIXELFORMAT_ARGB8888, 0);
+    SDL_Surface* sized = SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, SDL_PIXELFORMAT_ARGB8888);
+    if (source && sized && SDL_SoftStretchLinear(source, nullptr, sized, nullptr) == 0) {
+      SDL_FreeSurface(surface);
+      surface = sized;
+      sized = nullptr;
+    }
+    SDL_FreeSurface(source);
+    SDL_FreeSurface(sized);
+  }
+  if (surface) {
+    entry.texture = SDL_CreateTextureFromSurface(renderer_, surface);
+    SDL_FreeSurface(surface);
+    if (entry.texture) smoothAndBlend(entry.texture);
+  }
+  entry.serial = nextSerial_++;
+  return images_.emplace(key, entry).first->second;
+}
+
+const Renderer::TextTexture* Renderer::textTexture(const Text& text, const Affine& transform) {
   if (text.text().empty() || text.fontSize() <= 0) return nullptr;
   // Rendered at the size it shows at, so it stays crisp when scaled up or on dense screens.
   float objectScale = std::sqrt(std::max(transform.a * transform.a + transform.b * transform.b,
@@ -168,11 +382,11 @@ SDL_Texture* Renderer::textTexture(const Text& text, const Affine& transform) {
   int pixelSize = static_cast<int>(std::clamp<long>(wanted, 1, kMaxTextPixelSize));
 
   TextTexture& entry = texts_[&text];
-  entry.lastFrame = frame_;
+  entry.lastFrame = frameCount_;
   // A fresh entry has no object yet and counts as expired.
   bool current = !entry.object.expired() && entry.pixelSize == pixelSize &&
                  entry.align == text.align && entry.text == text.text() && entry.fontFile == text.fontFile();
-  if (current) return entry.texture;
+  if (current) return entry.texture ? &entry : nullptr;
 
   if (entry.texture) SDL_DestroyTexture(entry.texture);
   entry.object = text.weak_from_this();
@@ -181,7 +395,8 @@ SDL_Texture* Renderer::textTexture(const Text& text, const Affine& transform) {
   entry.pixelSize = pixelSize;
   entry.align = text.align;
   entry.texture = renderText(text, pixelSize);
-  return entry.texture;
+  entry.serial = nextSerial_++;
+  return entry.texture ? &entry : nullptr;
 }
 
 SDL_Texture* Renderer::renderText(const Text& text, int pixelSize) {
@@ -195,7 +410,7 @@ SDL_Texture* Renderer::renderText(const Text& text, int pixelSize) {
   return texture;
 }
 
-SDL_Texture* Renderer::videoTexture(const VideoSurface& surface) {
+const Renderer::VideoTexture* Renderer::videoTexture(const VideoSurface& surface) {
   const auto& frame = surface.frame();
   if (!frame || frame->width <= 0 || frame->rgba.empty()) return nullptr;
   VideoTexture& entry = videos_[&surface];
@@ -213,11 +428,31 @@ SDL_Texture* Renderer::videoTexture(const VideoSurface& surface) {
   if (entry.texture && entry.shown != frame) {
     SDL_UpdateTexture(entry.texture, nullptr, frame->rgba.data(), frame->width * 4);
     entry.shown = frame;
+    entry.serial = nextSerial_++;
   }
-  return entry.texture;
+  return entry.texture ? &entry : nullptr;
 }
 
-void Renderer::releaseStaleTexts() {
+// Pictures no live display object holds go; objects removed from the stage hold nothing.
+void Renderer::releaseUnheld() {
+  held_.clear();
+  for (auto it = imageBindings_.begin(); it != imageBindings_.end();) {
+    auto object = it->second.object.lock();
+    if (!object || object->isRemoved()) {
+      it = imageBindings_.erase(it);
+    } else {
+      held_.insert(it->second.key);
+      ++it;
+    }
+  }
+  for (auto it = images_.begin(); it != images_.end();) {
+    if (held_.count(it->first)) {
+      ++it;
+      continue;
+    }
+    if (it->second.texture) SDL_DestroyTexture(it->second.texture);
+    it = images_.erase(it);
+  }
   for (auto it = videos_.begin(); it != videos_.end();) {
     auto object = it->second.object.lock();
     if (!object || object->isRemoved()) {
@@ -229,7 +464,7 @@ void Renderer::releaseStaleTexts() {
   }
   for (auto it = texts_.begin(); it != texts_.end();) {
     auto object = it->second.object.lock();
-    bool gone = !object || object->isRemoved() || frame_ - it->second.lastFrame > kTextIdleFrames;
+    bool gone = !object || object->isRemoved() || frameCount_ - it->second.lastFrame > kTextIdleFrames;
     if (gone) {
       if (it->second.texture) SDL_DestroyTexture(it->second.texture);
       it = texts_.erase(it);

@@ -1,17 +1,26 @@
 #pragma once
-// Draws the display list with an SDL renderer: the stage root, then the overlay, depth first in
-// child order. Every object is one textured quad through SDL_RenderGeometry, so rotations,
-// non-uniform scales and nested group transforms come out exact. Pictures are loaded once per
-// file; texts are rendered at the pixel size they appear at and kept until their object is gone.
+// Draws the display list with an SDL renderer into a retained frame (a target texture), then
+// copies that frame to the renderer's output. Each frame the drawn objects are listed with their
+// screen transforms and looks and compared with the frame before: a frame in which nothing
+// changed draws nothing, otherwise only the changed rectangles are redrawn, clipped. Unrotated
+// pictures are rectangle copies, rotated ones rotated copies; only a skewed transform (a rotated
+// group with an uneven scale inside) takes two textured triangles. Pictures are loaded once per
+// file and let go when no object on the stage holds them; texts are rendered at the pixel size
+// they appear at and kept until their object is gone.
 #include <SDL.h>
 
 #include <array>
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <unordered_map>
+#include <unordered_set>
+#include <vector>
 
 #include "engine/display/content_area.h"
+#include "engine/display/damage.h"
 #include "engine/display/display.h"
+#include "engine/display/draw_item.h"
 #include "engine/display/geometry.h"
 #include "engine/system/video_source.h"
 
@@ -19,6 +28,16 @@ namespace engine {
 
 class FontLibrary;
 class VideoSurface;
+
+// What the last draw did, in screen pixels.
+struct FrameReport {
+  bool drew = false;               // anything changed and was redrawn
+  bool full = false;               // the whole frame was redrawn
+  size_t rects = 0;                // clipped rectangles redrawn
+  std::int64_t pixelsRedrawn = 0;  // pixels of the frame inside those rectangles
+  std::int64_t pixelsDrawn = 0;    // pixels written by drawing operations, overdraw included
+  size_t operations = 0;           // drawing operations issued
+};
 
 class Renderer {
  public:
@@ -28,14 +47,38 @@ class Renderer {
   Renderer(const Renderer&) = delete;
   Renderer& operator=(const Renderer&) = delete;
 
-  // Clears to black and draws the root, then the overlay. Does not present.
-  void draw(Display& display);
+  // Brings the retained frame up to date with the root, then the overlay, over black. False when
+  // nothing changed since the last draw: then there is nothing new to present.
+  bool draw(Display& display);
+  // Copies the retained frame to the output (only what changed, where the output keeps its
+  // pixels between presents). The caller presents.
+  void copyToOutput();
+  // The output lost its pixels (a resized or exposed window): the next copy copies everything.
+  void outputLost() { outputStale_ = true; }
+  bool outputIsStale() const { return outputStale_; }
+  // The next draw redraws the whole frame.
+  void redrawAll() { redrawAll_ = true; }
 
-  // Textures held, for tests and benchmarks.
+  // For comparisons: every frame redrawn whole, and pictures drawn as triangles as before.
+  void setIncremental(bool incremental) { incremental_ = incremental; }
+  void setPictureCopies(bool copies) { pictureCopies_ = copies; }
+
+  const FrameReport& lastFrame() const { return report_; }
+  // Textures held, for tests and benchmarks; a picture drawn at two sizes is held at both.
   size_t cachedImageCount() const { return images_.size(); }
   size_t cachedTextCount() const { return texts_.size(); }
 
  private:
+  struct ImageTexture {
+    SDL_Texture* texture = nullptr;  // null for a file that would not load
+    std::uint64_t serial = 0;
+  };
+  // The picture an image object was first drawn with: its file at the pixel size it had then.
+  struct ImageBinding {
+    std::weak_ptr<const DisplayObject> object;
+    std::string key;
+    const ImageTexture* entry = nullptr;
+  };
   struct TextTexture {
     std::weak_ptr<const DisplayObject> object;  // tells a reused address from the same object
     std::string text;
@@ -43,32 +86,56 @@ class Renderer {
     int pixelSize = 0;
     TextAlign align = TextAlign::Center;
     SDL_Texture* texture = nullptr;
+    std::uint64_t serial = 0;
     unsigned lastFrame = 0;
   };
-
-  void drawObject(const DisplayObject& object, const Affine& parentTransform, float parentAlpha);
-  void drawQuad(SDL_Texture* texture, const Affine& transform, const Bounds& bounds, const Color& tint, float alpha,
-                bool mirrored);
-  SDL_Texture* imageTexture(const std::string& filePath);
-  SDL_Texture* textTexture(const Text& text, const Affine& transform);
-  SDL_Texture* renderText(const Text& text, int pixelSize);
-  void releaseStaleTexts();
-  // A video view's current picture, uploaded when it changes.
-  SDL_Texture* videoTexture(const VideoSurface& surface);
-
-  SDL_Renderer* renderer_;
-  FontLibrary& fonts_;
-  const ContentArea& area_;
-  unsigned frame_ = 0;
-  std::unordered_map<std::string, SDL_Texture*> images_;  // null for files that would not load
-  std::unordered_map<const Text*, TextTexture> texts_;
   struct VideoTexture {
     std::weak_ptr<const DisplayObject> object;
     std::shared_ptr<const VideoFrame> shown;  // the picture last uploaded, held so it is told apart
     int width = 0, height = 0;
     SDL_Texture* texture = nullptr;
+    std::uint64_t serial = 0;
   };
+
+  bool prepareFrame();
+  void listObject(const DisplayObject& object, const Affine& parentTransform, float parentAlpha);
+  void listItem(const DisplayObject& object, SDL_Texture* texture, std::uint64_t serial, const Affine& transform,
+                const Bounds& local, float alpha, bool mirrored);
+  void redraw(const PixelRect& clip);
+  void drawItem(const DrawItem& item);
+  bool drawCopy(const DrawItem& item);
+  void drawTriangles(const DrawItem& item);
+
+  const ImageTexture& imageTexture(const Image& image);
+  const ImageTexture& loadImage(const std::string& key, const std::string& filePath, int width, int height);
+  void coverResampledItems();
+  const TextTexture* textTexture(const Text& text, const Affine& transform);
+  SDL_Texture* renderText(const Text& text, int pixelSize);
+  const VideoTexture* videoTexture(const VideoSurface& surface);
+  void releaseUnheld();
+
+  SDL_Renderer* renderer_;
+  FontLibrary& fonts_;
+  const ContentArea& area_;
+  bool outputRetains_ = false;  // the software renderer's output keeps its pixels between presents
+  SDL_Texture* frame_ = nullptr;
+  int frameWidth_ = 0, frameHeight_ = 0;
+  bool redrawAll_ = true;
+  bool outputStale_ = true;
+  bool incremental_ = true;
+  bool pictureCopies_ = true;
+  unsigned frameCount_ = 0;
+  std::uint64_t nextSerial_ = 1;
+  Affine toScreen_;
+  std::vector<DrawItem> items_, previous_;
+  Damage damage_;
+  std::vector<PixelRect> copied_;  // what changed since the output was last copied to
+  FrameReport report_;
+  std::unordered_map<std::string, ImageTexture> images_;  // by file and pixel size
+  std::unordered_map<const Image*, ImageBinding> imageBindings_;
+  std::unordered_map<const Text*, TextTexture> texts_;
   std::unordered_map<const VideoSurface*, VideoTexture> videos_;
+  std::unordered_set<std::string> held_;
   std::array<SDL_Vertex, 4> vertices_{};
 };
 

@@ -20,7 +20,8 @@ SoftwareCanvas::~SoftwareCanvas() {
 
 void SoftwareCanvas::render(Display& display) {
   if (!drawer_) return;
-  drawer_->draw(display);
+  if (!drawer_->draw(display) && !drawer_->outputIsStale()) return;
+  drawer_->copyToOutput();
   SDL_RenderPresent(renderer_);
 }
 

@@ -28,11 +28,13 @@ class SoftwareCanvas {
   int width() const { return area_.screenWidth; }
   int height() const { return area_.screenHeight; }
 
+  // Brings the surface up to date with the display, redrawing only what changed since the last.
   void render(Display& display);
   bool savePng(const std::string& path) const;
   // 0xRRGGBBAA; 0 outside the canvas.
   std::uint32_t pixel(int x, int y) const;
   const Renderer* renderer() const { return drawer_.get(); }
+  Renderer* renderer() { return drawer_.get(); }
 
  private:
   ContentArea area_;

@@ -1,10 +1,14 @@
 #pragma once
 // A desktop window that runs an engine: input from the mouse (as touch), touch screens, the
-// keyboard and game controllers; a fixed 60 Hz logic step on the real clock; vsync drawing with a
-// hardware renderer, or the software one when no GPU renderer can be had.
+// keyboard and game controllers; a fixed 60 Hz logic step on the real clock. A frame is drawn and
+// presented only when something on screen changed. The renderer is a hardware one with vsync,
+// unless there is no GPU behind it (no display, or GL on a software rasteriser): then SDL's
+// software renderer, which is cheaper than emulating GL.
 #include <functional>
 #include <memory>
+#include <cstdint>
 #include <string>
+#include <vector>
 
 namespace engine {
 
@@ -15,6 +19,19 @@ struct WindowOptions {
   std::string title = "Flindle";
   int width = 1024, height = 768;  // the device screen the content is laid out for
   bool fullscreen = false;
+  std::string renderDriver;  // an SDL render driver by name ("software", "opengl"); empty: chosen as above
+};
+
+// What a run did, for benchmarks.
+struct WindowStats {
+  std::string renderer;              // the SDL render driver in use
+  std::uint64_t steps = 0;           // logic frames
+  std::uint64_t presented = 0;       // frames drawn and presented
+  std::int64_t pixelsDrawn = 0;      // by drawing operations, overdraw included, over all frames
+  std::int64_t pixelsRedrawn = 0;    // of the frame inside the redrawn rectangles, over all frames
+  std::uint64_t droppedSteps = 0;    // logic frames skipped to catch up after a stall
+  std::uint64_t lateSteps = 0;       // logic frames run late, behind another in the same loop turn
+  std::vector<std::uint32_t> stepIntervalsUs;  // real time between loop turns that stepped
 };
 
 class SdlWindow {
@@ -29,12 +46,14 @@ class SdlWindow {
   void run(Engine& engine, FontLibrary& fonts, const std::function<void()>& step);
   // Ends run() after the current frame.
   void close() { closeRequested_ = true; }
+  const WindowStats& stats() const { return stats_; }
 
  private:
   struct Impl;
   std::unique_ptr<Impl> impl_;
   std::string error_;
   bool closeRequested_ = false;
+  WindowStats stats_;
 };
 
 }  // namespace engine
