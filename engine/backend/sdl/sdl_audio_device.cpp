@@ -10,8 +10,10 @@ namespace engine {
 
 namespace {
 
-constexpr int kFrequency = 44100;
-constexpr int kOutputChannels = 2;
+// Every clip of the game is 32 kHz mono and clips are held decoded in the mixer's format: mixing in
+// the clips' own format loses nothing and keeps them 2.75 times smaller than 44.1 kHz stereo.
+constexpr int kFrequency = 32000;
+constexpr int kOutputChannels = 1;
 constexpr int kChunkSize = 1024;
 
 double bytesToMs(double bytes, int frequency, Uint16 format, int channels) {
