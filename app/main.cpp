@@ -5,15 +5,18 @@
 #include <filesystem>
 #include <fstream>
 #include <iostream>
+#include <optional>
 
 #include "app/runner/run_options.h"
 #include "app/runner/scenario.h"
 #include "app/runner/script.h"
+#include "app/runner/window_script.h"
 #include "app/shell/app.h"
 #include "engine/backend/sdl/sdl_platform.h"
 #include "engine/backend/sdl/sdl_window.h"
 #include "engine/net/network_options.h"
 #include "engine/storage/files.h"
+#include "engine/storage/json.h"
 
 #ifndef FLINDLE_EDITION
 #define FLINDLE_EDITION "Google Play"
@@ -65,6 +68,21 @@ flindle::AppOptions appOptionsFrom(const flindle::RunOptions& options) {
   return app;
 }
 
+// Counts of what the window drew, and the real intervals between logic steps, for benchmarks.
+void writeFrameStats(const engine::WindowStats& stats, const flindle::RunOptions& options, const std::string& path) {
+  engine::Json json = engine::Json::object();
+  json["renderer"] = stats.renderer;
+  json["screenPixels"] = options.screenWidth * options.screenHeight;
+  json["steps"] = stats.steps;
+  json["presented"] = stats.presented;
+  json["pixelsDrawn"] = stats.pixelsDrawn;
+  json["pixelsRedrawn"] = stats.pixelsRedrawn;
+  json["droppedSteps"] = stats.droppedSteps;
+  json["lateSteps"] = stats.lateSteps;
+  json["stepIntervalsUs"] = stats.stepIntervalsUs;
+  engine::writeFileAtomically(path, json.dump());
+}
+
 int runHeadless(flindle::RunOptions options) {
   std::ifstream script(options.scriptPath);
   if (!script) {
@@ -108,6 +126,7 @@ int runWindow(flindle::RunOptions options) {
   window.width = options.screenWidth;
   window.height = options.screenHeight;
   window.fullscreen = options.fullscreen;
+  window.renderDriver = options.renderDriver;
   engine::SdlWindow sdlWindow(window);
   if (!sdlWindow.isOpen()) {
     std::cerr << "flindle: cannot open a window: " << sdlWindow.error() << "\n";
@@ -120,12 +139,28 @@ int runWindow(flindle::RunOptions options) {
         [](const std::string& path) { std::cerr << "flindle: missing resource " << path << "\n"; });
     app.engine().diagnostics().setLogHandler([](const std::string& line) { std::cerr << "flindle: " << line << "\n"; });
   }
+  // A script in a window drives the real program for benchmarks.
+  std::optional<flindle::WindowScript> script;
+  if (!options.scriptPath.empty()) {
+    std::ifstream file(options.scriptPath);
+    if (!file) {
+      std::cerr << "flindle: cannot read script " << options.scriptPath << "\n";
+      return 2;
+    }
+    script.emplace(file);
+  }
+  const bool verbose = options.verbose;
+  auto report = [verbose](const std::string& line) {
+    if (verbose) std::cerr << "flindle: " << line << "\n";
+  };
   app.start();
   double quitAfterMs = options.quitAfterMs;
-  sdlWindow.run(app.engine(), platform.fonts(), [&app, &sdlWindow, quitAfterMs] {
+  sdlWindow.run(app.engine(), platform.fonts(), [&] {
     app.step();
+    if (script) script->advance(app.engine(), report);
     if (quitAfterMs > 0 && app.engine().nowMs() >= quitAfterMs) sdlWindow.close();
   });
+  if (!options.frameStatsPath.empty()) writeFrameStats(sdlWindow.stats(), options, options.frameStatsPath);
   return 0;
 }
 

@@ -1,13 +1,18 @@
-// One software-rendered 1920×1080 frame of the shared scene, pictures decoded from real PNGs.
+// Software-rendered 1920×1080 frames. The shared scene redrawn whole, with pictures as rectangle
+// copies and, as all pictures were drawn before, as textured triangles; and a typical frame of a
+// board in play (a card turning), drawn where it changed and, in the same run, redrawn whole.
 #include <benchmark/benchmark.h>
 
+#include <string>
+
 #include "bench/bench_scene.h"
+#include "bench/drawn_session.h"
 #include "engine/backend/sdl/screenshot.h"
 
 namespace flindle::bench {
 namespace {
 
-void BM_SoftwareRenderFrame(benchmark::State& state) {
+void renderScene(benchmark::State& state, bool pictureCopies) {
   BenchScene scene;
   if (!scene.ok()) {
     state.SkipWithError("the benchmark scene could not be built");
@@ -19,6 +24,8 @@ void BM_SoftwareRenderFrame(benchmark::State& state) {
     state.SkipWithError("no software renderer");
     return;
   }
+  canvas.renderer()->setIncremental(false);
+  canvas.renderer()->setPictureCopies(pictureCopies);
   engine.step();
   canvas.render(engine.display());  // loads the pictures once, as the game's first frame would
   if (canvas.renderer()->cachedImageCount() == 0) {
@@ -28,10 +35,53 @@ void BM_SoftwareRenderFrame(benchmark::State& state) {
   for (auto _ : state) canvas.render(engine.display());
   state.counters["images"] = static_cast<double>(scene.imageCount());
   state.counters["textures"] = static_cast<double>(canvas.renderer()->cachedImageCount());
-  state.counters["width"] = canvas.width();
-  state.counters["height"] = canvas.height();
 }
+
+void BM_SoftwareRenderFrame(benchmark::State& state) { renderScene(state, true); }
 BENCHMARK(BM_SoftwareRenderFrame)->Unit(benchmark::kMillisecond);
+
+void BM_SoftwareRenderFrameAsTriangles(benchmark::State& state) { renderScene(state, false); }
+BENCHMARK(BM_SoftwareRenderFrameAsTriangles)->Unit(benchmark::kMillisecond);
+
+// A traditional board at 1920×1080; a card is tapped every 30 frames, so most frames show one
+// turning. Each iteration is one frame's logic and drawing.
+void boardInPlay(benchmark::State& state, bool incremental, bool pictureCopies) {
+  DrawnSession session(1920, 1080);
+  std::string error;
+  if (!session.ok()) {
+    state.SkipWithError("no software canvas");
+    return;
+  }
+  // Getting there is not drawn: the first frame measured draws the board whole, as after any jump.
+  Scenario& scenario = session.scenario();
+  scenario.waitMs(5000);
+  for (const char* name : {"play", "shapes", "picturesChosen", "traditionalChosen"}) {
+    if (!scenario.tap(name, error)) {
+      state.SkipWithError(error.c_str());
+      return;
+    }
+    scenario.waitMs(6000);
+  }
+  session.canvas().renderer()->setIncremental(incremental);
+  session.canvas().renderer()->setPictureCopies(pictureCopies);
+  int frame = 0, card = 0;
+  std::int64_t pixels = 0;
+  for (auto _ : state) {
+    if (frame++ % 30 == 0) session.scenario().tap("card" + std::to_string(card++ % 10), error);
+    pixels += session.frames(1).pixelsDrawn;
+  }
+  state.counters["drawn_percent"] =
+      100.0 * static_cast<double>(pixels) / static_cast<double>(frame) / static_cast<double>(session.screenPixels());
+}
+
+void BM_BoardFrameCardTurning(benchmark::State& state) { boardInPlay(state, true, true); }
+BENCHMARK(BM_BoardFrameCardTurning)->Unit(benchmark::kMillisecond);
+
+void BM_BoardFrameCardTurningRedrawnWhole(benchmark::State& state) { boardInPlay(state, false, true); }
+BENCHMARK(BM_BoardFrameCardTurningRedrawnWhole)->Unit(benchmark::kMillisecond);
+
+void BM_BoardFrameCardTurningWholeAsTriangles(benchmark::State& state) { boardInPlay(state, false, false); }
+BENCHMARK(BM_BoardFrameCardTurningWholeAsTriangles)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 }  // namespace flindle::bench

@@ -25,7 +25,8 @@ bool parseSize(const std::string& text, int& width, int& height) {
 std::string usageText() {
   return "usage: flindle [--headless --script FILE] [--edition NAME] [--bundle-id ID] [--device-model NAME]\n"
          "               [--platform NAME] [--simulator] [--country CC] [--screen WxH] [--window WxH]\n"
-         "               [--fullscreen] [--documents DIR] [--resources DIR] [--clock-start SECONDS] [--verbose]\n               [--quit-after-ms MS] [--promo-server URL] [--ca-file PATH]\n";
+         "               [--fullscreen] [--documents DIR] [--resources DIR] [--clock-start SECONDS] [--verbose]\n               [--quit-after-ms MS] [--promo-server URL] [--ca-file PATH]\n"
+         "               [--renderer DRIVER] [--frame-stats FILE]\n";
 }
 
 std::optional<RunOptions> parseRunOptions(const std::vector<std::string>& args, std::string& error) {
@@ -57,6 +58,8 @@ std::optional<RunOptions> parseRunOptions(const std::vector<std::string>& args, 
     else if (arg == "--device-model") { if (!value(v)) return std::nullopt; options.deviceModel = v; }
     else if (arg == "--platform") { if (!value(v)) return std::nullopt; options.platformName = v; }
     else if (arg == "--country") { if (!value(v)) return std::nullopt; options.country = v; }
+    else if (arg == "--renderer") { if (!value(options.renderDriver)) return std::nullopt; }
+    else if (arg == "--frame-stats") { if (!value(options.frameStatsPath)) return std::nullopt; }
     else if (arg == "--documents") { if (!value(options.documentsDirectory)) return std::nullopt; }
     else if (arg == "--resources") { if (!value(options.resourceDirectory)) return std::nullopt; }
     else if (arg == "--promo-server") {

@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "app/game/card_dump.h"
+#include "app/runner/touchable.h"
 #include "engine/backend/sdl/screenshot.h"
 
 namespace flindle {
@@ -17,23 +18,6 @@ engine::Json audioFields(const engine::AudioOperation& op) {
   fields["volume"] = op.volume;
   if (op.op == "fade") fields["ms"] = op.ms;
   return fields;
-}
-
-bool takesTouches(const engine::DisplayObject& object) {
-  return object.hasTouchListener() && object.isShownInTree() &&
-         (object.alphaInTree() > 0 || object.isHitTestable);
-}
-
-std::shared_ptr<engine::DisplayObject> findTopmost(const engine::Group& group, const std::string& name) {
-  const auto& children = group.children();
-  for (auto it = children.rbegin(); it != children.rend(); ++it) {
-    const auto& child = *it;
-    if (!child->isVisible) continue;
-    if (child->kind() == engine::ObjectKind::Group)
-      if (auto found = findTopmost(static_cast<const engine::Group&>(*child), name)) return found;
-    if (child->name == name && takesTouches(*child)) return child;
-  }
-  return nullptr;
 }
 
 void collectVisible(const engine::Group& group, engine::Json& objects, engine::Json& texts) {
@@ -114,9 +98,7 @@ void Scenario::frames(int count) {
 }
 
 std::shared_ptr<engine::DisplayObject> Scenario::findTouchable(const std::string& name) const {
-  const engine::Display& display = app_->engine().display();
-  if (auto found = findTopmost(*display.overlayRef(), name)) return found;
-  return findTopmost(*display.rootRef(), name);
+  return flindle::findTouchable(app_->engine().display(), name);
 }
 
 bool Scenario::tap(const std::string& name, std::string& error) {
