@@ -80,6 +80,7 @@ void writeFrameStats(const engine::WindowStats& stats, const flindle::RunOptions
   json["droppedSteps"] = stats.droppedSteps;
   json["lateSteps"] = stats.lateSteps;
   json["stepIntervalsUs"] = stats.stepIntervalsUs;
+  json["pixelsDrawnByTurn"] = stats.pixelsDrawnByTurn;
   engine::writeFileAtomically(path, json.dump());
 }
 

@@ -35,7 +35,7 @@ case $case_name in
 esac
 quit_ms=$(( (settle + measure + 2) * 1000 ))
 args=(--window "$size" --documents "$work/documents" --script "$work/script.txt"
-      --quit-after-ms "$quit_ms" --frame-stats "$work/stats.json")
+      --quit-after-ms "$quit_ms" --frame-stats "$work/stats.json" ${FLINDLE_BENCH_ARGS:-})
 [ -n "$renderer" ] && args+=(--renderer "$renderer")
 
 SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy "$program" "${args[@]}" > "$work/out.log" 2>&1 &
@@ -50,11 +50,22 @@ hwm_kib=$(awk '/^VmHWM/ {print $2}' "/proc/$pid/status")
 threads=$(cat /proc/$pid/task/*/comm | sort | uniq -c | awk '{printf "%s%s x%s", (NR>1?", ":""), $2, $1}')
 wait "$pid"
 hz=$(getconf CLK_TCK)
-python3 - "$work/stats.json" "$t0" "$t1" "$s0" "$s1" "$hz" "$rss_kib" "$hwm_kib" "$threads" "$case_name" "$(cat /proc/loadavg)" <<'PY'
+python3 - "$work/stats.json" "$t0" "$t1" "$s0" "$s1" "$hz" "$rss_kib" "$hwm_kib" "$threads" "$case_name" "$(cat /proc/loadavg)" "$settle" "$measure" <<'PY'
 import json, sys, statistics
 stats = json.load(open(sys.argv[1]))
 t0, t1, s0, s1, hz = float(sys.argv[2]), float(sys.argv[3]), float(sys.argv[4]), float(sys.argv[5]), float(sys.argv[6])
-iv = sorted(stats["stepIntervalsUs"][60:])  # after start-up
+intervals = stats["stepIntervalsUs"]
+drawn = stats["pixelsDrawnByTurn"]
+# The measured span: the turns whose end falls between settle and settle + measure seconds.
+settle_us, measure_us = float(sys.argv[12]) * 1e6, float(sys.argv[13]) * 1e6
+clock, span_pixels, span_turns, span_drawn = 0.0, 0, 0, 0
+for interval, pixels in zip(intervals, drawn):
+    clock += interval
+    if settle_us <= clock < settle_us + measure_us:
+        span_pixels += pixels
+        span_turns += 1
+        span_drawn += 1 if pixels > 0 else 0
+iv = sorted(intervals[60:])  # after start-up
 def pct(p): return iv[min(len(iv) - 1, int(p * len(iv)))] / 1000 if iv else 0
 steps = max(1, stats["steps"])
 print(json.dumps({
@@ -63,8 +74,8 @@ print(json.dumps({
   "rss_mib": round(int(sys.argv[7]) / 1024, 1), "peak_rss_mib": round(int(sys.argv[8]) / 1024, 1),
   "threads": sys.argv[9],
   "steps": stats["steps"], "presented": stats["presented"],
-  "pixels_drawn_per_step_percent": round(100 * stats["pixelsDrawn"] / steps / stats["screenPixels"], 2),
-  "pixels_redrawn_per_step_percent": round(100 * stats["pixelsRedrawn"] / steps / stats["screenPixels"], 2),
+  "measured_turns": span_turns, "measured_turns_drawn": span_drawn,
+  "pixels_drawn_per_turn_percent": round(100 * span_pixels / max(1, span_turns) / stats["screenPixels"], 2),
   "dropped_steps": stats["droppedSteps"], "late_steps": stats["lateSteps"],
   "step_interval_ms": {"median": round(pct(0.5), 2), "p1": round(pct(0.01), 2), "p99": round(pct(0.99), 2), "max": round(pct(1.0), 2)},
   "load": sys.argv[11]}))

@@ -36,6 +36,8 @@ struct DrawItem {
   // Drawn turned, or at another size than its picture's: such a copy must not be redrawn in part,
   // since a clipped one samples the picture at other places than a whole one.
   bool resampled = false;
+  bool opaque = false;
+  bool leavesScreen = false;  // reaches past the screen's edge  // a picture without transparent pixels: drawn unfaded it needs no blending
   PixelRect box;
   int textureWidth = 0, textureHeight = 0;  // the screen pixels it can touch, filtering included
 

@@ -1,8 +1,8 @@
 // Every committed scenario played with three canvases beside the one that takes the screenshots:
-// one redrawn only where the display changed, after every frame as the window draws; one redrawn
-// whole; one redrawn whole with every picture as two textured triangles, the way all pictures were
-// drawn before rectangle copies. The first two must agree to the pixel; copies and triangles may
-// differ only by resampling.
+// one redrawn only where the display changed and one redrawn whole, both after every frame as the
+// window draws; and one redrawn whole with every picture as two textured triangles, the way all
+// pictures were drawn before rectangle copies. The first two must agree to the pixel; copies and
+// triangles may differ only by resampling and by edges rounded to the neighbouring pixel.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -60,11 +60,6 @@ class ComparedPlay {
   // Resampling moves a colour a little where a picture is stretched; a shifted edge or a wrong
   // picture is far beyond this.
   static constexpr int kResamplingTolerance = 40;
-  // A picture is decoded at the size its object has when a canvas first draws it, and the canvas
-  // redrawn whole first draws some (those whose size is tweening) later than the other; SDL's
-  // software renderer also smooths a turned copy's edge a few levels differently inside a smaller
-  // clip. A missed or stale area differs by far more.
-  static constexpr int kResampledTolerance = 32;
 
   explicit ComparedPlay(Scenario& scenario)
       : scenario_(scenario),
@@ -102,6 +97,7 @@ class ComparedPlay {
     while (scenario_.engine().nowMs() + engine::Engine::kFrameMs <= targetMs_ + 1e-6) {
       scenario_.frames(1);
       incremental_.render(scenario_.engine().display());
+      full_.render(scenario_.engine().display());  // sees every frame too, so it decodes pictures alike
       if (incremental_.renderer()->lastFrame().drew) ++framesDrawn_;
       // Half a second apart, so many different moments of every animation are compared.
       if (scenario_.engine().frameCount() % 30 == 0) compareAll(false);
@@ -114,7 +110,7 @@ class ComparedPlay {
     full_.render(scenario_.engine().display());
     const std::string when = " at " + std::to_string(scenario_.engine().nowMs()) + " ms in " +
                              scenario_.app().currentState();
-    Difference damage = compare(incremental_, full_, kResampledTolerance);
+    Difference damage = compare(incremental_, full_, 0);
     EXPECT_EQ(damage.beyondTolerance, 0) << "redrawn where changed against redrawn whole" << when
                                          << ", largest difference " << damage.largest;
     if (!withTriangles) return;

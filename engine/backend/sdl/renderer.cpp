@@ -71,6 +71,19 @@ SDL_Surface* renderLines(TTF_Font* font, const std::string& text, TextAlign alig
   return result;
 }
 
+// Whether every pixel is fully covering, so it may be copied without blending.
+bool isOpaque(SDL_Surface* surface) {
+  if (!surface->format->Amask && !surface->format->palette && SDL_HasColorKey(surface) == SDL_FALSE) return true;
+  if (surface->format->BytesPerPixel != 4 || !surface->format->Amask || SDL_MUSTLOCK(surface)) return false;
+  const Uint32 mask = surface->format->Amask;
+  for (int y = 0; y < surface->h; ++y) {
+    const auto* row = reinterpret_cast<const Uint32*>(static_cast<const Uint8*>(surface->pixels) + y * surface->pitch);
+    for (int x = 0; x < surface->w; ++x)
+      if ((row[x] & mask) != mask) return false;
+  }
+  return true;
+}
+
 }  // namespace
 
 Renderer::Renderer(SDL_Renderer* renderer, FontLibrary& fonts, const ContentArea& area)
@@ -199,7 +212,8 @@ void Renderer::listObject(const DisplayObject& object, const Affine& parentTrans
       if (image.isEmpty()) return;
       const ImageTexture& entry = imageTexture(image);
       if (entry.texture)
-        listItem(object, entry.texture, entry.serial, transform, image.localBounds(), alpha, image.mirrored);
+        listItem(object, entry.texture, entry.serial, transform, image.localBounds(), alpha, image.mirrored,
+                 entry.opaque);
       return;
     }
     case ObjectKind::Text: {
@@ -212,7 +226,7 @@ void Renderer::listObject(const DisplayObject& object, const Affine& parentTrans
 }
 
 void Renderer::listItem(const DisplayObject& object, SDL_Texture* texture, std::uint64_t serial,
-                        const Affine& transform, const Bounds& local, float alpha, bool mirrored) {
+                        const Affine& transform, const Bounds& local, float alpha, bool mirrored, bool opaque) {
   if (local.empty) return;
   DrawItem item;
   item.object = &object;
@@ -226,16 +240,18 @@ void Renderer::listItem(const DisplayObject& object, SDL_Texture* texture, std::
   item.a = toByte(alpha);
   if (item.a == 0) return;
   item.mirrored = mirrored;
+  item.opaque = opaque && item.a == 255;
   Bounds screen = transformBounds(local, item.transform);
   const Affine& m = item.transform;
   const bool unrotated = m.b == 0 && m.c == 0 && m.a > 0 && m.d > 0;
   // Filtering reaches a pixel beyond the covered ones; a turned copy's smoothed edge a little more.
   const int margin = unrotated ? 1 : 3;
-  item.box = PixelRect{static_cast<int>(std::floor(screen.xMin)) - margin,
-                       static_cast<int>(std::floor(screen.yMin)) - margin,
-                       static_cast<int>(std::ceil(screen.xMax)) + margin,
-                       static_cast<int>(std::ceil(screen.yMax)) + margin}
-                 .intersected({0, 0, area_.screenWidth, area_.screenHeight});
+  const PixelRect whole{static_cast<int>(std::floor(screen.xMin)) - margin,
+                        static_cast<int>(std::floor(screen.yMin)) - margin,
+                        static_cast<int>(std::ceil(screen.xMax)) + margin,
+                        static_cast<int>(std::ceil(screen.yMax)) + margin};
+  item.box = whole.intersected({0, 0, area_.screenWidth, area_.screenHeight});
+  item.leavesScreen = item.box != whole;
   if (item.box.isEmpty()) return;
   if (texture) {
     SDL_QueryTexture(texture, nullptr, nullptr, &item.textureWidth, &item.textureHeight);
@@ -264,7 +280,11 @@ void Renderer::coverResampledItems() {
 }
 
 void Renderer::drawItem(const DrawItem& item) {
-  if (pictureCopies_ && drawCopy(item)) return;
+  // SDL's software renderer turns or stretches a copy through temporary surfaces, which costs more
+  // than its triangles (bench/README.md); a GPU renderer does either at once. Only where a picture
+  // leaves the screen does the software one fill triangles' edges differently in a smaller clip.
+  bool copy = pictureCopies_ && (!item.resampled || !outputRetains_ || item.leavesScreen);
+  if (copy && drawCopy(item)) return;
   drawTriangles(item);
 }
 
@@ -299,6 +319,9 @@ bool Renderer::drawCopy(const DrawItem& item) {
   auto* texture = static_cast<SDL_Texture*>(const_cast<void*>(item.texture));
   SDL_SetTextureColorMod(texture, item.r, item.g, item.b);
   SDL_SetTextureAlphaMod(texture, item.a);
+  // A straight copy of an opaque, unfaded picture replaces what is below: no blending needed.
+  SDL_SetTextureBlendMode(texture, item.opaque && !item.resampled && angle == 0 ? SDL_BLENDMODE_NONE
+                                                                                : SDL_BLENDMODE_BLEND);
   if (angle == 0 && !item.resampled) {
     // At the picture's own size: a straight copy to whole pixels.
     const SDL_Rect straight{static_cast<int>(std::lround(centre.x - static_cast<float>(item.textureWidth) / 2)),
@@ -328,6 +351,7 @@ void Renderer::drawTriangles(const DrawItem& item) {
   if (texture) {
     SDL_SetTextureColorMod(texture, 255, 255, 255);
     SDL_SetTextureAlphaMod(texture, 255);
+    SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
   }
   SDL_RenderGeometry(renderer_, texture, vertices_.data(), 4, kIndices, 6);
 }
@@ -365,6 +389,7 @@ const Renderer::ImageTexture& Renderer::loadImage(const std::string& key, const 
     SDL_FreeSurface(sized);
   }
   if (surface) {
+    entry.opaque = isOpaque(surface);
     entry.texture = SDL_CreateTextureFromSurface(renderer_, surface);
     SDL_FreeSurface(surface);
     if (entry.texture) smoothAndBlend(entry.texture);

@@ -72,6 +72,7 @@ class Renderer {
   struct ImageTexture {
     SDL_Texture* texture = nullptr;  // null for a file that would not load
     std::uint64_t serial = 0;
+    bool opaque = false;
   };
   // The picture an image object was first drawn with: its file at the pixel size it had then.
   struct ImageBinding {
@@ -100,7 +101,7 @@ class Renderer {
   bool prepareFrame();
   void listObject(const DisplayObject& object, const Affine& parentTransform, float parentAlpha);
   void listItem(const DisplayObject& object, SDL_Texture* texture, std::uint64_t serial, const Affine& transform,
-                const Bounds& local, float alpha, bool mirrored);
+                const Bounds& local, float alpha, bool mirrored, bool opaque = false);
   void redraw(const PixelRect& clip);
   void drawItem(const DrawItem& item);
   bool drawCopy(const DrawItem& item);

@@ -125,6 +125,7 @@ void SdlWindow::run(Engine& engine, FontLibrary& fonts, const std::function<void
   double pending = 0;
   Uint64 lastStep = 0;
   stats_.stepIntervalsUs.reserve(1 << 16);
+  stats_.pixelsDrawnByTurn.reserve(1 << 16);
   bool running = true;
   while (running && !closeRequested_) {
     SDL_Event event;
@@ -209,13 +210,6 @@ void SdlWindow::run(Engine& engine, FontLibrary& fonts, const std::function<void
       pending -= Engine::kFrameMs;
       ++steps;
     }
-    if (steps > 0) {
-      stats_.steps += static_cast<std::uint64_t>(steps);
-      stats_.lateSteps += static_cast<std::uint64_t>(steps - 1);
-      if (lastStep != 0)
-        stats_.stepIntervalsUs.push_back(static_cast<std::uint32_t>(static_cast<double>(now - lastStep) * 1e6 / frequency));
-      lastStep = now;
-    }
     // Nothing changed on screen: nothing is drawn and nothing presented.
     bool drawn = steps > 0 && renderer.draw(engine.display());
     bool presented = drawn || (steps > 0 && renderer.outputIsStale());
@@ -225,6 +219,15 @@ void SdlWindow::run(Engine& engine, FontLibrary& fonts, const std::function<void
       ++stats_.presented;
       stats_.pixelsDrawn += renderer.lastFrame().pixelsDrawn;
       stats_.pixelsRedrawn += renderer.lastFrame().pixelsRedrawn;
+    }
+    if (steps > 0) {
+      stats_.steps += static_cast<std::uint64_t>(steps);
+      stats_.lateSteps += static_cast<std::uint64_t>(steps - 1);
+      if (lastStep != 0) {
+        stats_.stepIntervalsUs.push_back(static_cast<std::uint32_t>(static_cast<double>(now - lastStep) * 1e6 / frequency));
+        stats_.pixelsDrawnByTurn.push_back(drawn ? renderer.lastFrame().pixelsDrawn : 0);
+      }
+      lastStep = now;
     }
     // Without vsync, or without a present to wait on, sleep out the rest of the frame.
     if (!vsync || !presented) SDL_Delay(static_cast<Uint32>(std::max(1.0, Engine::kFrameMs - pending)));

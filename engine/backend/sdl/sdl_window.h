@@ -32,6 +32,7 @@ struct WindowStats {
   std::uint64_t droppedSteps = 0;    // logic frames skipped to catch up after a stall
   std::uint64_t lateSteps = 0;       // logic frames run late, behind another in the same loop turn
   std::vector<std::uint32_t> stepIntervalsUs;  // real time between loop turns that stepped
+  std::vector<std::int64_t> pixelsDrawnByTurn;  // pixels drawn after each of those turns
 };
 
 class SdlWindow {
