@@ -36,10 +36,9 @@ struct DrawItem {
   // Drawn turned, or at another size than its picture's: such a copy must not be redrawn in part,
   // since a clipped one samples the picture at other places than a whole one.
   bool resampled = false;
-  bool opaque = false;
-  bool leavesScreen = false;  // reaches past the screen's edge  // a picture without transparent pixels: drawn unfaded it needs no blending
-  PixelRect box;
-  int textureWidth = 0, textureHeight = 0;  // the screen pixels it can touch, filtering included
+  bool opaque = false;  // a picture without transparent pixels: drawn unfaded it needs no blending
+  PixelRect box;                            // the screen pixels it can touch, filtering included
+  int textureWidth = 0, textureHeight = 0;  // the picture's own size in pixels
 
   bool looksLike(const DrawItem& o) const {
     return texture == o.texture && content == o.content && r == o.r && g == o.g && b == o.b && a == o.a &&

@@ -251,7 +251,6 @@ void Renderer::listItem(const DisplayObject& object, SDL_Texture* texture, std::
                         static_cast<int>(std::ceil(screen.xMax)) + margin,
                         static_cast<int>(std::ceil(screen.yMax)) + margin};
   item.box = whole.intersected({0, 0, area_.screenWidth, area_.screenHeight});
-  item.leavesScreen = item.box != whole;
   if (item.box.isEmpty()) return;
   if (texture) {
     SDL_QueryTexture(texture, nullptr, nullptr, &item.textureWidth, &item.textureHeight);
@@ -281,9 +280,8 @@ void Renderer::coverResampledItems() {
 
 void Renderer::drawItem(const DrawItem& item) {
   // SDL's software renderer turns or stretches a copy through temporary surfaces, which costs more
-  // than its triangles (bench/README.md); a GPU renderer does either at once. Only where a picture
-  // leaves the screen does the software one fill triangles' edges differently in a smaller clip.
-  bool copy = pictureCopies_ && (!item.resampled || !outputRetains_ || item.leavesScreen);
+  // than its triangles (bench/README.md); a GPU renderer does either at once.
+  bool copy = pictureCopies_ && (!item.resampled || !outputRetains_);
   if (copy && drawCopy(item)) return;
   drawTriangles(item);
 }
