@@ -16,8 +16,6 @@
 #include "app/promo/rate_upfront.h"
 #include "app/remote/remote.h"
 #include "app/shell/startup.h"
-#include "engine/backend/headless/headless_platform.h"
-#include "engine/backend/sdl/video_decoder.h"
 
 namespace flindle {
 
@@ -47,11 +45,6 @@ App::App(engine::Platform& platform, AppOptions options)
   // Links open only with https, http and the scheme of this edition's own store link.
   engine_.allowURLScheme(engine::Engine::urlScheme(version.rateURL));
   promoKit_ = std::make_unique<PromoKit>(engine_, version.appStore);
-  // On the virtual clock pictures are decoded as the frame needs them, so every run repeats; a
-  // real window decodes ahead on a worker thread.
-  bool virtualClock = dynamic_cast<engine::HeadlessPlatform*>(&platform) != nullptr;
-  engine_.videos().setDecoderFactory(
-      engine::videoDecoderFactory(virtualClock ? engine::VideoDecoding::Inline : engine::VideoDecoding::Threaded));
 }
 
 App::~App() = default;

@@ -15,7 +15,9 @@ Engine::Engine(Platform& platform, EngineOptions options)
       mixer_(platform.audio(), resources_, diagnostics_),
       alerts_(display_, display_.overlay()),
       videos_(resources_, display_.overlay()),
-      network_(options.network) {
+      network_(options.network,
+               [&platform](HttpClient::Report report) { return platform.newHttpClient(std::move(report)); }) {
+  videos_.setDecoderFactory([&platform] { return platform.newVideoDecoder(); });
   input_.setRoots({&display_.root(), &display_.overlay()});
   timers_.reserve(64);
   tweens_.reserve(256);

@@ -1,12 +1,16 @@
 #pragma once
-// What a backend gives the engine: the device's facts, a wall clock, a URL opener, audio and
-// text measurement. Only backends know SDL or the virtual machine behind them.
+// What a backend gives the engine: the device's facts, a wall clock, a URL opener, audio, text
+// measurement, and makers of its HTTP client and video decoders. Only backends know SDL, the
+// browser or the virtual machine behind them; the engine and the game see only this.
 #include <cstdint>
+#include <memory>
 #include <string>
 
 #include "engine/audio/audio_device.h"
 #include "engine/display/text.h"
+#include "engine/net/http_client.h"
 #include "engine/system/device_info.h"
+#include "engine/system/video_source.h"
 
 namespace engine {
 
@@ -20,6 +24,11 @@ class Platform {
   virtual AudioDevice& audio() = 0;
   // Size in content units of a text at a font size given in content units.
   virtual TextSize measureText(const std::string& fontFile, float fontSize, const std::string& text) = 0;
+  // The client that runs the Network's transfers, made once, on the first request that goes out;
+  // null leaves the machine offline.
+  virtual std::unique_ptr<HttpClient> newHttpClient(HttpClient::Report report) = 0;
+  // A decoder for one video view; null makes every load fail with an error event.
+  virtual std::unique_ptr<VideoDecoder> newVideoDecoder() = 0;
 };
 
 }  // namespace engine

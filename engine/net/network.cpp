@@ -3,15 +3,15 @@
 #include <algorithm>
 #include <chrono>
 
-#include "engine/net/curl_worker.h"
 
 namespace engine {
 
-Network::Network(NetworkOptions options) : options_(std::move(options)) {}
+Network::Network(NetworkOptions options, ClientFactory newClient)
+    : options_(std::move(options)), newClient_(std::move(newClient)) {}
 
 Network::~Network() {
-  // Joins the worker before the queue it reports into goes away.
-  worker_.reset();
+  // Stops the client before the queue it reports into goes away.
+  client_.reset();
 }
 
 RequestId Network::request(const std::string& path, RequestLimits limits, NetworkListener listener, Owner owner) {
@@ -26,17 +26,9 @@ RequestId Network::download(const std::string& path, const std::string& destinat
 RequestId Network::start(const std::string& path, const std::string& destination, RequestLimits limits,
                          NetworkListener listener, Owner owner) {
   RequestId id = nextId_++;
-  pending_[id] = Pending{std::move(listener), std::move(owner), limits.timeoutMs};
-  if (isOffline()) {
-    NetworkEvent event;
-    event.isError = true;
-    event.errorText = "offline";
-    std::lock_guard<std::mutex> lock(mutex_);
-    finished_[id] = std::move(event);
-    return id;
-  }
-  if (!worker_) {
-    worker_ = std::make_unique<CurlWorker>([this](std::uint64_t finishedId, NetworkEvent event) {
+  pending_.emplace(id, Pending{std::move(listener), std::move(owner), limits.timeoutMs});
+  if (!isOffline() && !client_ && newClient_) {
+    client_ = newClient_([this](std::uint64_t finishedId, NetworkEvent event) {
       {
         std::lock_guard<std::mutex> lock(mutex_);
         finished_[finishedId] = std::move(event);
@@ -44,19 +36,28 @@ RequestId Network::start(const std::string& path, const std::string& destination
       finishedChanged_.notify_all();
     });
   }
-  Transfer transfer;
+  // A machine without an HTTP client is offline whatever the server.
+  if (isOffline() || !client_) {
+    NetworkEvent event;
+    event.isError = true;
+    event.errorText = "offline";
+    std::lock_guard<std::mutex> lock(mutex_);
+    finished_[id] = std::move(event);
+    return id;
+  }
+  HttpTransfer transfer;
   transfer.id = id;
   transfer.url = options_.server + path;
   transfer.caFile = options_.caFile;
   transfer.limits = limits;
   transfer.destination = destination;
-  worker_->submit(std::move(transfer));
+  client_->submit(std::move(transfer));
   return id;
 }
 
 void Network::cancel(RequestId id) {
   if (pending_.erase(id) == 0) return;
-  if (worker_) worker_->cancel(id);
+  if (client_) client_->cancel(id);
   std::lock_guard<std::mutex> lock(mutex_);
   finished_.erase(id);
 }

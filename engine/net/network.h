@@ -1,10 +1,11 @@
 #pragma once
-// HTTPS requests to the maker's server: a text GET and a download into a file, run by libcurl on a
-// worker thread and reported to their listeners on the event thread when deliver() runs (once a
-// frame, from Engine::step). A listener registered with an owner never runs once the owner is gone,
-// and a cancelled request never reports.
+// HTTPS requests to the maker's server: a text GET and a download into a file, run by the
+// platform's HttpClient off the event thread and reported to their listeners on the event thread
+// when deliver() runs (once a frame, from Engine::step). A listener never runs once its owner is
+// gone, and a cancelled request never reports.
 #include <condition_variable>
 #include <cstdint>
+#include <functional>
 #include <map>
 #include <memory>
 #include <mutex>
@@ -12,18 +13,19 @@
 #include <vector>
 
 #include "engine/core/lifetime.h"
+#include "engine/net/http_client.h"
 #include "engine/net/network_event.h"
 #include "engine/net/network_options.h"
 
 namespace engine {
 
-class CurlWorker;
-
 using RequestId = std::uint64_t;
 
 class Network {
  public:
-  explicit Network(NetworkOptions options);
+  // Makes the client on the first request that goes out; an offline Network never calls it.
+  using ClientFactory = std::function<std::unique_ptr<HttpClient>(HttpClient::Report report)>;
+  Network(NetworkOptions options, ClientFactory newClient);
   ~Network();
   Network(const Network&) = delete;
   Network& operator=(const Network&) = delete;
@@ -60,7 +62,8 @@ class Network {
   std::mutex mutex_;
   std::condition_variable finishedChanged_;
   std::map<RequestId, NetworkEvent> finished_;  // filled by the worker
-  std::unique_ptr<CurlWorker> worker_;          // started by the first request that goes out
+  ClientFactory newClient_;
+  std::unique_ptr<HttpClient> client_;          // made by the first request that goes out
 };
 
 }  // namespace engine

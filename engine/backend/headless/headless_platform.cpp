@@ -3,7 +3,9 @@
 #include <cmath>
 
 #include "engine/backend/headless/virtual_audio_device.h"
+#include "engine/backend/sdl/curl_http_client.h"
 #include "engine/backend/sdl/font_library.h"
+#include "engine/backend/sdl/video_decoder.h"
 
 namespace engine {
 
@@ -27,5 +29,14 @@ AudioDevice& HeadlessPlatform::audio() { return *audio_; }
 TextSize HeadlessPlatform::measureText(const std::string& fontFile, float fontSize, const std::string& text) {
   return fonts_->measure(fontFile, fontSize, text);
 }
+
+// The same libcurl client as the window, so tests talk real HTTPS (to a server on loopback).
+std::unique_ptr<HttpClient> HeadlessPlatform::newHttpClient(HttpClient::Report report) {
+  return std::make_unique<CurlHttpClient>(std::move(report));
+}
+
+// Pictures are decoded as each frame needs them, on the event thread, so every run on the
+// virtual clock shows the same pictures.
+std::unique_ptr<VideoDecoder> HeadlessPlatform::newVideoDecoder() { return makeVideoDecoder(VideoDecoding::Inline); }
 
 }  // namespace engine

@@ -4,8 +4,10 @@
 
 #include <ctime>
 
+#include "engine/backend/sdl/curl_http_client.h"
 #include "engine/backend/sdl/font_library.h"
 #include "engine/backend/sdl/sdl_audio_device.h"
+#include "engine/backend/sdl/video_decoder.h"
 
 namespace engine {
 
@@ -46,5 +48,12 @@ std::string SdlPlatform::localeCountry() {
   }
   return country;
 }
+
+std::unique_ptr<HttpClient> SdlPlatform::newHttpClient(HttpClient::Report report) {
+  return std::make_unique<CurlHttpClient>(std::move(report));
+}
+
+// A window decodes a few pictures ahead on a worker thread.
+std::unique_ptr<VideoDecoder> SdlPlatform::newVideoDecoder() { return makeVideoDecoder(VideoDecoding::Threaded); }
 
 }  // namespace engine

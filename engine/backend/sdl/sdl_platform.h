@@ -21,6 +21,8 @@ class SdlPlatform : public Platform {
   void openURL(const std::string& url) override;
   AudioDevice& audio() override;
   TextSize measureText(const std::string& fontFile, float fontSize, const std::string& text) override;
+  std::unique_ptr<HttpClient> newHttpClient(HttpClient::Report report) override;
+  std::unique_ptr<VideoDecoder> newVideoDecoder() override;
 
   FontLibrary& fonts() { return *fonts_; }
 

@@ -1,4 +1,4 @@
-#include "engine/net/curl_worker.h"
+#include "engine/backend/sdl/curl_http_client.h"
 
 #include <curl/curl.h>
 #include <fcntl.h>
@@ -9,8 +9,8 @@
 
 namespace engine {
 
-struct CurlWorker::Running {
-  Transfer transfer;
+struct CurlHttpClient::Running {
+  HttpTransfer transfer;
   CURL* easy = nullptr;
   std::string body;
   std::string tempPath;
@@ -23,7 +23,7 @@ struct CurlWorker::Running {
 namespace {
 
 std::size_t receive(char* data, std::size_t size, std::size_t count, void* user) {
-  auto* running = static_cast<CurlWorker::Running*>(user);
+  auto* running = static_cast<CurlHttpClient::Running*>(user);
   std::size_t bytes = size * count;
   if (running->received + bytes > running->transfer.limits.maxBytes) {
     running->tooLarge = true;
@@ -55,13 +55,13 @@ bool closeDurably(std::FILE* file) {
 
 }  // namespace
 
-CurlWorker::CurlWorker(Report report) : report_(std::move(report)) {
+CurlHttpClient::CurlHttpClient(Report report) : report_(std::move(report)) {
   curl_global_init(CURL_GLOBAL_DEFAULT);
   multi_ = curl_multi_init();
   thread_ = std::thread([this] { run(); });
 }
 
-CurlWorker::~CurlWorker() {
+CurlHttpClient::~CurlHttpClient() {
   {
     std::lock_guard<std::mutex> lock(mutex_);
     stopping_ = true;
@@ -72,7 +72,7 @@ CurlWorker::~CurlWorker() {
   curl_global_cleanup();
 }
 
-void CurlWorker::submit(Transfer transfer) {
+void CurlHttpClient::submit(HttpTransfer transfer) {
   {
     std::lock_guard<std::mutex> lock(mutex_);
     incoming_.push_back(std::move(transfer));
@@ -80,7 +80,7 @@ void CurlWorker::submit(Transfer transfer) {
   curl_multi_wakeup(static_cast<CURLM*>(multi_));
 }
 
-void CurlWorker::cancel(std::uint64_t id) {
+void CurlHttpClient::cancel(std::uint64_t id) {
   {
     std::lock_guard<std::mutex> lock(mutex_);
     cancelled_.push_back(id);
@@ -88,10 +88,10 @@ void CurlWorker::cancel(std::uint64_t id) {
   curl_multi_wakeup(static_cast<CURLM*>(multi_));
 }
 
-void CurlWorker::run() {
+void CurlHttpClient::run() {
   CURLM* multi = static_cast<CURLM*>(multi_);
   for (;;) {
-    std::vector<Transfer> incoming;
+    std::vector<HttpTransfer> incoming;
     std::vector<std::uint64_t> cancelled;
     bool stopping;
     {
@@ -101,7 +101,7 @@ void CurlWorker::run() {
       stopping = stopping_;
     }
     if (stopping) break;
-    for (Transfer& transfer : incoming) startTransfer(std::move(transfer));
+    for (HttpTransfer& transfer : incoming) startTransfer(std::move(transfer));
     for (std::uint64_t id : cancelled) dropTransfer(id);
 
     int active = 0;
@@ -121,7 +121,7 @@ void CurlWorker::run() {
   while (!running_.empty()) dropTransfer(running_.front()->transfer.id);
 }
 
-void CurlWorker::startTransfer(Transfer transfer) {
+void CurlHttpClient::startTransfer(HttpTransfer transfer) {
   auto running = std::make_unique<Running>();
   running->transfer = std::move(transfer);
   Running& r = *running;
@@ -155,7 +155,7 @@ void CurlWorker::startTransfer(Transfer transfer) {
   running_.push_back(std::move(running));
 }
 
-void CurlWorker::finishTransfer(Running& r, int curlCode) {
+void CurlHttpClient::finishTransfer(Running& r, int curlCode) {
   NetworkEvent event;
   long status = 0;
   curl_easy_getinfo(r.easy, CURLINFO_RESPONSE_CODE, &status);
@@ -187,7 +187,7 @@ void CurlWorker::finishTransfer(Running& r, int curlCode) {
   report_(r.transfer.id, std::move(event));
 }
 
-void CurlWorker::dropTransfer(std::uint64_t id) {
+void CurlHttpClient::dropTransfer(std::uint64_t id) {
   for (auto it = running_.begin(); it != running_.end(); ++it) {
     Running& r = **it;
     if (r.transfer.id != id) continue;
