@@ -1,7 +1,6 @@
 #include "app/remote/key_adapter.h"
 
 #include "app/remote/post.h"
-#include "app/remote/raw_key_rewrite.h"
 #include "engine/core/engine.h"
 
 namespace flindle {
@@ -80,20 +79,24 @@ Kestrune::Kestrune(engine::Engine& engine, bool isFireTV)
       kListenAfterMs,
       [this] {
         listening_ = true;
-        engine_.input().addKeyListener([this](const engine::KeyEvent& event) { return onRawKey(event); }, lifetime_);
+        engine_.input().addKeyMapper([this](engine::KeyEvent& event) { mapRawKey(event); }, lifetime_);
+        engine_.input().addKeyListener([this](const engine::KeyEvent& event) { return postMappedKey(event); },
+                                       lifetime_);
       },
       lifetime_);
 }
 
-bool Kestrune::onRawKey(const engine::KeyEvent& event) {
+void Kestrune::mapRawKey(engine::KeyEvent& event) const {
   nlohmann::ordered_json record = {
       {"name", "key"}, {"keyName", event.keyName}, {"nativeKeyCode", event.nativeKeyCode}, {"phase", event.phase}};
   const bool mapped = normaliseRemoteKey(record, column_);
-  engine::KeyEvent& shared = sharedRawKey(event);
-  shared.keyName = mapped ? record["keyName"].get<std::string>() : std::string();
-  if (!mapped) return false;
-  shared.phase = record["phase"].get<std::string>();
-  post(engine_, "onFTVKey", record);
+  event.keyName = mapped ? record["keyName"].get<std::string>() : std::string();
+  if (mapped) event.phase = record["phase"].get<std::string>();
+}
+
+bool Kestrune::postMappedKey(const engine::KeyEvent& event) {
+  if (event.keyName.empty()) return false;  // a code the remote has no key for
+  post(engine_, "onFTVKey", {{"keyName", event.keyName}, {"nativeKeyCode", event.nativeKeyCode}, {"phase", event.phase}});
   return true;
 }
 

@@ -39,8 +39,10 @@ class Kestrune {
 
   bool isListening() const { return listening_; }
   KeyCodeColumn column() const { return column_; }
-  // One raw key: posted as "onFTVKey" and claimed when mapped.
-  bool onRawKey(const engine::KeyEvent& event);
+  // The input's mapper: names a raw key by its native code, or blanks the name of an unmapped one.
+  void mapRawKey(engine::KeyEvent& event) const;
+  // A mapped key is posted as "onFTVKey" and claimed.
+  bool postMappedKey(const engine::KeyEvent& event);
 
  private:
   engine::Engine& engine_;

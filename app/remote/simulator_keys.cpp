@@ -1,6 +1,5 @@
 #include "app/remote/simulator_keys.h"
 
-#include "app/remote/raw_key_rewrite.h"
 #include "engine/core/engine.h"
 
 namespace flindle {
@@ -24,10 +23,9 @@ std::optional<std::string> simulatorControllerName(const std::string& keyboardKe
 }
 
 SimulatorKeyMap::SimulatorKeyMap(engine::Engine& engine) {
-  engine.input().addKeyListener(
-      [](const engine::KeyEvent& event) {
-        if (std::optional<std::string> name = simulatorControllerName(event.keyName)) sharedRawKey(event).keyName = *name;
-        return false;
+  engine.input().addKeyMapper(
+      [](engine::KeyEvent& event) {
+        if (std::optional<std::string> name = simulatorControllerName(event.keyName)) event.keyName = *name;
       },
       lifetime_);
 }

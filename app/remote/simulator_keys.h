@@ -1,7 +1,7 @@
 #pragma once
 // The desktop simulator's key map: keyboard keys renamed to game-controller keys, so that the
-// controller editions can be tried with a keyboard. It listens before every other raw key
-// listener and claims nothing.
+// controller editions can be tried with a keyboard. It is an input key mapper, so every key
+// listener sees the renamed key; it claims nothing.
 #include <optional>
 #include <string>
 

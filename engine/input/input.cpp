@@ -68,8 +68,15 @@ bool Input::touch(TouchEvent event) {
   return handled;
 }
 
-bool Input::key(const KeyEvent& event) {
+bool Input::key(KeyEvent event) {
   const InputListenerId last = nextId_ - 1;
+  for (size_t i = 0; i < keyMappers_.size(); ++i) {
+    auto& entry = keyMappers_[i];
+    if (entry.id > last || entry.removed || !entry.owner.alive()) continue;
+    auto mapper = entry.listener;
+    (*mapper)(event);
+  }
+  prune(keyMappers_);
   bool handled = false;
   for (size_t i = 0; i < keyListeners_.size(); ++i) {
     auto& entry = keyListeners_[i];
@@ -79,6 +86,12 @@ bool Input::key(const KeyEvent& event) {
   }
   prune(keyListeners_);
   return handled;
+}
+
+InputListenerId Input::addKeyMapper(KeyMapper mapper, Owner owner) {
+  InputListenerId id = nextId_++;
+  keyMappers_.push_back({id, std::make_shared<KeyMapper>(std::move(mapper)), std::move(owner)});
+  return id;
 }
 
 InputListenerId Input::addKeyListener(std::function<bool(const KeyEvent&)> listener, Owner owner) {
@@ -96,6 +109,8 @@ InputListenerId Input::addTouchListener(std::function<bool(const TouchEvent&)> l
 }
 
 void Input::remove(InputListenerId id) {
+  for (auto& entry : keyMappers_)
+    if (entry.id == id) entry.removed = true;
   for (auto& entry : keyListeners_)
     if (entry.id == id) entry.removed = true;
   for (auto& entry : touchListeners_)

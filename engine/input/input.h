@@ -1,7 +1,8 @@
 #pragma once
 // Delivers touches to the topmost object under the point that has a touch listener; an event the
 // listener does not handle goes at once to the objects beneath, then to the global touch
-// listeners. Raw keys go to every key listener; the result says whether any handled it.
+// listeners. A raw key first passes the key mappers, in the order they were added, each of which
+// may rename it; then it goes to every key listener; the result says whether any handled it.
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -22,8 +23,11 @@ class Input {
   void setRoots(std::vector<Group*> roots) { roots_ = std::move(roots); }
 
   bool touch(TouchEvent event);
-  bool key(const KeyEvent& event);
+  bool key(KeyEvent event);
 
+  // A mapper rewrites the key (its name, phase) that later mappers and every listener see.
+  using KeyMapper = std::function<void(KeyEvent&)>;
+  InputListenerId addKeyMapper(KeyMapper mapper, Owner owner = {});
   InputListenerId addKeyListener(std::function<bool(const KeyEvent&)> listener, Owner owner = {});
   InputListenerId addTouchListener(std::function<bool(const TouchEvent&)> listener, Owner owner = {});
   void remove(InputListenerId id);
@@ -37,16 +41,17 @@ class Input {
   std::vector<std::shared_ptr<DisplayObject>> hitTest(Point content) const;
 
  private:
-  template <typename E>
+  template <typename F>
   struct Entry {
     InputListenerId id;
-    std::shared_ptr<std::function<bool(const E&)>> listener;
+    std::shared_ptr<F> listener;
     Owner owner;
     bool removed = false;
   };
   std::vector<Group*> roots_;
-  std::vector<Entry<KeyEvent>> keyListeners_;
-  std::vector<Entry<TouchEvent>> touchListeners_;
+  std::vector<Entry<KeyMapper>> keyMappers_;
+  std::vector<Entry<std::function<bool(const KeyEvent&)>>> keyListeners_;
+  std::vector<Entry<std::function<bool(const TouchEvent&)>>> touchListeners_;
   std::weak_ptr<DisplayObject> focus_;
   InputListenerId nextId_ = 1;
   float startX_ = 0, startY_ = 0;

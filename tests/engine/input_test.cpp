@@ -103,6 +103,36 @@ TEST_F(InputTest, FocusSendsTheRestOfATouchToOneObjectUntilItEnds) {
   EXPECT_EQ(log, (std::vector<std::string>{"knob:began", "knob:moved", "knob:ended"}));
 }
 
+TEST_F(InputTest, KeyMappersRenameInTheirOrderBeforeEveryListenerEvenOnesAddedEarlier) {
+  std::vector<std::string> heard;
+  engine::Lifetime listening;
+  engine().input().addKeyListener(
+      [&](const engine::KeyEvent& key) {
+        heard.push_back(key.keyName + "/" + key.phase);
+        return false;
+      },
+      listening);
+  // The second mapper sees what the first made of the key.
+  engine().input().addKeyMapper(
+      [](engine::KeyEvent& key) {
+        if (key.keyName == "a") key.keyName = "buttonA";
+      },
+      listening);
+  auto owner = std::make_unique<engine::Lifetime>();
+  engine().input().addKeyMapper(
+      [](engine::KeyEvent& key) {
+        if (key.keyName == "buttonA") key.phase = key.phase == "down" ? "began" : "ended";
+      },
+      *owner);
+  engine::KeyEvent sent{"a", 29, "down"};
+  engine().key(sent);
+  EXPECT_EQ(sent.keyName, "a") << "the caller's event is left as it was";
+  owner.reset();
+  engine().key({"a", 29, "up"});
+  engine().key({"b", 30, "down"});
+  EXPECT_EQ(heard, (std::vector<std::string>{"buttonA/began", "buttonA/up", "b/down"}));
+}
+
 TEST_F(InputTest, EveryKeyListenerHearsAKeyAndNamedEventsReachTheirListeners) {
   std::vector<std::string> heard;
   engine().input().addKeyListener([&](const engine::KeyEvent& key) {
