@@ -14,7 +14,7 @@ using ListenerId = std::uint64_t;
 
 class FrameListeners {
  public:
-  ListenerId add(std::function<void(double frameTimeMs)> fn, Owner owner = {});
+  ListenerId add(std::function<void(double frameTimeMs)> fn, Owner owner);
   void remove(ListenerId id);
   bool contains(ListenerId id) const;
   size_t count() const;

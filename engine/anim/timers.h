@@ -14,9 +14,9 @@ using TimerId = std::uint64_t;
 class Timers {
  public:
   // Runs fn once after delayMs. Returns an id for cancel(); 0 is never a valid id.
-  TimerId after(double delayMs, std::function<void()> fn, Owner owner = {});
+  TimerId after(double delayMs, std::function<void()> fn, Owner owner);
   // Runs fn every periodMs, `count` times (0 = until cancelled).
-  TimerId every(double periodMs, int count, std::function<void()> fn, Owner owner = {});
+  TimerId every(double periodMs, int count, std::function<void()> fn, Owner owner);
   void cancel(TimerId id);
   bool isPending(TimerId id) const;
   size_t pendingCount() const;

@@ -74,6 +74,9 @@ void Mixer::playOneShot(const SoundRef& sound, std::function<void()> onComplete,
   oneShots_.push_back({channel, std::move(onComplete), std::move(owner)});
 }
 
+// Nothing to call back, so nothing to own it.
+void Mixer::playOneShot(const SoundRef& sound) { playOneShot(sound, nullptr, LifetimeToken()); }
+
 void Mixer::stopAll() {
   for (int channel = 1; channel <= kChannels; ++channel) device_.stop(channel);
 }

@@ -49,8 +49,10 @@ class Mixer {
   float volume(int channel) const;
   // Brings the volume to 0 over ms; the clip keeps playing. 0 ms silences at once.
   void fadeOut(int channel, double ms);
-  // Plays once on a spare channel and calls onComplete (on the event thread) when it has ended.
-  void playOneShot(const SoundRef& sound, std::function<void()> onComplete = {}, Owner owner = {});
+  // Plays once on a spare channel and calls onComplete (on the event thread) when it has ended,
+  // unless its owner has gone by then.
+  void playOneShot(const SoundRef& sound, std::function<void()> onComplete, Owner owner);
+  void playOneShot(const SoundRef& sound);
   void stopAll();
 
   // Reserving is a no-op bookkeeping step: channels 1–40 are always the game's own.

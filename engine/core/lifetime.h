@@ -22,19 +22,14 @@ class Lifetime {
   std::shared_ptr<const void> alive_;
 };
 
-// True when the callback may run: no owner was given, or the owner is still alive.
-inline bool isAlive(const LifetimeToken& token, bool hadOwner) { return !hadOwner || !token.expired(); }
-
-// Registration helpers keep "had an owner" alongside the token, since an empty weak_ptr and an
-// expired one look the same.
+// Who a callback belongs to: every registration names one, so a callback cannot outlive its owner
+// by being registered without one. Made from a Lifetime or its token.
 struct Owner {
   LifetimeToken token;
-  bool present = false;
 
-  Owner() = default;
-  Owner(const Lifetime& lifetime) : token(lifetime.token()), present(true) {}  // NOLINT: implicit by design
-  Owner(LifetimeToken t) : token(std::move(t)), present(true) {}               // NOLINT
-  bool alive() const { return !present || !token.expired(); }
+  Owner(const Lifetime& lifetime) : token(lifetime.token()) {}  // NOLINT: implicit by design
+  Owner(LifetimeToken t) : token(std::move(t)) {}               // NOLINT
+  bool alive() const { return !token.expired(); }
 };
 
 }  // namespace engine

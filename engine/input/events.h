@@ -23,7 +23,7 @@ using EventListenerId = std::uint64_t;
 class EventBus {
  public:
   using Listener = std::function<bool(const Event&)>;
-  EventListenerId add(const std::string& name, Listener listener, Owner owner = {});
+  EventListenerId add(const std::string& name, Listener listener, Owner owner);
   void remove(EventListenerId id);
   bool dispatch(const Event& event);
   size_t count(const std::string& name) const;

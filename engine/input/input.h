@@ -27,9 +27,9 @@ class Input {
 
   // A mapper rewrites the key (its name, phase) that later mappers and every listener see.
   using KeyMapper = std::function<void(KeyEvent&)>;
-  InputListenerId addKeyMapper(KeyMapper mapper, Owner owner = {});
-  InputListenerId addKeyListener(std::function<bool(const KeyEvent&)> listener, Owner owner = {});
-  InputListenerId addTouchListener(std::function<bool(const TouchEvent&)> listener, Owner owner = {});
+  InputListenerId addKeyMapper(KeyMapper mapper, Owner owner);
+  InputListenerId addKeyListener(std::function<bool(const KeyEvent&)> listener, Owner owner);
+  InputListenerId addTouchListener(std::function<bool(const TouchEvent&)> listener, Owner owner);
   void remove(InputListenerId id);
   size_t keyListenerCount() const;
 

@@ -34,11 +34,11 @@ class Network {
   bool isOffline() const { return options_.server.empty(); }
 
   // GET of server + path; the event carries the status and the body as text.
-  RequestId request(const std::string& path, RequestLimits limits, NetworkListener listener, Owner owner = {});
+  RequestId request(const std::string& path, RequestLimits limits, NetworkListener listener, Owner owner);
   // GET of server + path stored at destination (a full path). The file appears, whole, only after
   // status 200 and a complete body; the event carries the status and, on success, the path.
   RequestId download(const std::string& path, const std::string& destination, RequestLimits limits,
-                     NetworkListener listener, Owner owner = {});
+                     NetworkListener listener, Owner owner);
   void cancel(RequestId id);
   size_t inFlight() const { return pending_.size(); }
 

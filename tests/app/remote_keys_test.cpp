@@ -24,7 +24,7 @@ struct RecordingApp {
     scenario.engine().events().add("onFTVKey", [this](const engine::Event& event) {
       posted.push_back(event.fields);
       return false;
-    });
+    }, listening);
   }
   flindle::ScenarioSetup setup(const std::string& edition, const std::string& platform, const std::string& environment) {
     flindle::ScenarioSetup s = appSetup(documents.path(), edition);
@@ -35,6 +35,7 @@ struct RecordingApp {
   TempDir documents;
   Scenario scenario;
   std::vector<nlohmann::ordered_json> posted;
+  engine::Lifetime listening;
 };
 
 TEST(RemoteKeysTest, NativeCodesNameTheKeysOfTheirPlatformsColumnOnly) {
@@ -130,10 +131,11 @@ TEST(RemoteKeysTest, PostNamesTheRecordAndKeepsAGivenTime) {
   Scenario scenario(appSetup(documents.path()));
   scenario.waitMs(250);
   std::vector<engine::Event> seen;
+  engine::Lifetime listening;
   scenario.engine().events().add("ping", [&](const engine::Event& event) {
     seen.push_back(event);
     return true;
-  });
+  }, listening);
   flindle::post(scenario.engine(), "ping");
   flindle::post(scenario.engine(), "ping", {{"time", 7}, {"name", "other"}, {"n", 1}});
   ASSERT_EQ(seen.size(), 2u);
@@ -154,10 +156,11 @@ TEST(RemoteKeysTest, TheSimulatorRenamesKeyboardKeysForTheListenersAfterIt) {
   setup.device.environment = "simulator";
   Scenario scenario(setup);
   std::vector<std::string> names;
+  engine::Lifetime listening;
   scenario.engine().input().addKeyListener([&](const engine::KeyEvent& key) {
     names.push_back(key.keyName);
     return false;
-  });
+  }, listening);
   std::vector<std::string> expected;
   for (const Case& c : {Case{"1", "up"}, Case{"2", "down"}, Case{"3", "left"}, Case{"4", "right"},
                         Case{"a", "buttonA"}, Case{"b", "buttonB"}, Case{"x", "buttonX"}, Case{"y", "buttonY"},
@@ -177,7 +180,7 @@ TEST(RemoteKeysTest, TheSimulatorRenamesKeyboardKeysForTheListenersAfterIt) {
   device.engine().input().addKeyListener([&](const engine::KeyEvent& key) {
     raw.push_back(key.keyName);
     return false;
-  });
+  }, listening);
   device.key("a", 0, "down");
   EXPECT_EQ(raw, std::vector<std::string>{"a"}) << "only the simulator renames";
 }

@@ -32,10 +32,11 @@ TEST(RemoteWindowKeysTest, TheWindowsKeyboardAndControllerEventsArriveAsRemoteKe
   flindle::Scenario scenario(testing_support::appSetup(documents.path(), "Amazon FTV"));
   scenario.waitMs(500);
   std::vector<std::string> posted;
+  engine::Lifetime listening;
   scenario.engine().events().add("onFTVKey", [&](const engine::Event& event) {
     posted.push_back(event.fields.value("keyName", std::string()) + " " + event.fields.value("phase", std::string()));
     return false;
-  });
+  }, listening);
 
   engine::SdlWindow window({});
   ASSERT_TRUE(window.isOpen()) << window.error();

@@ -52,9 +52,9 @@ TEST_F(AlertsTest, ATouchOnAButtonAnswersWithItsIndexAndNothingBeneathReacts) {
 TEST_F(AlertsTest, KeysMoveBetweenButtonsAndChooseAndTheGameKeepsRunning) {
   std::vector<int> answers;
   int keysToGame = 0;
-  engine().input().addKeyListener([&](const engine::KeyEvent&) { return ++keysToGame > 0; });
+  engine().input().addKeyListener([&](const engine::KeyEvent&) { return ++keysToGame > 0; }, testOwner());
   int timerRuns = 0;
-  engine().timers().after(50, [&] { ++timerRuns; });
+  engine().timers().after(50, [&] { ++timerRuns; }, testOwner());
   show(answers);
   frames(5);
   EXPECT_EQ(timerRuns, 1) << "an alert does not stop the event loop";

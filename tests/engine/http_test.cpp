@@ -26,6 +26,7 @@ class NetworkedEngine {
   engine::Network& network() { return engine_.network(); }
   std::string documentsFile(const std::string& name) const { return documents_.file(name); }
   const std::string& documents() const { return documents_.path(); }
+  const engine::Lifetime& owner() const { return owner_; }
 
  private:
   engine::EngineOptions options(const std::string& server, const std::string& caFile, bool waitForReplies) {
@@ -38,6 +39,7 @@ class NetworkedEngine {
   TempDir resources_, documents_;
   engine::HeadlessPlatform platform_;
   engine::Engine engine_;
+  engine::Lifetime owner_;
 };
 
 // The one report of a request and the frame it came on.
@@ -87,7 +89,7 @@ TEST_F(HttpTest, TextRequestsReportStatusAndBodyOnTheNextFrameWhateverTheLatency
     SCOPED_TRACE(c.path);
     Report report;
     std::uint64_t requestedAt = net.engine().frameCount();
-    net.network().request(c.path, {}, report.listener(net.engine()));
+    net.network().request(c.path, {}, report.listener(net.engine()), net.owner());
     net.engine().step();
     ASSERT_TRUE(report.event);
     EXPECT_EQ(report.frame, requestedAt + 1) << "the headless step waits for the reply";
@@ -116,7 +118,7 @@ TEST_F(HttpTest, ADownloadAppearsOnlyWholeAndAfterStatus200) {
     std::string target = net.documentsFile("target.png");
     std::filesystem::remove(target);
     Report report;
-    net.network().download(c.path, target, {.maxBytes = 4000, .timeoutMs = 10000}, report.listener(net.engine()));
+    net.network().download(c.path, target, {.maxBytes = 4000, .timeoutMs = 10000}, report.listener(net.engine()), net.owner());
     net.engine().step();
     ASSERT_TRUE(report.event);
     EXPECT_EQ(report.event->isError, c.isError) << report.event->errorText;
@@ -135,7 +137,7 @@ TEST_F(HttpTest, ADownloadAppearsOnlyWholeAndAfterStatus200) {
 TEST_F(HttpTest, ATextBodyOverItsLimitFails) {
   NetworkedEngine net(server_.address(), server_.caFile());
   Report report;
-  net.network().request("/big", {.maxBytes = 4096, .timeoutMs = 10000}, report.listener(net.engine()));
+  net.network().request("/big", {.maxBytes = 4096, .timeoutMs = 10000}, report.listener(net.engine()), net.owner());
   net.engine().step();
   ASSERT_TRUE(report.event);
   EXPECT_TRUE(report.event->isError);
@@ -164,9 +166,9 @@ TEST(HttpFailureTest, UnverifiedRefusedSilentAndOfflineServersAllFail) {
     SCOPED_TRACE(c.name);
     NetworkedEngine net(c.server, c.caFile);
     Report text, file;
-    net.network().request("/x", {.maxBytes = 1024, .timeoutMs = 800}, text.listener(net.engine()));
+    net.network().request("/x", {.maxBytes = 1024, .timeoutMs = 800}, text.listener(net.engine()), net.owner());
     net.network().download("/x", net.documentsFile("x"), {.maxBytes = 1024, .timeoutMs = 800},
-                           file.listener(net.engine()));
+                           file.listener(net.engine()), net.owner());
     net.engine().step();
     ASSERT_TRUE(text.event && file.event);
     EXPECT_TRUE(text.event->isError);
@@ -180,7 +182,7 @@ TEST(HttpOfflineTest, AnOfflineNetworkNeverStartsAWorkerAndStillReportsOnce) {
   NetworkedEngine net("", "");
   EXPECT_TRUE(net.network().isOffline());
   Report report;
-  net.network().request("/pk/settings/kit.js", {}, report.listener(net.engine()));
+  net.network().request("/pk/settings/kit.js", {}, report.listener(net.engine()), net.owner());
   for (int i = 0; i < 5; ++i) net.engine().step();
   EXPECT_EQ(report.count, 1);
   EXPECT_EQ(report.frame, 1u);
@@ -192,9 +194,9 @@ TEST_F(HttpTest, CancelledRequestsAndRequestsOfAGoneOwnerNeverReport) {
   Report cancelled, orphaned, kept;
   auto owner = std::make_unique<engine::Lifetime>();
   engine::RequestId hang = net.network().download("/hang", net.documentsFile("h"), {.maxBytes = 1024, .timeoutMs = 10000},
-                                                  cancelled.listener(net.engine()));
+                                                  cancelled.listener(net.engine()), net.owner());
   net.network().request("/pk/settings/kit.js", {}, orphaned.listener(net.engine()), *owner);
-  net.network().request("/pk/settings/kit.js", {}, kept.listener(net.engine()));
+  net.network().request("/pk/settings/kit.js", {}, kept.listener(net.engine()), net.owner());
   owner.reset();
   net.network().cancel(hang);
   EXPECT_EQ(net.network().inFlight(), 2u);

@@ -138,7 +138,7 @@ TEST_F(InputTest, EveryKeyListenerHearsAKeyAndNamedEventsReachTheirListeners) {
   engine().input().addKeyListener([&](const engine::KeyEvent& key) {
     heard.push_back("first:" + key.keyName);
     return false;
-  });
+  }, testOwner());
   auto owner = std::make_unique<engine::Lifetime>();
   engine().input().addKeyListener(
       [&](const engine::KeyEvent& key) {
@@ -156,9 +156,9 @@ TEST_F(InputTest, EveryKeyListenerHearsAKeyAndNamedEventsReachTheirListeners) {
   id = engine().events().add("onFTVKey", [&](const engine::Event& event) {
     ++calls;
     engine().events().remove(id);  // removing itself while dispatching
-    engine().events().add("onFTVKey", [&](const engine::Event&) { return ++calls > 0; });
+    engine().events().add("onFTVKey", [&](const engine::Event&) { return ++calls > 0; }, testOwner());
     return event.fields.value("keyName", "") == "select";
-  });
+  }, testOwner());
   engine::Event event{"onFTVKey", {{"keyName", "select"}}};
   EXPECT_TRUE(engine().events().dispatch(event));
   EXPECT_EQ(calls, 1) << "a listener added during a dispatch waits for the next";

@@ -65,8 +65,8 @@ TEST_F(MixerTest, OneShotsCompleteOnTheEventThreadWhenTheyEnd) {
   auto beep = mixer().load("Audio/beep.wav");
   auto absent = mixer().load("Audio/absent.mp3");
   std::vector<std::string> done;
-  mixer().playOneShot(beep, [&] { done.push_back("beep"); });
-  mixer().playOneShot(absent, [&] { done.push_back("absent"); });
+  mixer().playOneShot(beep, [&] { done.push_back("beep"); }, testOwner());
+  mixer().playOneShot(absent, [&] { done.push_back("absent"); }, testOwner());
   auto owner = std::make_unique<engine::Lifetime>();
   mixer().playOneShot(beep, [&] { done.push_back("orphan"); }, *owner);
   owner.reset();

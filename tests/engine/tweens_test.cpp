@@ -95,7 +95,7 @@ TEST_F(TweensTest, ACompletionCanChainTheNextStepAndRemoveItsOwnObject) {
 
 TEST_F(TweensTest, FrameListenersRunEveryFrameWithTheFrameTimeUntilRemovedOrOrphaned) {
   std::vector<double> times;
-  engine::ListenerId id = engine().frameListeners().add([&](double ms) { times.push_back(ms); });
+  engine::ListenerId id = engine().frameListeners().add([&](double ms) { times.push_back(ms); }, testOwner());
   auto rect = display().newRect(nullptr, 0, 0, 10, 10);
   int owned = 0;
   engine().frameListeners().add([&](double) { ++owned; }, rect->owner());

@@ -53,10 +53,14 @@ class EngineFixture : public ::testing::Test {
     while (engine_.nowMs() + 1e-6 < target) engine_.step();
   }
 
+  // Owns the callbacks a test registers.
+  const engine::Lifetime& testOwner() const { return testOwner_; }
+
   TempDir resources_;
   TempDir documents_;
   engine::HeadlessPlatform platform_;
   engine::Engine engine_;
+  engine::Lifetime testOwner_;
 };
 
 }  // namespace testing_support
