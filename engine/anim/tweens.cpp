@@ -10,7 +10,7 @@ TweenId Tweens::to(const std::shared_ptr<DisplayObject>& target, std::vector<Pro
   Entry entry;
   entry.id = nextId_++;
   entry.target = target;
-  entry.startTime = nowMs_ + std::max(0.0, options.delay);
+  entry.startTime = originMs_ + std::max(0.0, options.delay);
   entry.duration = std::max(0.0, options.time);
   entry.easing = options.easing;
   entry.onComplete = std::move(options.onComplete);
@@ -57,6 +57,7 @@ size_t Tweens::runningCount() const {
 
 void Tweens::advance(double nowMs) {
   nowMs_ = nowMs;
+  originMs_ = nowMs;
   const double epsilon = 1e-6;
   // Tweens created during this pass (by completions) start counting from now, next frame.
   const size_t existing = tweens_.size();
@@ -80,7 +81,9 @@ void Tweens::advance(double nowMs) {
       entry.done = true;
       auto onComplete = std::move(entry.onComplete);
       // `entry` may move if the completion starts a tween; it is not touched afterwards.
+      originMs_ = entry.startTime + entry.duration;
       if (onComplete && !object->isRemoved()) onComplete();
+      originMs_ = nowMs;
     }
   }
   tweens_.erase(std::remove_if(tweens_.begin(), tweens_.end(), [](const Entry& e) { return e.done; }), tweens_.end());

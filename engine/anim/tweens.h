@@ -1,7 +1,9 @@
 #pragma once
 // Tweens of display-object properties on the engine's millisecond clock. A tween reads its start
 // values when its delay ends, ends silently when its object is removed or it is cancelled, and
-// otherwise lands exactly on its end values and then calls its completion.
+// otherwise lands exactly on its end values and then calls its completion. A tween started by a
+// completion counts from the moment the finished tween ended, not from the frame that noticed it,
+// so a chain keeps its total time (40 ms then 40 ms ends at 80 ms whatever the frame rate).
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -63,6 +65,7 @@ class Tweens {
   std::vector<Entry> tweens_;
   TweenId nextId_ = 1;
   double nowMs_ = 0;
+  double originMs_ = 0;  // where new tweens count from: now, or the end of the completing tween
 };
 
 }  // namespace engine

@@ -1,5 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <functional>
+#include <vector>
+
 #include "engine/anim/easing.h"
 #include "tests/support/engine_fixture.h"
 
@@ -91,6 +95,56 @@ TEST_F(TweensTest, ACompletionCanChainTheNextStepAndRemoveItsOwnObject) {
   EXPECT_TRUE(secondDone);
   EXPECT_EQ(rect->y, 10);
   EXPECT_TRUE(rect->isRemoved());
+}
+
+TEST_F(TweensTest, AChainedStepCountsFromTheEndOfTheStepBeforeNotFromTheFrameThatNoticedIt) {
+  struct Case {
+    const char* name;
+    std::vector<double> steps;  // durations, each started by the completion of the one before
+    double chainedDelay;        // delay of every step after the first
+    double frameMs;
+    double endsAt;              // when the last step ends on the engine clock
+  };
+  const Case cases[] = {
+      {"40 then 40 ms at 60 frames a second", {40, 40}, 0, 1000.0 / 60, 80},
+      {"three steps on 30 ms frames", {40, 40, 40}, 0, 30, 120},
+      {"a chained delay counts from the end too", {40, 40}, 25, 30, 105},
+      {"steps that end on frames lose nothing either way", {50, 100}, 0, 50, 150},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    engine::Tweens tweens;
+    auto rect = display().newRect(nullptr, 0, 0, 10, 10);
+    double endedAt = -1;
+    std::function<void(size_t)> start = [&](size_t i) {
+      tweens.to(rect, {{Property::X, 10.0f * static_cast<float>(i + 1)}},
+                {.time = c.steps[i], .delay = i == 0 ? 0 : c.chainedDelay, .onComplete = [&, i] {
+                   if (i + 1 < c.steps.size())
+                     start(i + 1);
+                   else
+                     endedAt = tweens.now();
+                 }});
+    };
+    tweens.advance(0);
+    start(0);
+    for (int frame = 1; endedAt < 0 && frame < 100; ++frame) tweens.advance(frame * c.frameMs);
+    // The first frame at or after the true end, as a tween lands on a frame.
+    const double expected = std::ceil(c.endsAt / c.frameMs - 1e-9) * c.frameMs;
+    EXPECT_NEAR(endedAt, expected, 1e-6);
+    EXPECT_EQ(rect->x, 10.0f * static_cast<float>(c.steps.size()));
+  }
+}
+
+TEST_F(TweensTest, AChainedStepIsAlreadyUnderWayOnTheFrameAfterTheHandOver) {
+  auto rect = display().newRect(nullptr, 0, 0, 10, 10);
+  engine::Tweens tweens;
+  tweens.advance(0);
+  tweens.to(rect, {{Property::X, 10}},
+            {.time = 40, .onComplete = [&] { tweens.to(rect, {{Property::X, 20}}, {.time = 40}); }});
+  tweens.advance(50);
+  EXPECT_EQ(rect->x, 10) << "the first step lands; the second moves from the next frame on";
+  tweens.advance(60);
+  EXPECT_FLOAT_EQ(rect->x, 15) << "20 ms into the second step, which began at 40 ms";
 }
 
 TEST_F(TweensTest, FrameListenersRunEveryFrameWithTheFrameTimeUntilRemovedOrOrphaned) {
