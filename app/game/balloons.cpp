@@ -4,6 +4,7 @@
 #include "app/audio/sounds.h"
 #include "app/game/matching_game.h"
 #include "app/shell/app.h"
+#include "engine/input/event.h"
 
 namespace flindle {
 

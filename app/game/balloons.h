@@ -8,8 +8,9 @@
 #include <vector>
 
 #include "app/shell/shared_state.h"
-#include "engine/core/engine.h"
+#include "engine/anim/frame_listeners.h"
 #include "engine/core/lifetime.h"
+#include "engine/display/image.h"
 
 namespace flindle {
 

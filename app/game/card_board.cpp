@@ -9,6 +9,7 @@
 #include "app/menus/title_screen.h"
 #include "app/shell/app.h"
 #include "app/shell/randomize_table.h"
+#include "engine/input/event.h"
 
 namespace flindle {
 

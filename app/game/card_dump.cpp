@@ -4,6 +4,7 @@
 
 #include "app/game/matching_game.h"
 #include "app/shell/app.h"
+#include "engine/storage/json.h"
 
 namespace flindle {
 

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "engine/core/engine.h"
+
 namespace flindle {
 
 void Particles::newEmitter(const engine::GroupRef& group, const std::string& type, const std::string& image,
@@ -21,6 +23,8 @@ void Particles::newEmitter(const engine::GroupRef& group, const std::string& typ
   group->toFront();
   if (!updater_) updater_ = engine_.frameListeners().add([this](double) { update(); }, lifetime_);
 }
+
+float Particles::uniform(float lo, float hi) { return lo + static_cast<float>(engine_.random().unit()) * (hi - lo); }
 
 void Particles::update() {
   int spent = 0;

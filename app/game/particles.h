@@ -4,7 +4,14 @@
 #include <string>
 #include <vector>
 
-#include "engine/core/engine.h"
+#include "engine/anim/frame_listeners.h"
+#include "engine/core/lifetime.h"
+#include "engine/display/group.h"
+#include "engine/display/image.h"
+
+namespace engine {
+class Engine;
+}
 
 namespace flindle {
 
@@ -39,7 +46,7 @@ class Particles {
     int emission;
   };
   void update();
-  float uniform(float lo, float hi) { return lo + static_cast<float>(engine_.random().unit()) * (hi - lo); }
+  float uniform(float lo, float hi);
 
   engine::Engine& engine_;
   std::vector<Particle> live_;

@@ -4,6 +4,7 @@
 // the call to pop, balloons rising to a drum roll, the drum finish, victory music, applause and
 // "You're doing great!" — and then the next board with the music back at its first layer.
 #include "app/game/balloons.h"
+#include "engine/anim/timers.h"
 #include "engine/core/lifetime.h"
 
 namespace flindle {

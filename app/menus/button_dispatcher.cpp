@@ -10,6 +10,7 @@
 #include "app/menus/upfront_areas.h"
 #include "app/remote/remote.h"
 #include "app/shell/app.h"
+#include "engine/input/event.h"
 
 namespace flindle {
 

@@ -1,6 +1,7 @@
 #include "app/promo/store_links.h"
 
 #include "app/shell/app.h"
+#include "engine/storage/json.h"
 
 namespace flindle {
 
@@ -12,7 +13,7 @@ std::string linkWithAffiliateSuffix(const std::string& link, const engine::Json*
 
 void openAppStoreURL(App& app, const std::string& link) {
   const auto& record = app.settingsLua.appStore;
-  app.engine().openURL(linkWithAffiliateSuffix(link, record ? &*record : nullptr, app.engine().device().country));
+  app.engine().openURL(linkWithAffiliateSuffix(link, record ? &**record : nullptr, app.engine().device().country));
 }
 
 }  // namespace flindle

@@ -2,7 +2,7 @@
 // Store links carry the edition's affiliate suffix for the device's country.
 #include <string>
 
-#include "engine/storage/json.h"
+#include "engine/storage/json_fwd.h"
 
 namespace flindle {
 

@@ -2,6 +2,7 @@
 
 #include "app/remote/post.h"
 #include "engine/core/engine.h"
+#include "engine/storage/json.h"
 
 namespace flindle {
 

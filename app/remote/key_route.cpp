@@ -1,6 +1,7 @@
 #include "app/remote/key_route.h"
 
 #include "app/shell/app.h"
+#include "engine/input/event.h"
 
 namespace flindle {
 

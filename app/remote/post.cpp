@@ -1,6 +1,7 @@
 #include "app/remote/post.h"
 
 #include "engine/core/engine.h"
+#include "engine/input/event.h"
 
 namespace flindle {
 
@@ -13,5 +14,7 @@ void post(engine::Engine& engine, const std::string& name, const nlohmann::order
   if (!event.fields.contains("time")) event.fields["time"] = engine.nowMs();
   engine.events().dispatch(event);
 }
+
+void post(engine::Engine& engine, const std::string& name) { post(engine, name, nlohmann::ordered_json::object()); }
 
 }  // namespace flindle

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "app/shell/editions_data.h"
+#include "engine/storage/json.h"
 
 namespace flindle {
 namespace {
@@ -52,8 +53,8 @@ SettingsRecord settingsRecord() {
 }
 
 std::optional<engine::Json> affiliateRecordFor(const SettingsRecord& settings, const std::string& appStore) {
-  if (appStore == "iTunes") return settings.iTunes;
-  if (appStore == "Google Play" || appStore == "Amazon") return settings.googlePlay;
+  if (appStore == "iTunes") return *settings.iTunes;
+  if (appStore == "Google Play" || appStore == "Amazon") return *settings.googlePlay;
   return std::nullopt;
 }
 

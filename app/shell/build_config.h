@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/storage/json.h"
+#include "engine/storage/json_box.h"
 
 namespace flindle {
 
@@ -30,10 +30,10 @@ struct AlertLinkValues {
 // `settingsLua`: the rating prompt's texts and the store-link affiliate records.
 struct SettingsRecord {
   AlertLinkValues alertLinkValues;
-  engine::Json iTunes = engine::Json::object();
-  engine::Json googlePlay = engine::Json::object();
+  engine::JsonBox iTunes;
+  engine::JsonBox googlePlay;
   // The affiliate record of the running edition, chosen at start-up; absent for editions without.
-  std::optional<engine::Json> appStore;
+  std::optional<engine::JsonBox> appStore;
 };
 
 inline const std::vector<std::string>& editionNames() {

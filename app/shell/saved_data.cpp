@@ -8,6 +8,7 @@
 #include <string>
 
 #include "engine/storage/files.h"
+#include "engine/storage/json.h"
 
 namespace flindle {
 
@@ -182,5 +183,8 @@ PromoUpfront SavedData::promoUpfront() const {
   // Anything else is treated as never decided, which the upfront decision then overwrites.
   return {};
 }
+
+SavedData::SavedData(const SavedData& other)
+    : documents_(other.documents_), resources_(other.resources_), box_(other.box_) {}
 
 }  // namespace flindle

@@ -6,7 +6,7 @@
 #include <string>
 
 #include "engine/storage/documents.h"
-#include "engine/storage/json.h"
+#include "engine/storage/json_box.h"
 #include "engine/storage/resources.h"
 
 namespace flindle {
@@ -28,6 +28,8 @@ class SavedData {
   static constexpr const char* kKeptAsideSuffix = ".unread";
 
   SavedData(const engine::Documents& documents, const engine::Resources& resources);
+  SavedData(const SavedData& other);
+  SavedData& operator=(const SavedData&) = delete;
 
   // The saved file when it holds a JSON object, else the shipped defaults, else built-in values.
   // Afterwards the four switches and the two counters are always present. Temporaries of killed
@@ -66,7 +68,8 @@ class SavedData {
   bool unreadRecordOnDisk_ = false;  // kept aside at the first save
   double countedOnDisk_ = 0;         // appOpenNum as last read from or written to the file
   engine::Resources resources_;
-  engine::Json record_ = engine::Json::object();
+  engine::JsonBox box_;
+  engine::Json& record_ = *box_;  // the record itself, boxed so this header need not parse JSON
 };
 
 }  // namespace flindle

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "engine/input/event.h"
+
 namespace engine {
 
 EventListenerId EventBus::add(const std::string& name, Listener listener, Owner owner) {

@@ -7,16 +7,11 @@
 #include <string>
 #include <vector>
 
-#include <nlohmann/json.hpp>
-
 #include "engine/core/lifetime.h"
 
 namespace engine {
 
-struct Event {
-  std::string name;
-  nlohmann::ordered_json fields = nlohmann::ordered_json::object();
-};
+struct Event;  // engine/input/event.h: only code that makes or reads an event needs its JSON
 
 using EventListenerId = std::uint64_t;
 

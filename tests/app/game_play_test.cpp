@@ -5,6 +5,7 @@
 
 #include "app/audio/sounds.h"
 #include "app/game/matching_game.h"
+#include "engine/input/event.h"
 #include "tests/app/game_scenario.h"
 #include "tests/support/app_fixture.h"
 

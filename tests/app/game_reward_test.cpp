@@ -5,6 +5,7 @@
 
 #include "app/game/balloons.h"
 #include "app/game/card_dump.h"
+#include "engine/input/event.h"
 #include "tests/app/game_scenario.h"
 
 namespace {

@@ -5,6 +5,7 @@
 #include "app/menus/button_dispatcher.h"
 #include "app/menus/upfront_areas.h"
 #include "app/shell/app.h"
+#include "engine/input/event.h"
 #include "tests/app/menu_support.h"
 
 namespace {

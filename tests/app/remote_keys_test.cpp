@@ -9,6 +9,7 @@
 #include "app/remote/key_adapter.h"
 #include "app/remote/post.h"
 #include "app/remote/simulator_keys.h"
+#include "engine/input/event.h"
 #include "tests/support/app_fixture.h"
 
 namespace {

@@ -9,6 +9,7 @@
 
 #include "engine/backend/sdl/font_library.h"
 #include "engine/backend/sdl/sdl_window.h"
+#include "engine/input/event.h"
 #include "tests/support/app_fixture.h"
 
 namespace {

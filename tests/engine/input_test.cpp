@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/input/event.h"
 #include "tests/support/engine_fixture.h"
 
 namespace {
