@@ -184,7 +184,13 @@ PromoUpfront SavedData::promoUpfront() const {
   return {};
 }
 
+// Every member but record_, which then refers to this copy's own box.
 SavedData::SavedData(const SavedData& other)
-    : documents_(other.documents_), resources_(other.resources_), box_(other.box_) {}
+    : documents_(other.documents_),
+      log_(other.log_),
+      unreadRecordOnDisk_(other.unreadRecordOnDisk_),
+      countedOnDisk_(other.countedOnDisk_),
+      resources_(other.resources_),
+      box_(other.box_) {}
 
 }  // namespace flindle

@@ -28,6 +28,7 @@ class SavedData {
   static constexpr const char* kKeptAsideSuffix = ".unread";
 
   SavedData(const engine::Documents& documents, const engine::Resources& resources);
+  // Written out because record_ must refer to the copy's own box: a new member goes in it too.
   SavedData(const SavedData& other);
   SavedData& operator=(const SavedData&) = delete;
 
