@@ -5,6 +5,7 @@
 #include <cstdint>
 
 #include "app/shell/saved_data.h"
+#include "engine/storage/json.h"
 #include "fuzz/fuzz_support.h"
 
 using fuzz_support::require;

@@ -13,6 +13,7 @@
 #include <thread>
 #include <filesystem>
 #include <fstream>
+#include <memory>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -81,6 +82,20 @@ TEST_F(SavedDataTest, FreshDocumentsReadTheDefaultsDocument) {
   EXPECT_FALSE(fs::exists(savedFile())) << "loading writes nothing";
   ASSERT_TRUE(saved.save());
   EXPECT_EQ(savedJson(), saved.record());
+}
+
+TEST_F(SavedDataTest, ACopyOwnsItsRecordAndOutlivesTheOriginal) {
+  auto original = std::make_unique<SavedData>(store());
+  original->load();
+  original->setNumber("appOpenNum", 4);
+  SavedData copy(*original);
+  original->setNumber("appOpenNum", 9);
+  original.reset();
+  EXPECT_EQ(copy.number("appOpenNum"), 4);
+  copy.setBool("enableMusic", false);
+  ASSERT_TRUE(copy.save());
+  EXPECT_EQ(savedJson()["appOpenNum"], 4);
+  EXPECT_EQ(savedJson()["enableMusic"], false);
 }
 
 TEST_F(SavedDataTest, TheBuiltDefaultsDocumentHoldsBooleanSwitchesAndZeroCounters) {
