@@ -1,7 +1,6 @@
 #include "app/audio/sounds.h"
 
-#include "app/game/card_catalogue.h"
-#include "app/shell/app.h"
+#include "app/shell/app_state.h"
 
 namespace flindle {
 
@@ -34,7 +33,7 @@ void Sounds::loadMenuSounds() {
   wrongGateSound = clip("bwip");
 }
 
-void Sounds::loadGameSounds() {
+void Sounds::loadGameSounds(const std::vector<CardClip>& cardClips) {
   matchingDrumsSound = clip("matchingDrums");
   matchingBassSound = clip("matchingBass");
   matchingTriangleSound = clip("matchingTriangle");
@@ -55,11 +54,9 @@ void Sounds::loadGameSounds() {
 
   cardSounds.clear();
   cardPluralSounds.clear();
-  for (const ColourGroup& group : colourGroupTable())
-    for (const PictureRecord& picture : group) cardSounds[picture.name] = clip(picture.clip);
-  for (const CountableItem& item : countableItemTable()) {
-    cardSounds[item.name] = clip(item.singular);
-    cardPluralSounds[item.name] = clip(item.plural);
+  for (const CardClip& card : cardClips) {
+    cardSounds[card.name] = clip(card.clip);
+    if (card.countable) cardPluralSounds[card.name] = clip(card.plural);
   }
 
   goodJobSounds.clear();

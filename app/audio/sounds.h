@@ -9,7 +9,7 @@
 
 namespace flindle {
 
-class App;
+class AppState;
 
 // Channels of the sound plan that more than one part plays on.
 namespace channel {
@@ -17,11 +17,18 @@ inline constexpr int kMenuMusic = 1, kBass = 2, kTriangle = 3, kInstrument = 4, 
 inline constexpr int kBurst = 13, kHop = 14, kBoardDone = 15, kFlip = 20, kInstruction = 24;
 }  // namespace channel
 
+// A card's voice: what the card is called, its clip and, for countable items, the plural's clip.
+struct CardClip {
+  std::string name, clip, plural;
+  bool countable = false;  // only countable items have a plural
+};
+
 class Sounds {
  public:
-  explicit Sounds(App& app) : app_(app) {}
+  explicit Sounds(AppState& app) : app_(app) {}
   void loadMenuSounds();
-  void loadGameSounds();
+  // The cards' voices come from the card catalogue, which lives above the sounds.
+  void loadGameSounds(const std::vector<CardClip>& cardClips);
 
   // Plays a voice or effect (loops: 0 once, −1 forever) when sound effects are on; a new clip always
   // cuts off the channel's old one and plays at the clip's fixed volume.
@@ -53,7 +60,7 @@ class Sounds {
  private:
   // "Audio/" + name + ".mp3", each file loaded once even when several values name it.
   engine::SoundRef clip(const std::string& name, const char* extension = ".mp3");
-  App& app_;
+  AppState& app_;
   std::map<std::string, engine::SoundRef> loaded_;
 };
 

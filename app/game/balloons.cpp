@@ -3,7 +3,7 @@
 #include "app/audio/channel_pools.h"
 #include "app/audio/sounds.h"
 #include "app/game/matching_game.h"
-#include "app/shell/app.h"
+#include "app/game/game_services.h"
 #include "engine/input/event.h"
 
 namespace flindle {

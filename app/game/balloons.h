@@ -14,7 +14,7 @@
 
 namespace flindle {
 
-class App;
+class GameServices;
 
 // One of the three balloon sizes; larger speed values are slower.
 struct BalloonClass {
@@ -44,7 +44,7 @@ class Balloons {
   static constexpr float kGoneAboveY = -50;
   static constexpr float kFirstInViewY = 410;
 
-  explicit Balloons(App& app) : app_(app) {}
+  explicit Balloons(GameServices& app) : app_(app) {}
 
   // Makes `totalBalloons` balloons below the screen; popping works from here on.
   void create();
@@ -63,7 +63,7 @@ class Balloons {
 
  private:
   void routeKeys();
-  App& app_;
+  GameServices& app_;
   std::vector<Balloon> balloons_;
   std::function<void()> whenGone_;
   engine::ListenerId floater_ = 0;

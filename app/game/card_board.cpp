@@ -6,8 +6,7 @@
 #include "app/game/card_catalogue.h"
 #include "app/game/layouts.h"
 #include "app/game/matching_game.h"
-#include "app/menus/title_screen.h"
-#include "app/shell/app.h"
+#include "app/game/game_services.h"
 #include "app/shell/randomize_table.h"
 #include "engine/input/event.h"
 
@@ -96,7 +95,7 @@ void CardBoard::AddCards() {
     board.showAllCards = true;
   }
   if (!app_.isRemoteDriven()) {
-    for (const engine::ImageRef& control : {app_.titleScreen().elements().backButton, board.peekButton})
+    for (const engine::ImageRef& control : {app_.chrome.backButton, board.peekButton})
       if (control)
         engine.tweens().to(control, {{engine::Property::Alpha, 1}}, {.time = kSlideMs, .easing = engine::Easing::OutExpo});
   }
@@ -108,9 +107,9 @@ void CardBoard::AddCards() {
 
 void CardBoard::activateCards() {
   if (app_.isRemoteDriven())
-    app_.engine().timers().after(700, [this] { app_.screen.buttonsActive = true; }, owner());
+    app_.engine().timers().after(700, [this] { app_.director.openInput(); }, owner());
   else
-    app_.screen.buttonsActive = true;
+    app_.director.openInput();
   for (CardRecord& card : app_.board.cards) app_.game().play().giveTapHandler(card.id);
   routeKeysToCards();
 }

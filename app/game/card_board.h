@@ -1,13 +1,13 @@
 #pragma once
 // Dealing a board: the level order of a game, the deck of each of the five games, the window of
 // pairs that fits the layout, the cards in their slots, and the board's entrance.
-#include "app/game/board_state.h"
+#include "app/shell/board_state.h"
 #include "app/game/card_faces.h"
 #include "engine/core/lifetime.h"
 
 namespace flindle {
 
-class App;
+class GameServices;
 
 class CardBoard {
  public:
@@ -15,7 +15,7 @@ class CardBoard {
   static constexpr double kSlideMs = 700;
   static constexpr float kSlideFromX = 800;
 
-  explicit CardBoard(App& app) : app_(app), faces_(app) {}
+  explicit CardBoard(GameServices& app) : app_(app), faces_(app) {}
 
   // Per game: a fresh back order, layout 0, reward 0, the level order, and the first board.
   void startBoards();
@@ -50,7 +50,7 @@ class CardBoard {
   // Remote-driven builds pick the card under the cursor by key while the board lasts.
   void routeKeysToCards();
 
-  App& app_;
+  GameServices& app_;
   CardFaces faces_;
   engine::Lifetime lifetime_;
 };

@@ -4,6 +4,14 @@
 
 namespace flindle {
 
+std::vector<CardClip> cardClips() {
+  std::vector<CardClip> clips;
+  for (const ColourGroup& group : colourGroupTable())
+    for (const PictureRecord& picture : group) clips.push_back({picture.name, picture.clip, "", false});
+  for (const CountableItem& item : countableItemTable()) clips.push_back({item.name, item.singular, item.plural, true});
+  return clips;
+}
+
 namespace {
 std::vector<int> oneTo(int n) {
   std::vector<int> list(static_cast<size_t>(n));

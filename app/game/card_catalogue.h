@@ -6,9 +6,11 @@
 #include <string>
 #include <vector>
 
+#include "app/audio/sounds.h"
+
 namespace flindle {
 
-class App;
+class GameServices;
 
 struct CountableItem {
   std::string name;  // image "Images/" + name + ".png"
@@ -36,10 +38,12 @@ const std::vector<CountableItem>& countableItemTable();
 const std::array<float, 10>& countScaleTable();
 const std::array<std::vector<Pattern>, 10>& groupPatternTable();  // index: count − 1
 const std::vector<ColourGroup>& colourGroupTable();
+// Every card's voice, pictures first, then the countable items with their plurals.
+std::vector<CardClip> cardClips();
 
 class CardCatalogue {
  public:
-  explicit CardCatalogue(App& app) : app_(app) {}
+  explicit CardCatalogue(GameServices& app) : app_(app) {}
   void loadCards();
 
   std::vector<int> numberOptionCardsThree, numberOptionCardsFive, numberOptionCardsTen;
@@ -56,7 +60,7 @@ class CardCatalogue {
   const PictureRecord* findPicture(const std::string& name) const;
 
  private:
-  App& app_;
+  GameServices& app_;
 };
 
 }  // namespace flindle

@@ -3,7 +3,7 @@
 #include <cmath>
 
 #include "app/game/matching_game.h"
-#include "app/shell/app.h"
+#include "app/game/game_services.h"
 #include "engine/storage/json.h"
 
 namespace flindle {
@@ -12,7 +12,7 @@ namespace {
 double rounded(float value) { return std::round(value * 100) / 100; }
 }  // namespace
 
-engine::Json dumpCards(App& app) {
+engine::Json dumpCards(GameServices& app) {
   engine::Json cards = engine::Json::array();
   for (const CardRecord& card : app.board.cards) {
     engine::Json fields = engine::Json::object();
@@ -52,7 +52,7 @@ engine::Json dumpCards(App& app) {
   return cards;
 }
 
-engine::Json dumpBalloons(App& app) {
+engine::Json dumpBalloons(GameServices& app) {
   engine::Json balloons = engine::Json::array();
   for (const Balloon& balloon : app.game().reward().balloons().balloons()) {
     engine::Json fields = engine::Json::object();

@@ -5,9 +5,9 @@
 
 namespace flindle {
 
-class App;
+class GameServices;
 
-engine::Json dumpCards(App& app);
-engine::Json dumpBalloons(App& app);
+engine::Json dumpCards(GameServices& app);
+engine::Json dumpBalloons(GameServices& app);
 
 }  // namespace flindle

@@ -1,7 +1,7 @@
 #include "app/game/card_faces.h"
 
 #include "app/game/card_catalogue.h"
-#include "app/shell/app.h"
+#include "app/game/game_services.h"
 
 namespace flindle {
 

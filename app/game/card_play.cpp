@@ -6,7 +6,7 @@
 #include "app/audio/channel_pools.h"
 #include "app/audio/sounds.h"
 #include "app/game/matching_game.h"
-#include "app/shell/app.h"
+#include "app/game/game_services.h"
 
 namespace flindle {
 
@@ -50,7 +50,7 @@ bool CardPlay::MatchingTap(int id, const engine::TouchEvent& event) {
 
 bool CardPlay::MatchingTap(const engine::KeyEvent& event, int targetCard) {
   static const char* const kIgnored[] = {"back", "left", "right", "up", "down", "buttonY", "mediaPlayPause", "menu"};
-  if (!app_.screen.buttonsActive) return false;
+  if (!app_.director.inputOpen()) return false;
   if (event.phase != "began" && event.phase != "down") return false;
   for (const char* name : kIgnored)
     if (event.keyName == name) return false;
@@ -67,7 +67,7 @@ void CardPlay::pick(int id) {
   if (!card) return;
   engine::Engine& engine = app_.engine();
   if (app_.isRemoteDriven()) {
-    app_.screen.buttonsActive = false;
+    app_.director.closeInput();
     if (app_.game().pickedByKey) app_.game().pickedByKey();
   }
 
@@ -289,7 +289,7 @@ void CardPlay::BackFlipped(int id) { giveTapHandler(id); }
 void CardPlay::cardWinHop(int first, int second) {
   Sounds& sounds = app_.sounds();
   sounds.playReservedChannel(sounds.cardHopSound, channel::kHop);
-  app_.screen.buttonsActive = false;
+  app_.director.closeInput();
   for (int id : {first, second}) {
     CardRecord& card = *app_.board.card(id);
     const bool leads = id == first;
@@ -305,7 +305,7 @@ void CardPlay::cardWinHop(int first, int second) {
 }
 
 void CardPlay::burstAndCount(int first, int second) {
-  if (app_.currentState() != "game") return;
+  if (!app_.director.isUp(Screen::Game)) return;
   BoardState& board = app_.board;
   Sounds& sounds = app_.sounds();
   sounds.playReservedChannel(sounds.explodeSound, channel::kBurst);
@@ -323,7 +323,7 @@ void CardPlay::burstAndCount(int first, int second) {
   else if (app_.isRemoteDriven())
     showCursorAfter(100);
   else
-    app_.screen.buttonsActive = true;
+    app_.director.openInput();
 }
 
 void CardPlay::boardComplete() {

@@ -4,14 +4,14 @@
 // letting go a wrong pair, and the found pair's hop, burst and count up to the board's end.
 #include <vector>
 
-#include "app/game/board_state.h"
+#include "app/shell/board_state.h"
 #include "engine/anim/tweens.h"
 #include "engine/input/key_event.h"
 #include "engine/input/touch_event.h"
 
 namespace flindle {
 
-class App;
+class GameServices;
 
 class CardPlay {
  public:
@@ -21,7 +21,7 @@ class CardPlay {
   static constexpr double kHopMs = 150;
   static constexpr float kHopRise = 20, kHopDrop = 25;
 
-  explicit CardPlay(App& app) : app_(app) {}
+  explicit CardPlay(GameServices& app) : app_(app) {}
 
   // The tap handler a card holds while it may be picked; reports nothing as handled.
   bool MatchingTap(int id, const engine::TouchEvent& event);
@@ -57,7 +57,7 @@ class CardPlay {
   bool isChosen(int id) const;
   bool isTraditional() const;
 
-  App& app_;
+  GameServices& app_;
   engine::ListenerId floatListener_ = 0;
 };
 

@@ -4,16 +4,15 @@
 
 #include "app/audio/sounds.h"
 #include "app/game/matching_game.h"
-#include "app/menus/menu_tweens.h"
-#include "app/menus/selection_screens.h"
-#include "app/shell/app.h"
+#include "app/shell/ease_to.h"
+#include "app/game/game_services.h"
 
 namespace flindle {
 
 namespace {
 using engine::Property;
 
-size_t gameIndex(const App& app) { return static_cast<size_t>(std::clamp(app.gameplay.gameplayMatch, 1, 5) - 1); }
+size_t gameIndex(const GameServices& app) { return static_cast<size_t>(std::clamp(app.gameplay.gameplayMatch, 1, 5) - 1); }
 }  // namespace
 
 void GameStart::gameStartAnim1() {
@@ -59,7 +58,7 @@ void GameStart::gameStartAnim2() {
 void GameStart::startGame() {
   // The mode screen's own back step brings the earlier screen back without passing through here,
   // so only the game's path is left.
-  if (app_.currentState() != "game") return;
+  if (!app_.director.isUp(Screen::Game)) return;
   engine::Engine& engine = app_.engine();
   for (const engine::TextRef& line : {app_.text.line1, app_.text.line3, app_.text.line5})
     easeTo(engine, line, {{Property::Alpha, 0}}, kLineFadeOutMs);
@@ -111,9 +110,9 @@ void GameStart::closeGameScreen() {
   engine.timers().after(
       kLeaveGameMs,
       [this] {
-        app_.screen.buttonsActive = false;
-        app_.selectionScreens().selectAnimation1();
-        app_.setState("select");
+        app_.director.closeInput();
+        if (app_.game().selectEntrance) app_.game().selectEntrance();
+        app_.director.show(Screen::Select);
         app_.game().board().clearBoard();
       },
       lifetime_);

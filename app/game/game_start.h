@@ -8,7 +8,7 @@
 
 namespace flindle {
 
-class App;
+class GameServices;
 
 // What each of the five games says before its first board.
 struct Instruction {
@@ -36,7 +36,7 @@ class GameStart {
   // Heights of the three lines as fractions of the content height.
   static constexpr std::array<float, 3> kLineDivisors = {3.4f, 2.4f, 1.875f};
 
-  explicit GameStart(App& app) : app_(app) {}
+  explicit GameStart(GameServices& app) : app_(app) {}
 
   // The mode screen has slid out with the state "game".
   void gameStartAnim1();
@@ -50,7 +50,7 @@ class GameStart {
   void startMusicLoops();
 
  private:
-  App& app_;
+  GameServices& app_;
   engine::Lifetime lifetime_;  // the instruction, the music start and the close's hand-over
 };
 

@@ -4,7 +4,7 @@
 
 #include "app/audio/sounds.h"
 #include "app/game/matching_game.h"
-#include "app/shell/app.h"
+#include "app/game/game_services.h"
 
 namespace flindle {
 

@@ -8,7 +8,7 @@
 
 namespace flindle {
 
-class App;
+class GameServices;
 struct CardRecord;
 
 class Hints {
@@ -16,7 +16,7 @@ class Hints {
   static constexpr double kWiggleMs = 700;
   static constexpr float kWiggleStartSpeed = -0.4f;  // degrees per ms
 
-  explicit Hints(App& app) : app_(app) {}
+  explicit Hints(GameServices& app) : app_(app) {}
 
   // The peek button's handler: cards up on press, down `timeToShowAll` after a release on it.
   bool peek(const engine::TouchEvent& event);
@@ -44,7 +44,7 @@ class Hints {
   void unsquash(CardRecord& card);
   bool isChosen(int id) const;
 
-  App& app_;
+  GameServices& app_;
   engine::ListenerId counter_ = 0;
   engine::ListenerId animator_ = 0;
 };

@@ -1,12 +1,12 @@
 #include "app/game/matching_game.h"
 
-#include "app/shell/app.h"
+#include "app/game/game_services.h"
 
 namespace flindle {
 
-MatchingGame::MatchingGame(App& app)
+MatchingGame::MatchingGame(GameServices& app)
     : app_(app), board_(app), play_(app), hints_(app), gameStart_(app), reward_(app), particles_(app.engine()) {
-  showCursor = [this] { app_.screen.buttonsActive = true; };
+  showCursor = [this] { app_.director.openInput(); };
   goodJobSequence = [this] { reward_.goodJobSequence(); };
   peek = [this](const engine::TouchEvent& event) { return hints_.peek(event); };
   startCountTime = [this] { hints_.startCountTime(); };
@@ -15,7 +15,7 @@ MatchingGame::MatchingGame(App& app)
 
 void MatchingGame::begin(const GameOptions& options) {
   app_.gameplay = options;
-  app_.setState("game");
+  app_.director.show(Screen::Game);
   gameStart_.startGameTimer();
 }
 

@@ -14,11 +14,11 @@
 
 namespace flindle {
 
-class App;
+class GameServices;
 
 class MatchingGame {
  public:
-  explicit MatchingGame(App& app);
+  explicit MatchingGame(GameServices& app);
 
   CardBoard& board() { return board_; }
   CardPlay& play() { return play_; }
@@ -39,9 +39,10 @@ class MatchingGame {
   std::function<void()> pickedByKey;                          // remote devices: a pick fades the cursor out
   std::function<bool(const engine::TouchEvent&)> peek;        // the peek button's handler
   std::function<void()> startCountTime, stopCountTime;        // the idle counter
+  std::function<void()> selectEntrance;                       // the game has gone: the select screen comes in
 
  private:
-  App& app_;
+  GameServices& app_;
   CardBoard board_;
   CardPlay play_;
   Hints hints_;

@@ -2,9 +2,8 @@
 
 #include "app/audio/sounds.h"
 #include "app/game/matching_game.h"
-#include "app/menus/menu_tweens.h"
-#include "app/menus/title_screen.h"
-#include "app/shell/app.h"
+#include "app/shell/ease_to.h"
+#include "app/game/game_services.h"
 #include "app/shell/randomize_table.h"
 
 namespace flindle {
@@ -38,7 +37,7 @@ void Reward::showBanner(const engine::ImageRef& image) {
 void Reward::fadeControlsOut() {
   engine::Engine& engine = app_.engine();
   if (app_.game().board().isTraditional()) easeTo(engine, app_.board.peekButton, {{Property::Alpha, 0}}, kControlsFadeMs);
-  easeTo(engine, app_.titleScreen().elements().backButton, {{Property::Alpha, 0}}, kControlsFadeMs);
+  easeTo(engine, app_.chrome.backButton, {{Property::Alpha, 0}}, kControlsFadeMs);
 }
 
 void Reward::goodJobSequence() {
@@ -56,7 +55,7 @@ void Reward::goodJobSequence() {
     randomizeTable(engine, rewards.colorsTable);
     balloons_.create();
     if (app_.groups.underlineGroup) app_.groups.underlineGroup->toFront();
-    if (const engine::ImageRef& back = app_.titleScreen().elements().backButton) back->toFront();
+    if (const engine::ImageRef& back = app_.chrome.backButton) back->toFront();
     after(kCallToPopAfterMs, [this] { goodJobAnimation1(); });
     return;
   }
@@ -66,7 +65,7 @@ void Reward::goodJobSequence() {
     sounds.playReservedChannel(sounds.goodJobSounds[static_cast<size_t>(pick)], kPraiseChannel);
   }
   fadeControlsOut();
-  app_.screen.buttonsActive = false;
+  app_.director.closeInput();
   goodJobTimer_ = app_.engine().timers().after(kPraiseCloseMs, [this] { goodJobSequenceClose(); }, lifetime_);
 }
 

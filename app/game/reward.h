@@ -9,7 +9,7 @@
 
 namespace flindle {
 
-class App;
+class GameServices;
 
 class Reward {
  public:
@@ -26,7 +26,7 @@ class Reward {
   static constexpr double kApplauseFadeMs = 700;
   static constexpr int kLeastBalloons = 10, kMostBalloons = 20;
 
-  explicit Reward(App& app) : app_(app), balloons_(app) {}
+  explicit Reward(GameServices& app) : app_(app), balloons_(app) {}
 
   void goodJobSequence();
   void goodJobAnimation1();
@@ -52,7 +52,7 @@ class Reward {
   void showBanner(const engine::ImageRef& image);
   void after(double ms, std::function<void()> fn);
 
-  App& app_;
+  GameServices& app_;
   Balloons balloons_;
   engine::ImageRef popThoseBalloons_, youreDoingGreat_;
   engine::TimerId goodJobTimer_ = 0;

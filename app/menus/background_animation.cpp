@@ -3,7 +3,7 @@
 #include <cmath>
 #include <string>
 
-#include "app/shell/app.h"
+#include "app/menus/menu_services.h"
 
 namespace flindle {
 

@@ -9,7 +9,7 @@
 
 namespace flindle {
 
-class App;
+class MenuServices;
 
 // Shapes closer than this (in x) to one already placed are pushed on by kShapePush.
 inline constexpr float kShapeSpacing = 78;
@@ -24,7 +24,7 @@ class BackgroundAnimation {
   static constexpr int kShapeCount = 10;
   static constexpr float kShapeBaseSize = 78;
 
-  explicit BackgroundAnimation(App& app) : app_(app) {}
+  explicit BackgroundAnimation(MenuServices& app) : app_(app) {}
 
   // Removes the old field and builds a new one for the current game type.
   void build();
@@ -36,7 +36,7 @@ class BackgroundAnimation {
   // Draws the drift's time, turn, alpha and end point in that order and tweens the shape there;
   // when it arrives it is sent round again.
   void drift(const engine::ImageRef& shape, int minMs, int maxMs, int minEndX, int maxEndX, float size);
-  App& app_;
+  MenuServices& app_;
   engine::GroupRef group_;
 };
 

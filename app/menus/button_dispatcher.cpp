@@ -1,15 +1,14 @@
 #include "app/menus/button_dispatcher.h"
 
 #include "app/audio/sounds.h"
-#include "app/game/matching_game.h"
+#include "app/menus/choice_rows.h"
 #include "app/menus/handovers.h"
 #include "app/menus/menu_audio.h"
-#include "app/menus/menu_tweens.h"
+#include "app/shell/ease_to.h"
 #include "app/menus/selection_screens.h"
 #include "app/menus/title_screen.h"
 #include "app/menus/upfront_areas.h"
-#include "app/remote/remote.h"
-#include "app/shell/app.h"
+#include "app/menus/menu_services.h"
 #include "engine/input/event.h"
 
 namespace flindle {
@@ -60,7 +59,7 @@ void ButtonDispatcher::attachKeys() {
 }
 
 bool ButtonDispatcher::isPress(const ButtonEvent& event) const {
-  if (!app_.screen.buttonsActive) return false;
+  if (!app_.director.inputOpen()) return false;
   if (event.phase == "began") return true;
   return event.keyName && event.phase == "down" && *event.keyName != "menu";
 }
@@ -72,9 +71,9 @@ bool ButtonDispatcher::buttonTouched(const ButtonEvent& event) {
   return handled;
 }
 
-bool ButtonDispatcher::cursorOn(const ButtonEvent& event, const char* target, const char* state) const {
+bool ButtonDispatcher::cursorOn(const ButtonEvent& event, const char* target, Screen state) const {
   if (!event.keyName) return false;
-  if (app_.screen.currentCursorSelect != target || app_.currentState() != state) return false;
+  if (app_.screen.currentCursorSelect != target || !app_.director.isUp(state)) return false;
   return *event.keyName == "buttonA" || (app_.myData.isFireTV && *event.keyName == "select");
 }
 
@@ -84,7 +83,7 @@ bool ButtonDispatcher::gateHidden() const {
 }
 
 void ButtonDispatcher::route(const ButtonEvent& e) {
-  const std::string& state = app_.currentState();
+  const Screen state = app_.director.current();
   const bool touch = !e.keyName;
   const std::string key = e.keyName.value_or("");
   auto touched = [&](const char* name) { return touch && e.name == name; };
@@ -95,11 +94,11 @@ void ButtonDispatcher::route(const ButtonEvent& e) {
   MenuHandOvers& handOvers = app_.menuHandOvers();
   Sounds& sounds = app_.sounds();
 
-  if (touched("promo") && state == "title") {  // 1
+  if (touched("promo") && state == Screen::Title) {  // 1
     app_.screen.nextScene = "promo";
     audio.click();
     handOvers.openParentalGate();
-  } else if (touched("openParentsMenu") && state == "title") {  // 2
+  } else if (touched("openParentsMenu") && state == Screen::Title) {  // 2
     app_.screen.nextScene = "parentsMenu";
     audio.click();
     handOvers.openParentalGate();
@@ -108,7 +107,7 @@ void ButtonDispatcher::route(const ButtonEvent& e) {
     openLink(handOvers.promotionLink("privacyPolicy"));
   } else if (touched("rateApp") && e.id == kWindowId) {  // 4
     // Only while its screen is up: a closed offer still fades out under the title for a moment.
-    if (state == "RateMenu" && inWindow() && gateHidden()) {
+    if (state == Screen::RateMenu && inWindow() && gateHidden()) {
       rememberWindowPress(e);
       app_.screen.nextScene = "rateApp";
       audio.click(MenuAudio::kUpfrontClickChannel);
@@ -120,76 +119,37 @@ void ButtonDispatcher::route(const ButtonEvent& e) {
     app_.savedData.setBool("showRateUpfront", false);
     app_.savedData.save();
   } else if (touched("promoApp")) {  // 6
-    if (e.id == kWindowId && state == "PromoMenu" && inWindow() && gateHidden()) {
+    if (e.id == kWindowId && state == Screen::PromoMenu && inWindow() && gateHidden()) {
       rememberWindowPress(e);
       app_.screen.nextScene = "promoApp";
       audio.click(MenuAudio::kUpfrontClickChannel);
       handOvers.openParentalGate();
     }
-  } else if (touched("rateExit") || (key == "buttonB" && state == "RateMenu")) {  // 7
-    if (touch && state == "RateMenu" && inExit() && gateHidden() && !isWindowPress(e)) {
-      app_.screen.buttonsActive = false;
+  } else if (touched("rateExit") || (key == "buttonB" && state == Screen::RateMenu)) {  // 7
+    if (touch && state == Screen::RateMenu && inExit() && gateHidden() && !isWindowPress(e)) {
+      app_.director.closeInput();
       audio.click(MenuAudio::kUpfrontClickChannel);
       handOvers.closeRateUpfront();
     }
-  } else if (touched("promoExit") || (key == "buttonB" && state == "PromoMenu")) {  // 8
-    if (touch && state == "PromoMenu" && inExit() && gateHidden() && !isWindowPress(e)) {
-      app_.screen.buttonsActive = false;
+  } else if (touched("promoExit") || (key == "buttonB" && state == Screen::PromoMenu)) {  // 8
+    if (touch && state == Screen::PromoMenu && inExit() && gateHidden() && !isWindowPress(e)) {
+      app_.director.closeInput();
       audio.click(MenuAudio::kUpfrontClickChannel);
       handOvers.closePromoUpfront();
     }
-  } else if (state == "title" && (touched("play") || app_.myData.isFireTV || !touch)) {  // 9
+  } else if (state == Screen::Title && (touched("play") || app_.myData.isFireTV || !touch)) {  // 9
     playAction();
   } else if (touched("back") || key == "buttonB" || key == "back") {  // 10
     backAction();
-  } else if ((touched("colors") && state == "select") || cursorOn(e, "colors", "select")) {  // 11
-    chooseType(1);
-    audio.play(sounds.numbersButtonSound, 7);
-    audio.click();
-  } else if ((touched("shapes") && state == "select") || cursorOn(e, "shapes", "select")) {  // 12
-    chooseType(2);
-    audio.play(sounds.picturesButtonSound, 7);
-    audio.click();
-  } else if (touched("numChosen") || cursorOn(e, "numChosen", "match")) {  // 13
-    chooseGame(1);
-    audio.play(sounds.numButtonSound, 12);
-    audio.click();
-  } else if (touched("numGroupChosen") || cursorOn(e, "numGroupChosen", "match")) {  // 14
-    chooseGame(2);
-    audio.play(sounds.numAndGroupButtonSound, 12);
-    audio.click();
-  } else if (touched("groupsChosen") || cursorOn(e, "groupsChosen", "match")) {  // 15
-    chooseGame(3);
-    audio.play(sounds.groupAndGroupButtonSound, 12);
-    audio.click();
-  } else if ((touched("upToThree") && state == "range") || cursorOn(e, "threeChosen", "range")) {  // 16
-    chooseRange(3);
-    audio.play(sounds.upToThreeSound, 12);
-    audio.click();
-  } else if ((touched("upToFive") && state == "range") || cursorOn(e, "fiveChosen", "range")) {  // 17
-    chooseRange(5);
-    audio.play(sounds.upToFiveSound, 12);
-    audio.click();
-  } else if ((touched("upToTen") && state == "range") || cursorOn(e, "tenChosen", "range")) {  // 18
-    chooseRange(10);
-    audio.play(sounds.upToTenSound, 12);
-    audio.click();
-  } else if (touched("picturesChosen") || cursorOn(e, "picturesChosen", "match")) {  // 19
-    chooseGame(4);
-    audio.play(sounds.picturesButtonSound, 12);
-    audio.click();
-  } else if (touched("colorsChosen") || cursorOn(e, "colorsChosen", "match")) {  // 20
-    chooseGame(5);
-    audio.play(sounds.colorsButtonSound, 12);
-    audio.click();
-  } else if (touched("showMeChosen") || cursorOn(e, "showMeChosen", "mode")) {  // 21
-    chooseMode(1);
-    audio.play(sounds.showMeButtonSound, 16);
-    audio.click();
-  } else if (touched("traditionalChosen") || cursorOn(e, "traditionalChosen", "mode")) {  // 22
-    chooseMode(2);
-    audio.play(sounds.traditionalButtonSound, 16);
-    audio.click();
+  } else {  // 11–22
+    for (const ChoiceRow& row : kChoiceRows) {
+      bool touchedHere = touched(row.button) && (!row.touchOnlyThere || state == row.state);
+      if (!touchedHere && !cursorOn(e, row.cursorTarget, row.state)) continue;
+      choose(row);
+      audio.play(sounds.*row.voice, row.channel);
+      audio.click();
+      break;
+    }
   }
 }
 
@@ -219,56 +179,69 @@ void ButtonDispatcher::playAction() {
          [this] { app_.selectionScreens().selectAnimation1(); });
   title.closeMenu();
   app_.menuHandOvers().slideOutPromo();
-  app_.setState("select");
-  app_.screen.buttonsActive = false;
-  if (el.cursor) {
-    engine.tweens().cancelAll(el.cursor.get());
-    el.cursor->alpha = 0;
+  app_.director.show(Screen::Select);
+  app_.director.closeInput();
+  if (app_.chrome.cursor) {
+    engine.tweens().cancelAll(app_.chrome.cursor.get());
+    app_.chrome.cursor->alpha = 0;
   }
   audio_.click();
 }
 
-void ButtonDispatcher::chooseType(int gameplayType) {
+void ButtonDispatcher::choose(const ChoiceRow& row) {
+  switch (row.choice) {
+    case Choice::Type:
+      return chooseType(row.value, row.next);
+    case Choice::Game:
+      return chooseGame(row.value, row.next);
+    case Choice::Range:
+      return chooseRange(row.value, row.next);
+    case Choice::Mode:
+      return chooseMode(row.value, row.next);
+  }
+}
+
+void ButtonDispatcher::chooseType(int gameplayType, Screen next) {
   SelectionScreens& screens = app_.selectionScreens();
-  MenuCursors& cursors = app_.remote().menuCursors();
-  cursors.selectRoute().remove();
+  MenuHandOvers& handOvers = app_.menuHandOvers();
+  handOvers.removeSelectRoute();
   screens.fadeOutSmallCursor();
-  if (app_.isRemoteDriven()) cursors.menuRoute().install();
+  if (app_.isRemoteDriven()) handOvers.installMenuRoute();
   app_.gameplay.gameplayType = gameplayType;
   app_.gameplay.gameplayOptions = 1;
-  app_.setState("match");
+  app_.director.show(next);
   screens.closeSelectScreen();
-  easeTo(app_.engine(), app_.titleScreen().elements().backButton, {{Property::Alpha, 0}}, 700);
-  app_.screen.buttonsActive = false;
+  easeTo(app_.engine(), app_.chrome.backButton, {{Property::Alpha, 0}}, 700);
+  app_.director.closeInput();
   app_.titleScreen().bgAnimationStart();
 }
 
-void ButtonDispatcher::chooseGame(int gameplayMatch) {
+void ButtonDispatcher::chooseGame(int gameplayMatch, Screen next) {
   SelectionScreens& screens = app_.selectionScreens();
   app_.gameplay.gameplayMatch = gameplayMatch;
-  app_.setState(gameplayMatch <= 3 ? "range" : "mode");
+  app_.director.show(next);
   screens.hideBigCursor();
   screens.closeChooseGameScreen();
-  app_.screen.buttonsActive = false;
+  app_.director.closeInput();
 }
 
-void ButtonDispatcher::chooseRange(int gameplayRange) {
+void ButtonDispatcher::chooseRange(int gameplayRange, Screen next) {
   SelectionScreens& screens = app_.selectionScreens();
   app_.gameplay.gameplayRange = gameplayRange;
-  app_.setState("mode");
+  app_.director.show(next);
   screens.hideBigCursor();
   screens.closeChooseRangeScreen();
-  app_.screen.buttonsActive = false;
+  app_.director.closeInput();
 }
 
-void ButtonDispatcher::chooseMode(int gameplayMode) {
+void ButtonDispatcher::chooseMode(int gameplayMode, Screen next) {
   SelectionScreens& screens = app_.selectionScreens();
   app_.engine().mixer().fadeOut(1, 1000);
   app_.gameplay.gameplayMode = gameplayMode;
-  app_.setState("game");
+  app_.director.show(next);
   screens.hideBigCursor();
   screens.closeChooseModeScreen();
-  app_.screen.buttonsActive = false;
+  app_.director.closeInput();
 }
 
 void ButtonDispatcher::backAction() {
@@ -276,52 +249,52 @@ void ButtonDispatcher::backAction() {
   TitleScreen& title = app_.titleScreen();
   TitleElements& el = title.elements();
   SelectionScreens& screens = app_.selectionScreens();
-  const std::string state = app_.currentState();
-  if (state == "select") {
+  const Screen state = app_.director.current();
+  if (state == Screen::Select) {
     screens.hideSmallCursor();
     screens.closeSelectScreen();
-    easeTo(engine, el.backButton, {{Property::Alpha, 0}}, 700);
+    easeTo(engine, app_.chrome.backButton, {{Property::Alpha, 0}}, 700);
     screens.destroySelectButtons();
-    app_.setState("title");
+    app_.director.show(Screen::Title);
     title.title();
-    app_.screen.buttonsActive = false;
-  } else if (state == "match") {
+    app_.director.closeInput();
+  } else if (state == Screen::Match) {
     screens.hideBigCursor();
     screens.closeChooseGameScreen();
-    easeTo(engine, el.backButton, {{Property::Alpha, 0}}, 700);
+    easeTo(engine, app_.chrome.backButton, {{Property::Alpha, 0}}, 700);
     screens.fadeOutGameTitle();
     app_.groups.chooseGameButtons->x = 800;
     screens.destroyChooseGameButtons();
     screens.selectAnimation1();
-    app_.screen.buttonsActive = false;
-    app_.setState("select");
-  } else if (state == "range") {
+    app_.director.closeInput();
+    app_.director.show(Screen::Select);
+  } else if (state == Screen::Range) {
     screens.hideBigCursor();
     screens.closeChooseRangeScreen();
     app_.groups.chooseGameButtons->x = -800;
-    app_.screen.buttonsActive = false;
-  } else if (state == "mode") {
+    app_.director.closeInput();
+  } else if (state == Screen::Mode) {
     screens.hideBigCursor();
     screens.closeChooseModeScreen();
     (app_.gameplay.gameplayType == 1 ? app_.groups.chooseRangeButtons : app_.groups.chooseGameButtons)->x = -800;
-    app_.screen.buttonsActive = false;
-  } else if (state == "parentsMenu") {
+    app_.director.closeInput();
+  } else if (state == Screen::ParentsMenu) {
     app_.menuHandOvers().slideInPromo();
     easeTo(engine, el.stripes, {{Property::Alpha, 0}}, 700);
     easeTo(engine, el.playLogoButton, {{Property::Alpha, 1}}, 900);
     if (!app_.isRemoteDriven())
       easeTo(engine, el.forParentsButton, {{Property::X, el.forParentsButtonX}, {Property::Alpha, 1}}, 1100);
-    easeTo(engine, el.backButton, {{Property::Alpha, 0}}, 700);
+    easeTo(engine, app_.chrome.backButton, {{Property::Alpha, 0}}, 700);
     easeTo(engine, app_.groups.parentsMenuGroup, {{Property::X, engine.area().contentWidth + 200}, {Property::Alpha, 0}},
            700);
-    app_.screen.buttonsActive = false;
-    app_.setState("title");
+    app_.director.closeInput();
+    app_.director.show(Screen::Title);
     title.title();
-  } else if (state == "game") {
-    app_.screen.buttonsActive = false;
-    if (el.cursor) {
-      engine.tweens().cancelAll(el.cursor.get());
-      el.cursor->alpha = 0;
+  } else if (state == Screen::Game) {
+    app_.director.closeInput();
+    if (app_.chrome.cursor) {
+      engine.tweens().cancelAll(app_.chrome.cursor.get());
+      app_.chrome.cursor->alpha = 0;
     }
     engine::Mixer& mixer = engine.mixer();
     for (int channel : {1, 2, 3, 4}) mixer.fadeOut(channel, 1000);
@@ -335,11 +308,11 @@ void ButtonDispatcher::backAction() {
           m.setVolume(1, 1);
         },
         lifetime_);
-    app_.setState("select");
+    app_.director.show(Screen::Select);
     app_.menuHandOvers().closeGameScreen();
-    easeTo(engine, el.backButton, {{Property::Alpha, 0}}, 700);
+    easeTo(engine, app_.chrome.backButton, {{Property::Alpha, 0}}, 700);
     if (app_.gameplay.gameplayMode == 2) easeTo(engine, app_.board.peekButton, {{Property::Alpha, 0}}, 700);
-    if (app_.game().stopCountTime) app_.game().stopCountTime();
+    app_.menuHandOvers().stopCountTime();
     easeTo(engine, app_.groups.chooseGameButtons, {{Property::X, 900}}, 700);
     easeTo(engine, app_.groups.chooseModeButtons, {{Property::X, 900}}, 700);
   }

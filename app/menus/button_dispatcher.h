@@ -7,6 +7,7 @@
 #include <string>
 
 #include "app/menus/menu_audio.h"
+#include "app/shell/screen.h"
 #include "engine/core/lifetime.h"
 #include "engine/display/geometry.h"
 #include "engine/input/key_event.h"
@@ -19,7 +20,8 @@ class DisplayObject;
 
 namespace flindle {
 
-class App;
+class MenuServices;
+struct ChoiceRow;
 
 // The `id` carried by the two windows of the upfront offers.
 inline constexpr int kWindowId = 1;
@@ -39,7 +41,7 @@ struct ButtonEvent {
 
 class ButtonDispatcher {
  public:
-  explicit ButtonDispatcher(App& app) : app_(app), audio_(app) {}
+  explicit ButtonDispatcher(MenuServices& app) : app_(app), audio_(app) {}
 
   // Carries out the first routing row the press matches; true only where the platform must take
   // no default action (the back event on the "Amazon" tablet edition).
@@ -55,20 +57,21 @@ class ButtonDispatcher {
 
  private:
   void route(const ButtonEvent& event);
-  bool cursorOn(const ButtonEvent& event, const char* target, const char* state) const;
+  bool cursorOn(const ButtonEvent& event, const char* target, Screen state) const;
   bool gateHidden() const;
   void playAction();
   void backAction();
-  void chooseType(int gameplayType);
-  void chooseGame(int gameplayMatch);
-  void chooseRange(int gameplayRange);
-  void chooseMode(int gameplayMode);
+  void choose(const ChoiceRow& row);
+  void chooseType(int gameplayType, Screen next);
+  void chooseGame(int gameplayMatch, Screen next);
+  void chooseRange(int gameplayRange, Screen next);
+  void chooseMode(int gameplayMode, Screen next);
   void openLink(const std::string& url);
   // The window rows remember the touch they took, so that the same touch passed on to the
   // surround beneath does not also close the screen.
   void rememberWindowPress(const ButtonEvent& event);
   bool isWindowPress(const ButtonEvent& event) const;
-  App& app_;
+  MenuServices& app_;
   MenuAudio audio_;
   std::uint64_t windowPressFrame_ = ~std::uint64_t(0);
   engine::Point windowPressAt_;

@@ -1,7 +1,7 @@
 #include "app/menus/menu_audio.h"
 
 #include "app/audio/sounds.h"
-#include "app/shell/app.h"
+#include "app/menus/menu_services.h"
 
 namespace flindle {
 

@@ -5,14 +5,14 @@
 
 namespace flindle {
 
-class App;
+class MenuServices;
 
 class MenuAudio {
  public:
   static constexpr int kClickChannel = 29;
   static constexpr int kUpfrontClickChannel = 8;
 
-  explicit MenuAudio(App& app) : app_(app) {}
+  explicit MenuAudio(MenuServices& app) : app_(app) {}
   void play(const engine::SoundRef& clip, int channel);
   void click(int channel = kClickChannel);
   // The click of a button that opens a link: some stores play it through the one-shot player so
@@ -20,7 +20,7 @@ class MenuAudio {
   void linkClick();
 
  private:
-  App& app_;
+  MenuServices& app_;
 };
 
 }  // namespace flindle

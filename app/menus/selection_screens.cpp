@@ -6,10 +6,9 @@
 #include "app/menus/button_dispatcher.h"
 #include "app/menus/handovers.h"
 #include "app/menus/menu_audio.h"
-#include "app/menus/menu_tweens.h"
+#include "app/shell/ease_to.h"
 #include "app/menus/title_screen.h"
-#include "app/remote/remote.h"
-#include "app/shell/app.h"
+#include "app/menus/menu_services.h"
 
 namespace flindle {
 
@@ -112,16 +111,15 @@ void SelectionScreens::placeCursor(const engine::ImageRef& cursor, const engine:
 
 void SelectionScreens::activateChooseScreen(const char* cursorTarget, const engine::ImageRef& onButton) {
   engine::Engine& engine = app_.engine();
-  TitleScreen& title = app_.titleScreen();
   if (app_.isRemoteDriven()) {
     app_.screen.currentCursorSelect = cursorTarget;
-    const engine::ImageRef& big = title.elements().bigCursor;
+    const engine::ImageRef& big = app_.chrome.bigCursor;
     placeCursor(big, onButton);
-    easeTo(engine, big, {{Property::Alpha, 1}}, kCursorFadeMs, [this] { app_.remote().menuCursors().fadeOutCursor(); },
+    easeTo(engine, big, {{Property::Alpha, 1}}, kCursorFadeMs, [this] { app_.menuHandOvers().pulseBigCursor(); },
            kCursorDelayMs);
-    engine.timers().after(kRemoteActiveMs, [&title] { title.makeButtonsActive(); }, lifetime_);
+    engine.timers().after(kRemoteActiveMs, [this] { app_.director.openInput(); }, lifetime_);
   } else {
-    engine.timers().after(kSlideMs, [&title] { title.makeButtonsActive(); }, lifetime_);
+    engine.timers().after(kSlideMs, [this] { app_.director.openInput(); }, lifetime_);
   }
 }
 
@@ -133,21 +131,21 @@ void SelectionScreens::fadeOutGameTitle() {
 }
 
 void SelectionScreens::fadeOutSmallCursor() {
-  const engine::ImageRef& small = app_.titleScreen().elements().smallCursor;
+  const engine::ImageRef& small = app_.chrome.smallCursor;
   if (!small) return;
   app_.engine().tweens().cancelAll(small.get());
   easeTo(app_.engine(), small, {{Property::Alpha, 0}}, kCursorOutMs);
 }
 
 void SelectionScreens::hideSmallCursor() {
-  const engine::ImageRef& small = app_.titleScreen().elements().smallCursor;
+  const engine::ImageRef& small = app_.chrome.smallCursor;
   if (!small) return;
   app_.engine().tweens().cancelAll(small.get());
   small->alpha = 0;
 }
 
 void SelectionScreens::hideBigCursor() {
-  const engine::ImageRef& big = app_.titleScreen().elements().bigCursor;
+  const engine::ImageRef& big = app_.chrome.bigCursor;
   if (!big) return;
   app_.engine().tweens().cancelAll(big.get());
   big->alpha = 0;
@@ -171,20 +169,19 @@ void SelectionScreens::selectAnimation2() {
 
 void SelectionScreens::selectAnimation3() {
   engine::Engine& engine = app_.engine();
-  TitleScreen& title = app_.titleScreen();
   slideIn(app_.groups.selectButtons);
   app_.buttonDispatcher().audio().play(app_.sounds().numbersOrPicturesSound, 19);
   if (!app_.isRemoteDriven()) {
-    easeTo(engine, title.elements().backButton, {{Property::Alpha, 1}}, 1100, [&title] { title.makeButtonsActive(); });
+    easeTo(engine, app_.chrome.backButton, {{Property::Alpha, 1}}, 1100, [this] { app_.director.openInput(); });
     return;
   }
   app_.screen.currentCursorSelect = "colors";
-  const engine::ImageRef& small = title.elements().smallCursor;
+  const engine::ImageRef& small = app_.chrome.smallCursor;
   if (!selectButtons_.empty()) placeCursor(small, selectButtons_.front());
-  app_.remote().menuCursors().selectRoute().install();
+  app_.menuHandOvers().installSelectRoute();
   easeTo(engine, small, {{Property::Alpha, 1}}, kCursorFadeMs,
-         [this] { app_.remote().menuCursors().fadeOutCursorSelect(); }, kCursorDelayMs);
-  engine.timers().after(kRemoteActiveMs, [&title] { title.makeButtonsActive(); }, lifetime_);
+         [this] { app_.menuHandOvers().pulseSmallCursor(); }, kCursorDelayMs);
+  engine.timers().after(kRemoteActiveMs, [this] { app_.director.openInput(); }, lifetime_);
 }
 
 void SelectionScreens::updateSelectScreenButtons() {
@@ -211,9 +208,9 @@ void SelectionScreens::updateSelectScreenButtons() {
 void SelectionScreens::closeSelectScreen() {
   engine::Engine& engine = app_.engine();
   hideSmallCursor();
-  app_.remote().menuCursors().selectRoute().remove();
+  app_.menuHandOvers().removeSelectRoute();
   const ScreenGeometry& g = app_.geometry;
-  float panelY = app_.currentState() == "match" ? g.underlinePositionTop : g.underlinePositionLow;
+  float panelY = app_.director.isUp(Screen::Match) ? g.underlinePositionTop : g.underlinePositionLow;
   easeTo(engine, app_.groups.underlineGroup, {{Property::Y, panelY}}, kPanelMs);
   easeTo(engine, app_.groups.selectButtons, {{Property::X, -kGoneX}, {Property::Alpha, 0}}, kSlideMs);
   easeTo(engine, whatDoYouWant_, {{Property::Alpha, 0}}, kSlideMs, [this] { resetYPosition(); });
@@ -221,7 +218,7 @@ void SelectionScreens::closeSelectScreen() {
 
 void SelectionScreens::resetYPosition() {
   whatDoYouWant_->y = kQuestionWaitY;
-  if (app_.currentState() == "match") updateChooseGameButtons();
+  if (app_.director.isUp(Screen::Match)) updateChooseGameButtons();
 }
 
 void SelectionScreens::destroySelectButtons() { removeButtons(selectButtons_); }
@@ -232,7 +229,7 @@ void SelectionScreens::updateChooseGameButtons() {
   engine::Engine& engine = app_.engine();
   destroySelectButtons();
   // Coming back from the range or mode screen the heading is there at once.
-  bool fromSelect = app_.currentState() == "match";
+  bool fromSelect = app_.director.isUp(Screen::Match);
   removeHeading(gameTitle_);
   gameTitle_ = makeHeading("chooseAGame.png", 157, fromSelect ? 0 : 1);
   if (fromSelect) easeTo(engine, gameTitle_, {{Property::Alpha, 1}}, kSlideMs);
@@ -246,21 +243,21 @@ void SelectionScreens::updateChooseGameButtons() {
   else
     gameButtons_ = makeChooseButtons(group, {{"picturesGameButton.png", "picturesChosen", -50},
                                              {"colorsGameButton.png", "colorsChosen", 50}});
-  if (!app_.isRemoteDriven()) easeTo(engine, app_.titleScreen().elements().backButton, {{Property::Alpha, 1}}, kSlideMs);
+  if (!app_.isRemoteDriven()) easeTo(engine, app_.chrome.backButton, {{Property::Alpha, 1}}, kSlideMs);
 
   slideIn(app_.groups.chooseGameButtons);
-  app_.screen.buttonsActive = false;
+  app_.director.closeInput();
   activateChooseScreen(app_.gameplay.gameplayType == 1 ? "groupsChosen" : "picturesChosen", gameButtons_.front());
-  app_.setState("match");
+  app_.director.show(Screen::Match);
 }
 
 void SelectionScreens::closeChooseGameScreen() {
   engine::Engine& engine = app_.engine();
-  const std::string& state = app_.currentState();
-  if (state == "range" || state == "mode") {
+  const Screen state = app_.director.current();
+  if (state == Screen::Range || state == Screen::Mode) {
     easeTo(engine, app_.groups.chooseGameButtons, {{Property::X, -kGoneX}, {Property::Alpha, 0}}, kSlideMs,
            [this] { destroyChooseGameButtons(); });
-    if (state == "range") {
+    if (state == Screen::Range) {
       app_.groups.chooseRangeButtons->x = kParkedX;
       updateChooseRangeButtons();
     } else {
@@ -273,15 +270,15 @@ void SelectionScreens::closeChooseGameScreen() {
   easeTo(engine, app_.groups.underlineGroup, {{Property::Y, app_.geometry.underlinePositionLow}}, kPanelMs);
   app_.groups.selectButtons->alpha = 0;
   whatDoYouWant_->alpha = 0;
-  const engine::ImageRef& big = app_.titleScreen().elements().bigCursor;
+  const engine::ImageRef& big = app_.chrome.bigCursor;
   engine.tweens().cancelAll(big.get());
   easeTo(engine, big, {{Property::Alpha, 0}}, kCursorOutMs);
-  app_.remote().menuCursors().menuRoute().remove();
+  app_.menuHandOvers().removeMenuRoute();
 }
 
 void SelectionScreens::destroyChooseGameButtons() {
   removeButtons(gameButtons_);
-  app_.groups.chooseGameButtons->x = app_.currentState() == "mode" ? -kParkedX : kParkedX;
+  app_.groups.chooseGameButtons->x = app_.director.isUp(Screen::Mode) ? -kParkedX : kParkedX;
 }
 
 // --- choose a range ---
@@ -295,16 +292,16 @@ void SelectionScreens::updateChooseRangeButtons() {
   removeButtons(rangeButtons_);
   rangeButtons_ = makeChooseButtons(
       group, {{"upTo3.png", "upToThree", -85}, {"upTo5.png", "upToFive", 15}, {"upTo10.png", "upToTen", 115}});
-  if (!app_.isRemoteDriven()) easeTo(engine, app_.titleScreen().elements().backButton, {{Property::Alpha, 1}}, kSlideMs);
+  if (!app_.isRemoteDriven()) easeTo(engine, app_.chrome.backButton, {{Property::Alpha, 1}}, kSlideMs);
   slideIn(app_.groups.chooseRangeButtons);
-  app_.screen.buttonsActive = false;
+  app_.director.closeInput();
   activateChooseScreen("threeChosen", rangeButtons_.front());
-  app_.setState("range");
+  app_.director.show(Screen::Range);
 }
 
 void SelectionScreens::closeChooseRangeScreen() {
   engine::Engine& engine = app_.engine();
-  if (app_.currentState() == "mode") {
+  if (app_.director.isUp(Screen::Mode)) {
     easeTo(engine, app_.groups.chooseRangeButtons, {{Property::X, -kGoneX}, {Property::Alpha, 0}}, kSlideMs,
            [this] { destroyChooseRangeButtons(); });
     app_.groups.chooseModeButtons->x = kParkedX;
@@ -320,8 +317,8 @@ void SelectionScreens::closeChooseRangeScreen() {
 
 void SelectionScreens::destroyChooseRangeButtons() {
   removeButtons(rangeButtons_);
-  if (app_.currentState() != "range") removeHeading(rangeTitle_);
-  app_.groups.chooseRangeButtons->x = app_.currentState() == "mode" ? -kParkedX : kParkedX;
+  if (!app_.director.isUp(Screen::Range)) removeHeading(rangeTitle_);
+  app_.groups.chooseRangeButtons->x = app_.director.isUp(Screen::Mode) ? -kParkedX : kParkedX;
 }
 
 // --- choose a mode ---
@@ -336,31 +333,30 @@ void SelectionScreens::updateChooseModeButtons() {
   modeButtons_ = makeChooseButtons(group, {{"traditionalModeButton.png", "traditionalChosen", -50},
                                            {"showMeModeButton.png", "showMeChosen", 50}});
   slideIn(app_.groups.chooseModeButtons);
-  app_.screen.buttonsActive = false;
+  app_.director.closeInput();
   activateChooseScreen("traditionalChosen", modeButtons_.front());
-  app_.setState("mode");
+  app_.director.show(Screen::Mode);
 }
 
 void SelectionScreens::closeChooseModeScreen() {
   engine::Engine& engine = app_.engine();
-  TitleElements& el = app_.titleScreen().elements();
   if (modeTitle_) {
     engine::ImageRef heading = modeTitle_;
     modeTitle_.reset();
     easeTo(engine, heading, {{Property::Alpha, 0}}, kSlideMs, [heading] { heading->removeSelf(); });
   }
-  if (app_.currentState() == "game") {
+  if (app_.director.isUp(Screen::Game)) {
     easeTo(engine, app_.groups.underlineGroup, {{Property::Y, app_.geometry.underlinePositionLow}}, kPanelMs);
     easeTo(engine, app_.groups.chooseModeButtons, {{Property::X, -kGoneX}, {Property::Alpha, 0}}, kSlideMs, [this] {
       // The mode buttons have no use during the game; the next entry makes new ones.
       removeButtons(modeButtons_);
       app_.menuHandOvers().gameStartAnim1();
     });
-    if (!app_.isRemoteDriven()) easeTo(engine, el.backButton, {{Property::Alpha, 0}}, kSlideMs);
-    app_.screen.buttonsActive = false;
-    engine.tweens().cancelAll(el.bigCursor.get());
-    easeTo(engine, el.bigCursor, {{Property::Alpha, 0}}, kCursorOutMs);
-    app_.remote().menuCursors().menuRoute().remove();
+    if (!app_.isRemoteDriven()) easeTo(engine, app_.chrome.backButton, {{Property::Alpha, 0}}, kSlideMs);
+    app_.director.closeInput();
+    engine.tweens().cancelAll(app_.chrome.bigCursor.get());
+    easeTo(engine, app_.chrome.bigCursor, {{Property::Alpha, 0}}, kCursorOutMs);
+    app_.menuHandOvers().removeMenuRoute();
     return;
   }
   easeTo(engine, app_.groups.chooseModeButtons, {{Property::X, kGoneX}, {Property::Alpha, 0}}, kSlideMs,

@@ -11,7 +11,7 @@
 
 namespace flindle {
 
-class App;
+class MenuServices;
 
 class SelectionScreens {
  public:
@@ -20,7 +20,7 @@ class SelectionScreens {
   static constexpr float kQuestionWaitY = -400;
   static constexpr double kSlideMs = 700, kPanelMs = 900;
 
-  explicit SelectionScreens(App& app) : app_(app) {}
+  explicit SelectionScreens(MenuServices& app) : app_(app) {}
 
   void loadSelectScreen();
   void loadChooseGameScreen();
@@ -72,7 +72,7 @@ class SelectionScreens {
   void activateChooseScreen(const char* cursorTarget, const engine::ImageRef& onButton);
   void placeCursor(const engine::ImageRef& cursor, const engine::ImageRef& onButton);
 
-  App& app_;
+  MenuServices& app_;
   engine::ImageRef whatDoYouWant_, orImage_;
   engine::SoundRef whatWouldYouLikeSound_;
   Buttons selectButtons_, gameButtons_, rangeButtons_, modeButtons_;

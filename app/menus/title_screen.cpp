@@ -4,11 +4,9 @@
 
 #include "app/menus/button_dispatcher.h"
 #include "app/menus/handovers.h"
-#include "app/menus/menu_tweens.h"
 #include "app/menus/upfront_decision.h"
-#include "app/parents/parental_gate.h"
-#include "app/parents/parents_menu.h"
-#include "app/shell/app.h"
+#include "app/shell/ease_to.h"
+#include "app/menus/menu_services.h"
 
 namespace flindle {
 
@@ -81,42 +79,39 @@ void TitleScreen::loadMenu() {
   el.forParentsButton->alpha = 0;
   el.forParentsButton->isVisible = !app_.isRemoteDriven();
 
-  el.backButton = image(nullptr, "backButton.png", 64, 64);
-  el.backButton->name = "back";
-  el.backButton->x = g.safeScreenOriginX + 24 + 32;
-  el.backButton->y = g.safeScreenOriginY + 1 + 32;
-  el.backButton->alpha = 0;
-  el.backButton->isVisible = !app_.isRemoteDriven();
+  app_.chrome.backButton = image(nullptr, "backButton.png", 64, 64);
+  app_.chrome.backButton->name = "back";
+  app_.chrome.backButton->x = g.safeScreenOriginX + 24 + 32;
+  app_.chrome.backButton->y = g.safeScreenOriginY + 1 + 32;
+  app_.chrome.backButton->alpha = 0;
+  app_.chrome.backButton->isVisible = !app_.isRemoteDriven();
 
   el.stripes = image(nullptr, "stripesWide.png", 900, 87);
   el.stripes->x = g.center;
   el.stripes->y = area.contentHeight / 2.6f;
   el.stripes->alpha = 0;
 
-  el.cursor = image(nullptr, "cursorHand.png", 59, 59);
-  el.bigCursor = image(nullptr, "controllerOptionButtonCursor.png", 466, 128);
-  el.smallCursor = image(nullptr, "controllerColorsOrShapesButtonCursor.png", 198, 102);
-  for (engine::ImageRef* cursor : {&el.cursor, &el.bigCursor, &el.smallCursor}) (*cursor)->alpha = 0;
+  app_.chrome.cursor = image(nullptr, "cursorHand.png", 59, 59);
+  app_.chrome.bigCursor = image(nullptr, "controllerOptionButtonCursor.png", 466, 128);
+  app_.chrome.smallCursor = image(nullptr, "controllerColorsOrShapesButtonCursor.png", 198, 102);
+  for (engine::ImageRef* cursor : {&app_.chrome.cursor, &app_.chrome.bigCursor, &app_.chrome.smallCursor}) (*cursor)->alpha = 0;
 
   for (engine::ImageRef* button : {&el.playLogoButton, &el.playArrow, &el.forParentsButton})
     dispatcher.attach(**button);
   // Cards of the three-row boards (4:3 screens) and the top choose button (3:2 screens, where the
   // cut-off top band lowers the back button) overlap the back button's corner. They are drawn above
   // it and keep that corner: the back button only takes touches where nothing lies above it.
-  el.backButton->setTouchListener([this, &dispatcher](const engine::TouchEvent& touch) {
-    if (isCoveredAt(elements_.backButton.get(), {touch.x, touch.y})) return false;
+  app_.chrome.backButton->setTouchListener([this, &dispatcher](const engine::TouchEvent& touch) {
+    if (isCoveredAt(app_.chrome.backButton.get(), {touch.x, touch.y})) return false;
     return dispatcher.buttonTouched(ButtonEvent::fromTouch(touch));
   });
   dispatcher.attachKeys();
-
-  app_.parentsMenu().loadParentsMenu();
-  app_.parentalGate().initParentalGate();
 }
 
 void TitleScreen::bgAnimationStart() {
   background_.build();
-  if (app_.currentState() == "title") {
-    app_.screen.buttonsActive = false;
+  if (app_.director.isUp(Screen::Title)) {
+    app_.director.closeInput();
     title();
   }
 }
@@ -127,13 +122,13 @@ void TitleScreen::title() {
 }
 
 void TitleScreen::titleAnimation2() {
-  app_.screen.buttonsActive = false;
+  app_.director.closeInput();
   if (app_.isRemoteDriven()) {
     app_.screen.currentCursorSelect = "play";
   } else {
     app_.menuHandOvers().slideInPromo();
     easeTo(app_.engine(), elements_.forParentsButton,
-           {{Property::Alpha, 1}, {Property::X, elements_.forParentsButtonX}}, 700, [this] { makeButtonsActive(); });
+           {{Property::Alpha, 1}, {Property::X, elements_.forParentsButtonX}}, 700, [this] { app_.director.openInput(); });
   }
   lastUpfront_ = makeUpfrontDecision(app_);
   switch (lastUpfront_) {
@@ -162,7 +157,7 @@ void TitleScreen::showPlainTitle() {
   engine.timers().after(
       600,
       [this] {
-        if (app_.currentState() == "title") makeButtonsActive();
+        app_.director.arrived(Screen::Title);
       },
       lifetime_);
 }
@@ -180,10 +175,8 @@ void TitleScreen::closeMenu() {
 }
 
 void TitleScreen::updateBottomMenuButtons() {
-  app_.engine().timers().after(700, [this] { makeButtonsActive(); }, lifetime_);
-  if (!app_.isRemoteDriven()) easeTo(app_.engine(), elements_.backButton, {{Property::Alpha, 1}}, 1100);
+  app_.engine().timers().after(700, [this] { app_.director.openInput(); }, lifetime_);
+  if (!app_.isRemoteDriven()) easeTo(app_.engine(), app_.chrome.backButton, {{Property::Alpha, 1}}, 1100);
 }
-
-void TitleScreen::makeButtonsActive() { app_.screen.buttonsActive = true; }
 
 }  // namespace flindle

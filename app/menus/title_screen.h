@@ -1,6 +1,6 @@
 #pragma once
 // The title screen: built once, entered from the logo and from every way back, left for the
-// select screen. It also owns the drifting background and the few operations every screen shares.
+// select screen. It also builds the drifting background and the shared chrome (back button, cursors).
 #include "app/menus/background_animation.h"
 #include "app/menus/upfront_decision.h"
 #include "engine/anim/frame_listeners.h"
@@ -10,12 +10,11 @@
 
 namespace flindle {
 
-class App;
+class MenuServices;
 
 struct TitleElements {
   engine::ImageRef underline;  // inside the coloured panel, underlineGroup
-  engine::ImageRef playLogoButton, playArrow, forParentsButton, backButton, stripes;
-  engine::ImageRef cursor, bigCursor, smallCursor;
+  engine::ImageRef playLogoButton, playArrow, forParentsButton, stripes;
   float forParentsButtonX = 0;  // resting x of the for-parents button
   float playArrowInitX = 0;
   int playArrowFrame = 0;
@@ -25,7 +24,7 @@ class TitleScreen {
  public:
   static constexpr float kPanelStartY = 842;  // fully below the screen
 
-  explicit TitleScreen(App& app) : app_(app), background_(app) {}
+  explicit TitleScreen(MenuServices& app) : app_(app), background_(app) {}
 
   void versionSetUp();
   void loadMenu();
@@ -37,7 +36,6 @@ class TitleScreen {
   void showPlainTitle();
   void closeMenu();
   void updateBottomMenuButtons();
-  void makeButtonsActive();
 
   TitleElements& elements() { return elements_; }
   const BackgroundAnimation& background() const { return background_; }
@@ -49,7 +47,7 @@ class TitleScreen {
   void playArrowFloat();
   // Whether a card, or another object that takes touches, lies above `button` at this point.
   bool isCoveredAt(const engine::DisplayObject* button, engine::Point point) const;
-  App& app_;
+  MenuServices& app_;
   BackgroundAnimation background_;
   TitleElements elements_;
   engine::ListenerId arrowListener_ = 0;

@@ -2,7 +2,7 @@
 
 #include <cmath>
 
-#include "app/shell/app.h"
+#include "app/menus/menu_services.h"
 
 namespace flindle {
 namespace {
@@ -44,7 +44,7 @@ UpfrontDecision decideUpfront(const UpfrontFacts& f) {
   return decision;
 }
 
-UpfrontScreen makeUpfrontDecision(App& app) {
+UpfrontScreen makeUpfrontDecision(MenuServices& app) {
   SavedData& saved = app.savedData;
   if (!saved.has("showRateUpfront")) saved.setBool("showRateUpfront", true);  // written with the next save
 

@@ -8,7 +8,7 @@
 
 namespace flindle {
 
-class App;
+class MenuServices;
 
 enum class UpfrontScreen { None, Promo, Rate };
 
@@ -35,6 +35,6 @@ UpfrontDecision decideUpfront(const UpfrontFacts& facts);
 
 // Reads the facts from the app, marks the rating offer as possible on first sight, and when the
 // promotion offer is due stores its new schedule and saves the record before it opens.
-UpfrontScreen makeUpfrontDecision(App& app);
+UpfrontScreen makeUpfrontDecision(MenuServices& app);
 
 }  // namespace flindle

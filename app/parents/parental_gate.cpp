@@ -2,11 +2,11 @@
 
 #include "app/audio/sounds.h"
 #include "app/menus/handovers.h"
-#include "app/menus/menu_tweens.h"
+#include "app/shell/ease_to.h"
 #include "app/menus/title_screen.h"
 #include "app/parents/gate_words.h"
 #include "app/parents/parents_menu.h"
-#include "app/shell/app.h"
+#include "app/parents/parents_services.h"
 
 namespace flindle {
 
@@ -21,7 +21,7 @@ constexpr float kKeySpacing = 54;
 
 // The gate is built before the shared text lines settle the body font's name, so it decides the
 // name the same way.
-std::string bodyFont(const App& app) {
+std::string bodyFont(const ParentsServices& app) {
   return app.engine().device().platformName == "Android" ? "Full-Dece-Sans-1.0" : "Full Dece Sans";
 }
 
@@ -87,8 +87,7 @@ void ParentalGate::initParentalGate() {
 void ParentalGate::openParentalGate() {
   if (!gateBG_ || app_.isRemoteDriven()) return;
   engine::Engine& engine = app_.engine();
-  app_.screen.prevState = app_.currentState();
-  app_.setState("parentalGate");
+  app_.director.show(Screen::ParentalGate);
   for (int& digit : gateRandomNumbers_) digit = engine.random().between(0, 9);
   gateNumberWords_->setText(gateWordsLine(gateRandomNumbers_));
   emptySlots();
@@ -108,7 +107,7 @@ void ParentalGate::setHandlers(bool on) {
 }
 
 bool ParentalGate::parentalGateTouched(const engine::TouchEvent& event) {
-  if (event.phase != engine::TouchPhase::Began || !app_.screen.buttonsActive || !event.target) return false;
+  if (event.phase != engine::TouchPhase::Began || !app_.director.inputOpen() || !event.target) return false;
   if (event.target == gateBG_.get()) {
     if (cancels(event.x - app_.geometry.halfW, event.y - app_.geometry.halfH)) cancel();
     return false;
@@ -119,14 +118,12 @@ bool ParentalGate::parentalGateTouched(const engine::TouchEvent& event) {
 }
 
 void ParentalGate::cancel() {
-  app_.screen.buttonsActive = false;
+  app_.director.closeInput();
   app_.sounds().playReservedChannel(app_.sounds().clickSound, kClickChannel);
   if (app_.screen.nextScene == "promoApp") app_.menuHandOvers().restorePromoVideo();
-  app_.engine().timers().after(kCancelReactivateMs, [this] { app_.titleScreen().makeButtonsActive(); }, lifetime_);
+  app_.engine().timers().after(kCancelReactivateMs, [this] { app_.director.openInput(); }, lifetime_);
   closeParentalGate();
-  std::string below = app_.screen.prevState;
-  app_.screen.prevState = app_.currentState();
-  app_.setState(below);
+  app_.director.show(below_);
 }
 
 void ParentalGate::keyTouched(int digit) {
@@ -179,7 +176,7 @@ void ParentalGate::closeParentalGate() {
   engine::Engine& engine = app_.engine();
   setHandlers(false);
   open_ = false;
-  app_.screen.buttonsActive = false;
+  app_.director.closeInput();
   easeTo(engine, gateBG_, {{Property::Alpha, 0}}, kFadeMs);
   easeTo(engine, app_.groups.parentalGateGroup, {{Property::Alpha, 0}}, kFadeMs);
 }
@@ -188,8 +185,8 @@ void ParentalGate::goToScene(const std::string& destination) {
   MenuHandOvers& handOvers = app_.menuHandOvers();
   SavedData& saved = app_.savedData;
   if (destination == "promo") {
-    app_.setState("title");
-    app_.screen.buttonsActive = true;
+    app_.director.show(Screen::Title);
+    app_.director.openInput();
     openLink(handOvers.promoLink());
   } else if (destination == "parentsMenu") {
     app_.parentsMenu().openParentsMenu();

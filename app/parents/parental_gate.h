@@ -7,6 +7,7 @@
 #include <array>
 #include <string>
 
+#include "app/shell/screen_contract.h"
 #include "engine/core/lifetime.h"
 #include "engine/display/group.h"
 #include "engine/display/image.h"
@@ -15,9 +16,9 @@
 
 namespace flindle {
 
-class App;
+class ParentsServices;
 
-class ParentalGate {
+class ParentalGate final : public ScreenContract {
  public:
   static constexpr double kFadeMs = 1100;
   static constexpr double kSceneDelayMs = 500;
@@ -28,7 +29,7 @@ class ParentalGate {
   // frame, so its outer border and the close mark cancel.
   static constexpr float kCancelLeft = -150, kCancelRight = 140, kCancelTop = -130, kCancelBottom = 140;
 
-  explicit ParentalGate(App& app) : app_(app) {}
+  explicit ParentalGate(ParentsServices& app) : app_(app) {}
 
   // Builds the backdrop and the panel, hidden, in front of everything built so far.
   void initParentalGate();
@@ -46,6 +47,9 @@ class ParentalGate {
     return dx < kCancelLeft || dx > kCancelRight || dy < kCancelTop || dy > kCancelBottom;
   }
 
+ // The gate remembers the screen it opened over, which a cancel goes back to.
+  void enter(Screen from) override { below_ = from; }
+
  private:
   void cancel();
   void keyTouched(int digit);
@@ -54,7 +58,8 @@ class ParentalGate {
   void emptySlots();
   void setHandlers(bool on);
   void openLink(const std::string& url);
-  App& app_;
+  ParentsServices& app_;
+  Screen below_ = Screen::Title;
   std::array<int, 3> gateRandomNumbers_{};
   engine::ImageRef gateBG_;
   engine::TextRef gateNumberWords_;

@@ -3,9 +3,9 @@
 #include "app/audio/sounds.h"
 #include "app/menus/button_dispatcher.h"
 #include "app/menus/handovers.h"
-#include "app/menus/menu_tweens.h"
+#include "app/shell/ease_to.h"
 #include "app/menus/title_screen.h"
-#include "app/shell/app.h"
+#include "app/parents/parents_services.h"
 
 namespace flindle {
 
@@ -89,8 +89,8 @@ void ParentsMenu::openParentsMenu() {
   easeTo(engine, el.playLogoButton, {{Property::Alpha, 0}}, kSlideMs);
   easeTo(engine, app_.groups.parentsMenuGroup, {{Property::X, 0}, {Property::Alpha, 1}}, kSlideMs);
   title.closeMenu();
-  app_.setState("parentsMenu");
-  app_.screen.buttonsActive = false;
+  app_.director.show(Screen::ParentsMenu);
+  app_.director.closeInput();
   app_.menuHandOvers().slideOutPromo();
   engine.timers().after(kBottomButtonsDelayMs, [this] { app_.titleScreen().updateBottomMenuButtons(); }, lifetime_);
 }

@@ -10,7 +10,7 @@
 
 namespace flindle {
 
-class App;
+class ParentsServices;
 
 // One on/off pair at the same place: the "on" image shows while the saved field is true.
 struct MenuSwitch {
@@ -23,7 +23,7 @@ class ParentsMenu {
   static constexpr double kSlideMs = 700;
   static constexpr double kBottomButtonsDelayMs = 350;
 
-  explicit ParentsMenu(App& app) : app_(app) {}
+  explicit ParentsMenu(ParentsServices& app) : app_(app) {}
 
   // Builds the menu off to the right, hidden, showing the saved switches. Touch devices only.
   void loadParentsMenu();
@@ -40,7 +40,7 @@ class ParentsMenu {
  private:
   void buildSwitch(MenuSwitch& pair, const char* onName, const char* offName, float width, float y);
   void showSwitch(const MenuSwitch& pair);
-  App& app_;
+  ParentsServices& app_;
   engine::ImageRef header_;
   MenuSwitch music_{"enableMusic", nullptr, nullptr};
   MenuSwitch sound_{"enableSounds", nullptr, nullptr};

@@ -6,11 +6,11 @@
 
 namespace flindle {
 
-class App;
+class PromoServices;
 
 class AlertLink {
  public:
-  explicit AlertLink(App& app) : app_(app) {}
+  explicit AlertLink(PromoServices& app) : app_(app) {}
 
   // Runs once per launch: schedules, counts the launch in `appOpenNum` and shows the prompt when
   // due. The caller saves the record right afterwards.
@@ -18,7 +18,7 @@ class AlertLink {
 
  private:
   void answer(int buttonIndex, const std::string& link);
-  App& app_;
+  PromoServices& app_;
 };
 
 }  // namespace flindle

@@ -8,14 +8,14 @@
 
 namespace flindle {
 
-class App;
+class PromoServices;
 
 class PromoButton {
  public:
   static constexpr float kHiddenY = -100;  // above the screen
   static constexpr double kSlideMs = 700;
 
-  explicit PromoButton(App& app) : app_(app) {}
+  explicit PromoButton(PromoServices& app) : app_(app) {}
 
   // Chooses the option and builds its picture, hidden above the screen. Only the first call acts.
   void updatePromo();
@@ -29,7 +29,7 @@ class PromoButton {
   const std::string& promoTrackingID() const { return promoTrackingID_; }
 
  private:
-  App& app_;
+  PromoServices& app_;
   bool chosen_ = false;
   std::shared_ptr<engine::DisplayObject> promo_;
   float promoY_ = 0;

@@ -1,9 +1,9 @@
 #include "app/promo/promo_upfront.h"
 
 #include "app/menus/button_dispatcher.h"
-#include "app/menus/menu_tweens.h"
+#include "app/shell/ease_to.h"
 #include "app/menus/title_screen.h"
-#include "app/shell/app.h"
+#include "app/promo/promo_services.h"
 
 namespace flindle {
 namespace {
@@ -55,15 +55,15 @@ void PromoUpfrontScreen::initPromoUpfront() {
 
 void PromoUpfrontScreen::openPromoUpfront() {
   engine::Engine& engine = app_.engine();
-  app_.setState("PromoMenu");
-  app_.screen.buttonsActive = false;
+  app_.director.show(Screen::PromoMenu);
+  app_.director.closeInput();
   easeTo(engine, app_.groups.promoUpfrontGroup, {{engine::Property::Alpha, 1}}, kFadeInMs,
-         [this] { app_.titleScreen().makeButtonsActive(); });
+         [this] { app_.director.openInput(); });
   engine.timers().after(
       kVideoDelayMs,
       [this] {
         // Closed or left for the gate meanwhile: the video stays away.
-        if (app_.currentState() == "PromoMenu") startVideo();
+        if (app_.director.isUp(Screen::PromoMenu)) startVideo();
       },
       lifetime_);
 }
@@ -112,8 +112,8 @@ void PromoUpfrontScreen::closePromoUpfront() {
   engine::Engine& engine = app_.engine();
   stopVideo();
   lifetime_.reset();  // a video still to come never comes
-  app_.setState("title");
-  engine.timers().after(kActivateMs, [this] { app_.titleScreen().makeButtonsActive(); }, lifetime_);
+  app_.director.show(Screen::Title);
+  engine.timers().after(kActivateMs, [this] { app_.director.openInput(); }, lifetime_);
   app_.titleScreen().showPlainTitle();
   easeTo(engine, app_.groups.promoUpfrontGroup, {{engine::Property::Alpha, 0}}, kFadeOutMs);
 }

@@ -13,7 +13,7 @@
 
 namespace flindle {
 
-class App;
+class PromoServices;
 
 // The page the promotion upfront opens, per store; empty on stores that never show it.
 std::string promoUpfrontLinkFor(const std::string& appStore);
@@ -27,7 +27,7 @@ class PromoUpfrontScreen {
   static constexpr double kActivateMs = 100;
   static constexpr const char* kVideo = "vid.mp4";
 
-  explicit PromoUpfrontScreen(App& app) : app_(app) {}
+  explicit PromoUpfrontScreen(PromoServices& app) : app_(app) {}
 
   // Builds the screen, invisible, in front of everything built so far. Only the first call builds.
   void initPromoUpfront();
@@ -47,7 +47,7 @@ class PromoUpfrontScreen {
 
  private:
   void startVideo();
-  App& app_;
+  PromoServices& app_;
   bool built_ = false;
   std::string promoUpfrontLink_;
   std::shared_ptr<engine::VideoView> video_;

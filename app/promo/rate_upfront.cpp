@@ -3,9 +3,9 @@
 #include <sstream>
 
 #include "app/menus/button_dispatcher.h"
-#include "app/menus/menu_tweens.h"
+#include "app/shell/ease_to.h"
 #include "app/menus/title_screen.h"
-#include "app/shell/app.h"
+#include "app/promo/promo_services.h"
 
 namespace flindle {
 
@@ -80,15 +80,15 @@ void RateUpfrontScreen::initRateUpfront() {
 }
 
 void RateUpfrontScreen::openRateUpfront() {
-  app_.setState("RateMenu");
+  app_.director.show(Screen::RateMenu);
   // Input opens when the title's for-parents button has arrived.
   easeTo(app_.engine(), app_.groups.rateUpfrontGroup, {{engine::Property::Alpha, 1}}, kFadeInMs);
 }
 
 void RateUpfrontScreen::closeRateUpfront() {
   engine::Engine& engine = app_.engine();
-  app_.setState("title");
-  engine.timers().after(kActivateMs, [this] { app_.titleScreen().makeButtonsActive(); }, lifetime_);
+  app_.director.show(Screen::Title);
+  engine.timers().after(kActivateMs, [this] { app_.director.openInput(); }, lifetime_);
   app_.titleScreen().showPlainTitle();
   easeTo(engine, app_.groups.rateUpfrontGroup, {{engine::Property::Alpha, 0}}, kFadeOutMs);
 }

@@ -12,7 +12,7 @@
 
 namespace flindle {
 
-class App;
+class PromoServices;
 
 // The message's lines, broken at spaces so that none is wider than maxWidth (a word wider than
 // that keeps its own line). measure gives a line's width.
@@ -30,7 +30,7 @@ class RateUpfrontScreen {
       "think?";
   static constexpr const char* kButtonLabel = "Sure, I'll rate";
 
-  explicit RateUpfrontScreen(App& app) : app_(app) {}
+  explicit RateUpfrontScreen(PromoServices& app) : app_(app) {}
 
   // Builds the screen, invisible, in front of everything built so far. Only the first call builds.
   void initRateUpfront();
@@ -43,7 +43,7 @@ class RateUpfrontScreen {
   engine::TextRef rateTopText, rateBottomText;
 
  private:
-  App& app_;
+  PromoServices& app_;
   bool built_ = false;
   engine::Lifetime lifetime_;
 };

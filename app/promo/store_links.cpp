@@ -1,6 +1,6 @@
 #include "app/promo/store_links.h"
 
-#include "app/shell/app.h"
+#include "app/promo/promo_services.h"
 #include "engine/storage/json.h"
 
 namespace flindle {
@@ -11,7 +11,7 @@ std::string linkWithAffiliateSuffix(const std::string& link, const engine::Json*
   return link + affiliateSuffix(*affiliateRecord, country);
 }
 
-void openAppStoreURL(App& app, const std::string& link) {
+void openAppStoreURL(PromoServices& app, const std::string& link) {
   const auto& record = app.settingsLua.appStore;
   app.engine().openURL(linkWithAffiliateSuffix(link, record ? &**record : nullptr, app.engine().device().country));
 }

@@ -6,13 +6,13 @@
 
 namespace flindle {
 
-class App;
+class PromoServices;
 
 // The link with the suffix of the affiliate record for the country (or its default) appended;
 // unchanged without a record.
 std::string linkWithAffiliateSuffix(const std::string& link, const engine::Json* affiliateRecord,
                                     const std::string& country);
 // Opens a store link of the running edition through the URL opener.
-void openAppStoreURL(App& app, const std::string& link);
+void openAppStoreURL(PromoServices& app, const std::string& link);
 
 }  // namespace flindle

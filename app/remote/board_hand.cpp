@@ -3,8 +3,7 @@
 #include "app/audio/channel_pools.h"
 #include "app/audio/sounds.h"
 #include "app/game/matching_game.h"
-#include "app/menus/title_screen.h"
-#include "app/shell/app.h"
+#include "app/game/game_services.h"
 
 namespace flindle {
 
@@ -15,7 +14,7 @@ using engine::Property;
 bool isDirection(const std::string& key) { return key == "right" || key == "left" || key == "down" || key == "up"; }
 }  // namespace
 
-BoardHand::BoardHand(App& app) : app_(app), route_(app, [this](const RemoteKey& key) { trackCursor(key); }) {}
+BoardHand::BoardHand(GameServices& app) : app_(app), route_(app, [this](const RemoteKey& key) { trackCursor(key); }) {}
 
 bool BoardHand::inPlay(int slot) const {
   const std::vector<CardRecord>& cards = app_.board.cards;
@@ -31,7 +30,7 @@ std::vector<HandSlot> BoardHand::slots() const {
 }
 
 void BoardHand::placeOn(int slot) {
-  const engine::ImageRef& hand = app_.titleScreen().elements().cursor;
+  const engine::ImageRef& hand = app_.chrome.cursor;
   CardRecord* card = app_.board.card(slot);
   if (!hand || !card || !card->view) return;
   const engine::Bounds bounds = card->view->localBounds();
@@ -54,7 +53,7 @@ void BoardHand::boardDealt() {
       [this] {
         currentCardSelected_ = 1;
         placeOn(1);
-        const engine::ImageRef& hand = app_.titleScreen().elements().cursor;
+        const engine::ImageRef& hand = app_.chrome.cursor;
         if (hand)
           cursorTransition_ = app_.engine().tweens().to(hand, {{Property::Alpha, 1}},
                                                         {.time = kFirstFadeMs, .easing = Easing::Linear});
@@ -70,7 +69,7 @@ void BoardHand::showCursor() {
     if (!card.view || card.view->y >= app_.geometry.screenEdgeY || !inPlay(slot)) continue;
     currentCardSelected_ = slot;
     placeOn(slot);
-    const engine::ImageRef& hand = app_.titleScreen().elements().cursor;
+    const engine::ImageRef& hand = app_.chrome.cursor;
     if (hand) {
       app_.engine().tweens().cancelAll(hand.get());
       cursorTransition_ = app_.engine().tweens().to(hand, {{Property::Alpha, 1}},
@@ -78,11 +77,11 @@ void BoardHand::showCursor() {
     }
     break;
   }
-  app_.screen.buttonsActive = true;
+  app_.director.openInput();
 }
 
 void BoardHand::hideForPick() {
-  const engine::ImageRef& hand = app_.titleScreen().elements().cursor;
+  const engine::ImageRef& hand = app_.chrome.cursor;
   if (!hand) return;
   app_.engine().tweens().cancelAll(hand.get());
   app_.engine().tweens().to(hand, {{Property::Alpha, 0}}, {.time = kPickFadeMs, .easing = Easing::Linear});
@@ -90,7 +89,7 @@ void BoardHand::hideForPick() {
 
 void BoardHand::closeGame() {
   route_.remove();
-  const engine::ImageRef& hand = app_.titleScreen().elements().cursor;
+  const engine::ImageRef& hand = app_.chrome.cursor;
   if (!hand) return;
   app_.engine().tweens().cancelAll(hand.get());
   hand->alpha = 0;

@@ -11,13 +11,13 @@
 
 namespace flindle {
 
-class App;
+class GameServices;
 
 class BoardHand {
  public:
   static constexpr double kFirstPlacementMs = 700, kFirstFadeMs = 700, kShowFadeMs = 100, kPickFadeMs = 100;
 
-  explicit BoardHand(App& app);
+  explicit BoardHand(GameServices& app);
 
   // A board has been dealt: the hand comes to slot 1 a little later; the first deal of a game
   // also starts the key tracking, which lasts until the game closes.
@@ -40,7 +40,7 @@ class BoardHand {
 
  private:
   bool inPlay(int slot) const;
-  App& app_;
+  GameServices& app_;
   KeyRoute route_;
   int currentCardSelected_ = 1;
   engine::TweenId cursorTransition_ = 0;

@@ -1,12 +1,12 @@
 #include "app/remote/key_route.h"
 
-#include "app/shell/app.h"
+#include "app/game/game_services.h"
 #include "engine/input/event.h"
 
 namespace flindle {
 
-bool isRemotePress(const App& app, const RemoteKey& key) {
-  if (!app.screen.buttonsActive) return false;
+bool isRemotePress(const GameServices& app, const RemoteKey& key) {
+  if (!app.director.inputOpen()) return false;
   if (key.phase == "began") return true;
   return !key.keyName.empty() && key.phase == "down" && key.keyName != "menu";
 }

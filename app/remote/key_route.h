@@ -8,7 +8,7 @@
 
 namespace flindle {
 
-class App;
+class GameServices;
 
 struct RemoteKey {
   std::string keyName;
@@ -17,19 +17,19 @@ struct RemoteKey {
 
 // The press rule every button and cursor handler shares: input open, and a key going down
 // ("began", or a raw "down" that is not "menu").
-bool isRemotePress(const App& app, const RemoteKey& key);
+bool isRemotePress(const GameServices& app, const RemoteKey& key);
 
 class KeyRoute {
  public:
   using Handler = std::function<void(const RemoteKey&)>;
-  KeyRoute(App& app, Handler handler) : app_(app), handler_(std::move(handler)) {}
+  KeyRoute(GameServices& app, Handler handler) : app_(app), handler_(std::move(handler)) {}
 
   void install();
   void remove();
   bool isInstalled() const { return installed_; }
 
  private:
-  App& app_;
+  GameServices& app_;
   Handler handler_;
   bool installed_ = false;
   engine::Lifetime lifetime_;

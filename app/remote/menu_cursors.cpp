@@ -2,8 +2,7 @@
 
 #include "app/audio/channel_pools.h"
 #include "app/audio/sounds.h"
-#include "app/menus/title_screen.h"
-#include "app/shell/app.h"
+#include "app/game/game_services.h"
 
 namespace flindle {
 
@@ -27,7 +26,7 @@ size_t indexOf(const std::vector<MenuTarget>& targets, const std::string& cursor
 
 }  // namespace
 
-MenuCursors::MenuCursors(App& app)
+MenuCursors::MenuCursors(GameServices& app)
     : app_(app),
       selectRoute_(app, [this](const RemoteKey& key) { trackSelectCursor(key); }),
       menuRoute_(app, [this](const RemoteKey& key) { trackMenuCursor(key); }) {}
@@ -40,40 +39,40 @@ engine::TweenId MenuCursors::fadeStep(const engine::ImageRef& cursor, float alph
 
 void MenuCursors::fadeOutCursorSelect() {
   menuCursorFadeTrans_ =
-      fadeStep(app_.titleScreen().elements().smallCursor, kPulseLowAlpha, [this] { fadeInCursorSelect(); });
+      fadeStep(app_.chrome.smallCursor, kPulseLowAlpha, [this] { fadeInCursorSelect(); });
 }
 
 void MenuCursors::fadeInCursorSelect() {
-  menuCursorFadeTrans_ = fadeStep(app_.titleScreen().elements().smallCursor, 1, [this] { fadeOutCursorSelect(); });
+  menuCursorFadeTrans_ = fadeStep(app_.chrome.smallCursor, 1, [this] { fadeOutCursorSelect(); });
 }
 
 void MenuCursors::fadeOutCursor() {
-  const std::string& state = app_.currentState();
-  if (state != "match" && state != "mode") return;
-  menuCursorFadeTrans_ = fadeStep(app_.titleScreen().elements().bigCursor, kPulseLowAlpha, [this] { fadeInCursor(); });
+  const Screen state = app_.director.current();
+  if (state != Screen::Match && state != Screen::Mode) return;
+  menuCursorFadeTrans_ = fadeStep(app_.chrome.bigCursor, kPulseLowAlpha, [this] { fadeInCursor(); });
 }
 
 void MenuCursors::fadeInCursor() {
-  const std::string& state = app_.currentState();
-  if (state != "match" && state != "mode") return;
-  menuCursorFadeTrans_ = fadeStep(app_.titleScreen().elements().bigCursor, 1, [this] { fadeOutCursor(); });
+  const Screen state = app_.director.current();
+  if (state != Screen::Match && state != Screen::Mode) return;
+  menuCursorFadeTrans_ = fadeStep(app_.chrome.bigCursor, 1, [this] { fadeOutCursor(); });
 }
 
 std::vector<MenuTarget> MenuCursors::chooseTargets() {
   const Sounds& s = app_.sounds();
-  const std::string& state = app_.currentState();
-  if (state == "match" && app_.gameplay.gameplayType == 1)
+  const Screen state = app_.director.current();
+  if (state == Screen::Match && app_.gameplay.gameplayType == 1)
     return {{"groupsChosen", "groupsChosen", s.groupAndGroupButtonSound, 12},
             {"numGroupChosen", "numGroupChosen", s.numAndGroupButtonSound, 12},
             {"numChosen", "numChosen", s.numButtonSound, 12}};
-  if (state == "match")
+  if (state == Screen::Match)
     return {{"picturesChosen", "picturesChosen", s.picturesButtonSound, 12},
             {"colorsChosen", "colorsChosen", s.colorsButtonSound, 12}};
-  if (state == "range")
+  if (state == Screen::Range)
     return {{"threeChosen", "upToThree", s.upToThreeSound, 12},
             {"fiveChosen", "upToFive", s.upToFiveSound, 12},
             {"tenChosen", "upToTen", s.upToTenSound, 12}};
-  if (state == "mode")
+  if (state == Screen::Mode)
     return {{"traditionalChosen", "traditionalChosen", s.traditionalButtonSound, 16},
             {"showMeChosen", "showMeChosen", s.showMeButtonSound, 16}};
   return {};
@@ -82,11 +81,11 @@ std::vector<MenuTarget> MenuCursors::chooseTargets() {
 void MenuCursors::trackSelectCursor(const RemoteKey& key) {
   if (!isRemotePress(app_, key)) return;
   if (key.keyName != "left" && key.keyName != "right") return;
-  if (app_.currentState() == "select") {
+  if (app_.director.isUp(Screen::Select)) {
     const bool onShapes = app_.screen.currentCursorSelect == "shapes";
     const MenuTarget target = onShapes ? MenuTarget{"colors", "colors", nullptr, 0}
                                        : MenuTarget{"shapes", "shapes", nullptr, 0};
-    moveTo(target, app_.groups.selectButtons, app_.titleScreen().elements().smallCursor);
+    moveTo(target, app_.groups.selectButtons, app_.chrome.smallCursor);
   }
   shake();
 }
@@ -100,11 +99,11 @@ void MenuCursors::trackMenuCursor(const RemoteKey& key) {
     size_t at = indexOf(targets, app_.screen.currentCursorSelect);
     if (at == n) at = 0;
     const size_t next = key.keyName == "down" ? (at + 1) % n : (at + n - 1) % n;
-    const std::string& state = app_.currentState();
-    const engine::GroupRef& group = state == "match"   ? app_.groups.chooseGameButtons
-                                    : state == "range" ? app_.groups.chooseRangeButtons
+    const Screen state = app_.director.current();
+    const engine::GroupRef& group = state == Screen::Match   ? app_.groups.chooseGameButtons
+                                    : state == Screen::Range ? app_.groups.chooseRangeButtons
                                                        : app_.groups.chooseModeButtons;
-    moveTo(targets[next], group, app_.titleScreen().elements().bigCursor);
+    moveTo(targets[next], group, app_.chrome.bigCursor);
   }
   shake();
 }

@@ -13,7 +13,7 @@
 
 namespace flindle {
 
-class App;
+class GameServices;
 
 struct MenuTarget {
   const char* cursorName;
@@ -29,7 +29,7 @@ class MenuCursors {
   static constexpr double kPulseStepMs = 1000;
   static constexpr float kPulseLowAlpha = 0.5f;
 
-  explicit MenuCursors(App& app);
+  explicit MenuCursors(GameServices& app);
 
   // The idle pulse, small cursor and big cursor; a big cursor's step only starts on the
   // choose-a-game and mode screens.
@@ -53,7 +53,7 @@ class MenuCursors {
   void shake();
   engine::TweenId fadeStep(const engine::ImageRef& cursor, float alpha, std::function<void()> next);
 
-  App& app_;
+  GameServices& app_;
   KeyRoute selectRoute_, menuRoute_;
   engine::TweenId menuCursorFadeTrans_ = 0;
   engine::TweenId menuButtonTrans_ = 0, menuCursorTrans_ = 0;

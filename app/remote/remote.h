@@ -10,11 +10,11 @@
 
 namespace flindle {
 
-class App;
+class GameServices;
 
 class Remote {
  public:
-  explicit Remote(App& app) : app_(app), menuCursors_(app), hand_(app) {}
+  explicit Remote(GameServices& app) : app_(app), menuCursors_(app), hand_(app) {}
 
   // At start-up, once the device facts are known: the simulator's key map first, then the adapter
   // on a TV box; the board's cursor hooks on a remote-driven device.
@@ -25,7 +25,7 @@ class Remote {
   const Kestrune* kestrune() const { return kestrune_.get(); }
 
  private:
-  App& app_;
+  GameServices& app_;
   MenuCursors menuCursors_;
   BoardHand hand_;
   std::unique_ptr<SimulatorKeyMap> simulatorKeys_;

@@ -151,7 +151,7 @@ bool Scenario::screenshot(const std::string& pngPath, std::string& error) {
 engine::Json Scenario::dump() {
   engine::Json fields = engine::Json::object();
   fields["state"] = app_->currentState();
-  fields["buttonsActive"] = app_->screen.buttonsActive;
+  fields["buttonsActive"] = app_->director.inputOpen();
   engine::Json objects = engine::Json::array(), texts = engine::Json::array();
   const engine::Display& display = engine().display();
   collectVisible(*display.rootRef(), objects, texts);

@@ -11,7 +11,7 @@
 #include <vector>
 
 #include "app/runner/json_log.h"
-#include "app/shell/app.h"
+#include "app/root/app.h"
 #include "engine/backend/headless/headless_platform.h"
 
 namespace engine {

@@ -1,6 +1,6 @@
 #pragma once
 // The game's shared values with their start-up values, grouped by the subsystem that gives them
-// meaning. The App owns one of each; subsystems read each other's through the App.
+// meaning. AppState holds one of each; subsystems read each other's through it.
 #include <array>
 #include <optional>
 #include <string>
@@ -29,12 +29,10 @@ struct ScreenGeometry {
   float underlinePositionTop = 192;
 };
 
-// Which screen is up, and whether the button handlers take input.
+// Where the parental gate leads once answered, and the remote cursor's target. Which screen is up
+// and whether input is open belong to the ScreenDirector.
 struct ScreenState {
-  std::string currentState = "title";
-  std::string prevState;
   std::string nextScene;
-  bool buttonsActive = false;
   std::string currentCursorSelect;  // the target the remote cursor rests on; empty on touch devices
 };
 

@@ -193,7 +193,7 @@ TEST_F(DealTest, CardsSitInTheirSlotsFaceDownAndTheBoardSlidesInCentred) {
     ASSERT_TRUE(board().peekButton);
     EXPECT_EQ(board().peekButton->alpha, 1);
     EXPECT_EQ(board().peekButton->rotation, -15);
-    EXPECT_EQ(app().titleScreen().elements().backButton->alpha, 1) << "the back button comes with the board";
+    EXPECT_EQ(app().chrome.backButton->alpha, 1) << "the back button comes with the board";
   }
 }
 
@@ -222,7 +222,7 @@ TEST_F(DealTest, TheDealMutesTheLayersNotYetEarnedAndWakesTheCardsAfter550Ms) {
     EXPECT_FALSE(board().cards[0].view->hasTouchListener());
     scenario_.frames(2);  // 567 ms
     for (const CardRecord& card : board().cards) EXPECT_TRUE(card.view->hasTouchListener());
-    EXPECT_TRUE(app().screen.buttonsActive);
+    EXPECT_TRUE(app().director.inputOpen());
     EXPECT_TRUE(board().automaticPeek);
   }
 }

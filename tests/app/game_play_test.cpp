@@ -128,7 +128,7 @@ TEST_F(PlayTest, AFoundPairTurnsUpFloatsHopsBurstsAndIsCounted) {
   EXPECT_EQ(card(second).view->alpha, 0);
   EXPECT_EQ(card(second).shadow->alpha, 0);
   EXPECT_EQ(board().correctNum, 1);
-  EXPECT_TRUE(app().screen.buttonsActive);
+  EXPECT_TRUE(app().director.inputOpen());
   EXPECT_EQ(app().game().particles().liveCount(), 20u);
   const std::string voice1 = card(first).sound->resourceName, voice2 = card(second).sound->resourceName;
   EXPECT_EQ(playsSince(from), (std::vector<Played>{{"Audio/flip.mp3", 20},
@@ -287,7 +287,7 @@ TEST_F(PlayTest, TheLastPairEndsTheBoardWithTheCrowdOrTheClapAndTheNextLayer) {
     solveBoard();
     EXPECT_EQ(board().correctNum, board().totalPairs);
     EXPECT_EQ(completions, 1);
-    EXPECT_FALSE(app().screen.buttonsActive) << "controls stay off until the next board";
+    EXPECT_FALSE(app().director.inputOpen()) << "controls stay off until the next board";
     EXPECT_EQ(board().levelOrder, std::vector<int>(levelOrder.begin() + 1, levelOrder.end()));
     auto plays = playsSince(from);
     ASSERT_FALSE(plays.empty());
@@ -403,9 +403,9 @@ TEST(CardKeysTest, RemoteBuildsPickTheCardUnderTheCursorByKey) {
     app.game().begin(game(1, 3, 2));
     scenario.waitMs(720);
     EXPECT_FALSE(app.board.peekButton && app.board.peekButton->alpha > 0) << "no peek button on a remote";
-    EXPECT_FALSE(app.screen.buttonsActive) << "controls come 700 ms after the cards on a remote";
+    EXPECT_FALSE(app.director.inputOpen()) << "controls come 700 ms after the cards on a remote";
     scenario.waitMs(600);
-    ASSERT_TRUE(app.screen.buttonsActive);
+    ASSERT_TRUE(app.director.inputOpen());
     auto press = [&](const std::string& keyName) {
       if (c.normalised) {
         engine::Event event{"onFTVKey"};
@@ -419,20 +419,20 @@ TEST(CardKeysTest, RemoteBuildsPickTheCardUnderTheCursorByKey) {
     // ("back" and "menu" are the dispatcher's: they leave the game.)
     for (const char* ignored : {"right", "up", "buttonY", "mediaPlayPause"}) press(ignored);
     EXPECT_TRUE(app.board.chosen.empty()) << "moving keys pick nothing";
-    ASSERT_TRUE(app.screen.buttonsActive);
+    ASSERT_TRUE(app.director.inputOpen());
     // The cursor's moves decide the card under it.
     const int underCursor = app.board.targetCard;
     ASSERT_NE(underCursor, 0);
     press(c.normalised ? "select" : "buttonA");
     EXPECT_EQ(app.board.chosen, std::vector<int>{underCursor});
-    EXPECT_FALSE(app.screen.buttonsActive) << "a pick closes the controls until the cursor is back";
+    EXPECT_FALSE(app.director.inputOpen()) << "a pick closes the controls until the cursor is back";
     app.board.targetCard = 3;
     press(c.normalised ? "select" : "buttonA");
     EXPECT_EQ(app.board.chosen, std::vector<int>{underCursor}) << "no key while the controls are closed";
     scenario.waitMs(430);
-    EXPECT_FALSE(app.screen.buttonsActive);
+    EXPECT_FALSE(app.director.inputOpen());
     scenario.waitMs(40);
-    EXPECT_TRUE(app.screen.buttonsActive) << "the cursor is back 150 ms after the card began to float";
+    EXPECT_TRUE(app.director.inputOpen()) << "the cursor is back 150 ms after the card began to float";
     EXPECT_TRUE(app.board.card(underCursor)->selected);
   }
 }

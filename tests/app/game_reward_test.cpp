@@ -76,7 +76,7 @@ TEST_F(RewardTest, FourBoardsGiveThreePraisesThenTheBalloonPartyAndTheFifthStart
     const std::string last = plays.back();
     EXPECT_TRUE(last.size() > 3 && last.substr(last.size() - 3) == "@21" && praise.count(last.substr(5, last.size() - 8)))
         << last;
-    EXPECT_FALSE(app().screen.buttonsActive);
+    EXPECT_FALSE(app().director.inputOpen());
     // The next board within a second: 50 ms, then the 900 ms pause.
     scenario().waitMs(1000);
     EXPECT_EQ(board().layout, layout);

@@ -20,13 +20,13 @@ class GameStartTest : public ::testing::Test, public GameScenario {
   // The mode screen has just slid out with these options chosen.
   void startInstruction(const flindle::GameOptions& options) {
     app().gameplay = options;
-    app().setState("game");
+    app().director.show(flindle::Screen::Game);
     app().game().gameStart().gameStartAnim1();
   }
   // What the back action does before it hands the board over.
   void leaveGame() {
-    app().screen.buttonsActive = false;
-    app().setState("select");
+    app().director.closeInput();
+    app().director.show(flindle::Screen::Select);
     app().game().hints().stopCountTime();
     app().game().gameStart().closeGameScreen();
   }
@@ -62,7 +62,7 @@ TEST_F(GameStartTest, EachGameShowsAndSpeaksItsInstructionThenDealsTheFirstBoard
     GameScenario fresh;
     flindle::App& app = fresh.app();
     app.gameplay = game(c.match, c.match <= 3 ? std::optional<int>(5) : std::nullopt, 2);
-    app.setState("game");
+    app.director.show(flindle::Screen::Game);
     const double start = fresh.scenario().engine().nowMs();
     size_t from = fresh.audioMark();
     app.game().gameStart().gameStartAnim1();
@@ -259,7 +259,7 @@ TEST(GameCloseMenuTest, TheBackButtonDuringAPendingMismatchHandsOverToTheSelectS
   g.scenario().waitMs(120);
   g.tapCard(b);
   g.scenario().waitMs(330);
-  ASSERT_TRUE(g.app().screen.buttonsActive);
+  ASSERT_TRUE(g.app().director.inputOpen());
   std::string error;
   ASSERT_TRUE(g.scenario().tap("back", error)) << error;
   g.scenario().waitMs(600);

@@ -4,7 +4,7 @@
 
 #include "app/menus/button_dispatcher.h"
 #include "app/menus/upfront_areas.h"
-#include "app/shell/app.h"
+#include "app/root/app.h"
 #include "engine/input/event.h"
 #include "tests/app/menu_support.h"
 
@@ -66,7 +66,7 @@ TEST(MenuDispatcherTest, EveryTouchRowLeadsToItsStateWithItsVoiceThenTheClick) {
     std::string error;
     ASSERT_TRUE(scenario.tap(route.tap, error)) << error;
     EXPECT_EQ(scenario.app().currentState(), route.state) << "the state is set by the press itself";
-    EXPECT_FALSE(scenario.app().screen.buttonsActive) << "input closes while the screens move";
+    EXPECT_FALSE(scenario.app().director.inputOpen()) << "input closes while the screens move";
     EXPECT_EQ(playsSince(scenario, from), route.plays);
     scenario.waitMs(menu_testing::kSettleMs);
     EXPECT_EQ(scenario.app().currentState(), route.state);
@@ -114,11 +114,11 @@ TEST(MenuDispatcherTest, OnlyABeganTouchOrAKeyGoingDownCountsAndOnlyWhileInputIs
       {menu_testing::key("menu", "began"), true},  // a remote key, normalised
       {menu_testing::key("select", "ended"), false},
   };
-  ASSERT_TRUE(scenario.app().screen.buttonsActive);
+  ASSERT_TRUE(scenario.app().director.inputOpen());
   for (const Case& c : cases) {
     EXPECT_EQ(dispatcher.isPress(c.event), c.press) << c.event.phase << " " << c.event.keyName.value_or(c.event.name);
   }
-  scenario.app().screen.buttonsActive = false;
+  scenario.app().director.closeInput();
   for (const Case& c : cases) EXPECT_FALSE(dispatcher.isPress(c.event));
 }
 
@@ -310,8 +310,8 @@ TEST(MenuDispatcherTest, UpfrontRowsActOnlyInTheirAreaWhileTheGateIsHidden) {
     event.position = engine::Point{x, y};
     return event;
   };
-  app.setState("RateMenu");
-  app.screen.buttonsActive = true;
+  app.director.show(flindle::Screen::RateMenu);
+  app.director.openInput();
   size_t from = scenario.audio().size();
   dispatcher.buttonTouched(touch("rateExit", 0, 256, 192));
   dispatcher.buttonTouched(touch("rateApp", flindle::kWindowId, 380, 192));
@@ -331,16 +331,16 @@ TEST(MenuDispatcherTest, UpfrontRowsActOnlyInTheirAreaWhileTheGateIsHidden) {
   dispatcher.buttonTouched(touch("rateExit", 0, 256, 192 + 142));
   EXPECT_EQ(app.currentState(), "parentalGate");
   EXPECT_EQ(app.screen.nextScene, "rateApp");
-  EXPECT_EQ(app.screen.prevState, "RateMenu");
+  EXPECT_EQ(app.director.previousName(), "RateMenu");
   EXPECT_EQ(playsSince(scenario, from), std::vector<std::string>{"Audio/click.mp3@8"});
 
-  app.setState("PromoMenu");
+  app.director.show(flindle::Screen::PromoMenu);
   from = scenario.audio().size();
   dispatcher.buttonTouched(touch("promoApp", 0, 256, 192));
   EXPECT_EQ(app.currentState(), "PromoMenu") << "the promotion row needs the window's id";
   dispatcher.buttonTouched(touch("promoExit", 0, 500, 192));
   EXPECT_EQ(app.currentState(), "title");
-  EXPECT_FALSE(app.screen.buttonsActive);
+  EXPECT_FALSE(app.director.inputOpen());
   EXPECT_EQ(playsSince(scenario, from), std::vector<std::string>{"Audio/click.mp3@8"});
 }
 
@@ -359,7 +359,7 @@ TEST(MenuDispatcherTest, TheParentsLinesAndButtonOpenThroughTheGateOrDirectly) {
   ButtonEvent rate;
   rate.phase = "began";
   rate.name = "rateApp";
-  app.screen.buttonsActive = true;
+  app.director.openInput();
   app.buttonDispatcher().buttonTouched(rate);
   EXPECT_FALSE(app.savedData.isOn("showRateUpfront"));
   EXPECT_TRUE(app.savedData.has("showRateUpfront")) << "the rating offer is stopped for later launches";

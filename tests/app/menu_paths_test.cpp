@@ -4,12 +4,12 @@
 #include <fstream>
 #include <sstream>
 
-#include "app/game/board_state.h"
+#include "app/shell/board_state.h"
 #include "app/game/matching_game.h"
 #include "app/menus/selection_screens.h"
 #include "app/runner/script.h"
 #include "app/menus/title_screen.h"
-#include "app/shell/app.h"
+#include "app/root/app.h"
 #include "tests/app/menu_support.h"
 
 namespace {
@@ -107,7 +107,7 @@ TEST(MenuPathsTest, BackFromTheModeScreenReturnsByGameTypeWithTheHeadingAtOnce) 
     EXPECT_EQ(opaqueHeadings, 1);
     scenario.waitMs(menu_testing::kSettleMs);
     EXPECT_NEAR(top->contentCenter().x, 256, 0.01);
-    EXPECT_TRUE(app.screen.buttonsActive);
+    EXPECT_TRUE(app.director.inputOpen());
   }
 }
 

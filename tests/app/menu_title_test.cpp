@@ -7,7 +7,7 @@
 #include "app/menus/background_animation.h"
 #include "app/menus/title_screen.h"
 #include "app/menus/upfront_decision.h"
-#include "app/shell/app.h"
+#include "app/root/app.h"
 #include "tests/app/menu_support.h"
 
 namespace {
@@ -114,10 +114,10 @@ TEST(MenuTitleTest, TheEntryRaisesThePanelShowsTheButtonsAndFloatsTheArrow) {
   Scenario scenario(menu_testing::plainTitleSetup(documents));
   flindle::App& app = scenario.app();
   scenario.waitMs(2250);  // the logo has faded, the panel is rising
-  EXPECT_FALSE(app.screen.buttonsActive);
+  EXPECT_FALSE(app.director.inputOpen());
   flindle::TitleElements& el = app.titleScreen().elements();
   scenario.waitMs(1450);
-  EXPECT_TRUE(app.screen.buttonsActive) << "600 ms after the panel has settled";
+  EXPECT_TRUE(app.director.inputOpen()) << "600 ms after the panel has settled";
   scenario.waitMs(200);
   EXPECT_NEAR(app.groups.underlineGroup->y, app.geometry.underlinePositionMid, 0.01);
   EXPECT_EQ(el.playLogoButton->alpha, 1);
@@ -139,7 +139,7 @@ TEST(MenuTitleTest, TheEntryRaisesThePanelShowsTheButtonsAndFloatsTheArrow) {
   menu_testing::tapAndSettle(scenario, "back");
   EXPECT_EQ(app.currentState(), "title");
   EXPECT_TRUE(app.titleScreen().isArrowFloating());
-  EXPECT_TRUE(app.screen.buttonsActive);
+  EXPECT_TRUE(app.director.inputOpen());
 }
 
 TEST(MenuBackgroundTest, PushesAShapeClearOfEachCloseNeighbourInTurn) {

@@ -6,7 +6,7 @@
 #include "app/parents/gate_words.h"
 #include "app/parents/parental_gate.h"
 #include "app/promo/promo_kit.h"
-#include "app/shell/app.h"
+#include "app/root/app.h"
 #include "tests/app/parents_support.h"
 
 namespace {
@@ -65,8 +65,8 @@ TEST(ParentsGateTest, OpeningShowsThePanelAndDrawsEveryDigitWithRepeats) {
   scenario.waitMs(menu_testing::kTitleReadyMs);
   flindle::App& app = scenario.app();
   openGate(scenario);
-  EXPECT_EQ(app.screen.prevState, "title");
-  EXPECT_TRUE(app.screen.buttonsActive) << "the gate works with the input the title left open";
+  EXPECT_EQ(app.director.previousName(), "title");
+  EXPECT_TRUE(app.director.inputOpen()) << "the gate works with the input the title left open";
   EXPECT_EQ(app.groups.parentalGateGroup->alpha, 1);
   EXPECT_EQ(app.parentalGate().gateBG()->alpha, 1);
   EXPECT_EQ(app.parentalGate().gateBG()->name, "gateExit");
@@ -116,18 +116,18 @@ TEST(ParentsGateTest, TheRightDigitsChimeAndContinueToTheParentsMenuHalfASecondL
   typeDigits(scenario, digits);
   EXPECT_EQ(playsSince(scenario, from),
             (std::vector<std::string>{kGateClick, kGateClick, kGateClick, "Audio/xyloUp.mp3@10"}));
-  EXPECT_FALSE(app.screen.buttonsActive);
+  EXPECT_FALSE(app.director.inputOpen());
   EXPECT_FALSE(app.parentalGate().isOpen());
   EXPECT_EQ(app.currentState(), "parentalGate") << "the state waits for the destination";
   scenario.waitMs(400);
   EXPECT_EQ(app.currentState(), "parentalGate");
   scenario.waitMs(150);
   EXPECT_EQ(app.currentState(), "parentsMenu");
-  EXPECT_FALSE(app.screen.buttonsActive);
+  EXPECT_FALSE(app.director.inputOpen());
   scenario.waitMs(900);
-  EXPECT_FALSE(app.screen.buttonsActive) << "the menu's buttons open 1050 ms after the continuation";
+  EXPECT_FALSE(app.director.inputOpen()) << "the menu's buttons open 1050 ms after the continuation";
   scenario.waitMs(200);
-  EXPECT_TRUE(app.screen.buttonsActive);
+  EXPECT_TRUE(app.director.inputOpen());
   EXPECT_EQ(app.groups.parentalGateGroup->alpha, 0) << "the gate has faded out";
   EXPECT_FALSE(scenario.findTouchable("1")) << "the keypad has no handler once closed";
 }
@@ -144,7 +144,7 @@ TEST(ParentsGateTest, AWrongOrderShakesThePanelAndIgnoresKeysUntilTheSlotsEmpty)
   EXPECT_EQ(playsSince(scenario, from),
             (std::vector<std::string>{kGateClick, kGateClick, kGateClick, "Audio/bwip.mp3@10"}));
   EXPECT_EQ(app.currentState(), "parentalGate");
-  EXPECT_TRUE(app.screen.buttonsActive);
+  EXPECT_TRUE(app.director.inputOpen());
 
   // Follow the panel frame by frame: six swings to the left, five to the right, then still.
   const engine::GroupRef& panel = app.groups.parentalGateGroup;
@@ -215,19 +215,19 @@ TEST(ParentsGateTest, TouchesOutsideTheCancelRectangleGoBackAndInsideItDoNothing
     touchAt(scenario, c.dx, c.dy);
     if (!c.cancels) {
       EXPECT_EQ(app.currentState(), "parentalGate");
-      EXPECT_TRUE(app.screen.buttonsActive);
+      EXPECT_TRUE(app.director.inputOpen());
       EXPECT_TRUE(playsSince(scenario, from).empty());
       EXPECT_EQ(slots(scenario), (std::vector<std::string>{"", "", ""}));
       continue;
     }
     EXPECT_EQ(playsSince(scenario, from), std::vector<std::string>{kGateClick});
     EXPECT_EQ(app.currentState(), "title");
-    EXPECT_EQ(app.screen.prevState, "parentalGate");
-    EXPECT_FALSE(app.screen.buttonsActive);
+    EXPECT_EQ(app.director.previousName(), "parentalGate");
+    EXPECT_FALSE(app.director.inputOpen());
     scenario.waitMs(350);
-    EXPECT_FALSE(app.screen.buttonsActive);
+    EXPECT_FALSE(app.director.inputOpen());
     scenario.waitMs(100);
-    EXPECT_TRUE(app.screen.buttonsActive) << "input opens 400 ms after cancelling";
+    EXPECT_TRUE(app.director.inputOpen()) << "input opens 400 ms after cancelling";
     EXPECT_GT(app.groups.parentalGateGroup->alpha, 0) << "still fading out";
     scenario.waitMs(800);
     EXPECT_EQ(app.groups.parentalGateGroup->alpha, 0);
@@ -250,7 +250,7 @@ TEST(ParentsGateTest, KeysAndTheBackdropIgnoreEverythingButABeganTouchWhileInput
   for (engine::TouchPhase phase : {engine::TouchPhase::Moved, engine::TouchPhase::Ended, engine::TouchPhase::Cancelled})
     scenario.touch(at.x, at.y, phase);
   scenario.touch(app.geometry.halfW + 200, app.geometry.halfH, engine::TouchPhase::Ended);
-  app.screen.buttonsActive = false;
+  app.director.closeInput();
   scenario.touch(at.x, at.y, engine::TouchPhase::Began);
   scenario.touch(app.geometry.halfW + 200, app.geometry.halfH, engine::TouchPhase::Began);
   EXPECT_TRUE(playsSince(scenario, from).empty());
@@ -280,7 +280,7 @@ TEST(ParentsGateTest, EachDestinationContinuesAndCancellingReturnsToTheScreenBel
       Scenario scenario(parents_testing::parentsSetup(documents));
       scenario.waitMs(menu_testing::kTitleReadyMs);
       flindle::App& app = scenario.app();
-      app.setState(c.below);
+      app.director.show(*flindle::screenNamed(c.below));
       app.screen.nextScene = c.destination;
       app.parentalGate().openParentalGate();
       scenario.waitMs(parents_testing::kGateFadeMs);
@@ -294,7 +294,7 @@ TEST(ParentsGateTest, EachDestinationContinuesAndCancellingReturnsToTheScreenBel
         EXPECT_EQ(videoRestores, std::string(c.destination) == "promoApp" ? 1 : 0)
             << "leaving the gate in front of the promotion offer brings its video back";
         scenario.waitMs(500);
-        EXPECT_TRUE(app.screen.buttonsActive);
+        EXPECT_TRUE(app.director.inputOpen());
         EXPECT_TRUE(scenario.urls().empty());
         continue;
       }
@@ -302,7 +302,7 @@ TEST(ParentsGateTest, EachDestinationContinuesAndCancellingReturnsToTheScreenBel
       scenario.waitMs(550);
       EXPECT_EQ(app.currentState(), c.stateAfter);
       if (std::string(c.destination) == "promo") {
-        EXPECT_TRUE(app.screen.buttonsActive) << "input opens at once";
+        EXPECT_TRUE(app.director.inputOpen()) << "input opens at once";
       }
       if (c.savedFalse) {
         flindle::SavedData reread(engine::Documents(documents.path()), engine::Resources(FLINDLE_RESOURCE_DIR));

@@ -6,8 +6,8 @@
 #include "app/parents/parental_gate.h"
 #include "app/parents/parents_menu.h"
 #include "app/promo/promo_kit.h"
-#include "app/shell/app.h"
-#include "app/shell/startup.h"
+#include "app/root/app.h"
+#include "app/root/startup.h"
 #include "tests/app/parents_support.h"
 #include "tests/resources/picture_on_face.h"
 
@@ -62,7 +62,7 @@ TEST(ParentsMenuTest, TheElementsStandInPlaceAndTheLinksDependOnTheEdition) {
     if (HasFatalFailure()) return;
     EXPECT_EQ(group->x, 0);
     EXPECT_EQ(group->alpha, 1);
-    EXPECT_TRUE(app.screen.buttonsActive);
+    EXPECT_TRUE(app.director.inputOpen());
     EXPECT_EQ(app.titleScreen().elements().stripes->alpha, 1) << "the stripes band shows behind the menu";
     EXPECT_EQ(app.titleScreen().elements().playLogoButton->alpha, 0);
     EXPECT_FALSE(scenario.findTouchable("openParentsMenu"));
@@ -235,7 +235,7 @@ TEST(ParentsMenuTest, EveryTouchPhaseOnASwitchWritesTheRecordEvenWithInputClosed
     EXPECT_TRUE(std::filesystem::exists(file)) << engine::touchPhaseName(phase);
     EXPECT_TRUE(app.savedData.isOn("enableSounds")) << "only a began touch flips";
   }
-  app.screen.buttonsActive = false;
+  app.director.closeInput();
   scenario.touch(at.x, at.y, engine::TouchPhase::Began);
   EXPECT_FALSE(app.savedData.isOn("enableSounds")) << "the switches do not wait for the input gate";
   EXPECT_FALSE(savedOnDisk(documents).isOn("enableSounds"));
@@ -323,7 +323,7 @@ TEST(ParentsMenuTest, BackReturnsToTheTitleAndTheMenuCanBeOpenedAgain) {
   EXPECT_EQ(app.groups.parentsMenuGroup->x, 512 + 200);
   EXPECT_EQ(app.groups.parentsMenuGroup->alpha, 0);
   EXPECT_EQ(app.titleScreen().elements().stripes->alpha, 0);
-  EXPECT_TRUE(app.screen.buttonsActive);
+  EXPECT_TRUE(app.director.inputOpen());
   EXPECT_FALSE(scenario.findTouchable("promoOff")) << "the closed menu takes no touches";
   openParentsMenu(scenario);
   EXPECT_TRUE(scenario.findTouchable("promoOff")) << "the switch still mirrors the record";

@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "app/parents/gate_words.h"
-#include "app/shell/app.h"
+#include "app/root/app.h"
 #include "tests/app/menu_support.h"
 
 namespace parents_testing {

@@ -150,7 +150,7 @@ TEST(UpfrontFollowingTest, OnlyFollowingALinkStopsItsOfferForGood) {
     EXPECT_EQ(first->app().engine().videos().liveCount(), 0u) << "closing removes the video";
     first->waitMs(1000);
     EXPECT_GT(first->app().titleScreen().elements().playLogoButton->alpha, 0.9f);
-    EXPECT_TRUE(first->app().screen.buttonsActive);
+    EXPECT_TRUE(first->app().director.inputOpen());
   }
   {
     auto second = install.launch();
@@ -201,15 +201,15 @@ TEST(UpfrontFollowingTest, APlayTapRightAfterClosingAnOfferLeavesInputClosedThro
   first->waitMs(kVideoShownMs);
   parents_testing::touchAt(*first, 200, 0);  // the dimmed surround closes the offer
   first->waitMs(200);                        // input has opened again
-  ASSERT_TRUE(first->app().screen.buttonsActive);
+  ASSERT_TRUE(first->app().director.inputOpen());
   std::string error;
   ASSERT_TRUE(first->tap("play", error)) << error;
-  ASSERT_FALSE(first->app().screen.buttonsActive);
+  ASSERT_FALSE(first->app().director.inputOpen());
   // The title's own opening, 600 ms after the close, must not reopen input on the select screen.
   for (int frame = 0; frame < 60; ++frame) {
     first->frames(1);
     if (first->app().currentState() != "title") {
-      EXPECT_FALSE(first->app().screen.buttonsActive) << "frame " << frame;
+      EXPECT_FALSE(first->app().director.inputOpen()) << "frame " << frame;
     }
   }
 }
@@ -289,7 +289,7 @@ TEST_F(UpfrontAreasTest, EveryPointOfTheRatingScreenOpensTheGateClosesOrDoesNoth
     SCOPED_TRACE(point.why);
     app.rateUpfrontScreen().openRateUpfront();
     scenario_.waitMs(1200);
-    ASSERT_TRUE(app.screen.buttonsActive);
+    ASSERT_TRUE(app.director.inputOpen());
     Outcome outcome = touch(point, "RateMenu");
     EXPECT_EQ(outcome, point.rate);
     if (outcome == Outcome::Close) scenario_.waitMs(500);
@@ -303,7 +303,7 @@ TEST_F(UpfrontAreasTest, EveryPointOfThePromotionScreenOpensTheGateClosesOrDoesN
     SCOPED_TRACE(point.why);
     app.promoUpfrontScreen().openPromoUpfront();
     scenario_.waitMs(1200);
-    ASSERT_TRUE(app.screen.buttonsActive);
+    ASSERT_TRUE(app.director.inputOpen());
     Outcome outcome = touch(point, "PromoMenu");
     EXPECT_EQ(outcome, point.promo);
     if (outcome == Outcome::Close) scenario_.waitMs(500);
@@ -319,7 +319,7 @@ TEST_F(UpfrontAreasTest, TheWindowWaitsUntilTheGateHasFadedAway) {
   scenario_.waitMs(parents_testing::kGateFadeMs);
   parents_testing::touchAt(scenario_, 235, 0);  // leave the gate; input opens 400 ms later
   scenario_.waitMs(600);
-  ASSERT_TRUE(app.screen.buttonsActive);
+  ASSERT_TRUE(app.director.inputOpen());
   ASSERT_GT(app.groups.parentalGateGroup->alpha, 0);
   for (auto [dx, dy] : {std::pair{0.0f, 0.0f}, std::pair{230.0f, 160.0f}}) {
     parents_testing::touchAt(scenario_, dx, dy);
@@ -415,7 +415,7 @@ TEST(PromoButtonTest, TheChosenOptionSlidesInWithTheTitleAndItsLinkOpensThroughT
   passGate(scenario);
   EXPECT_EQ(scenario.urls(), (std::vector<std::string>{chosen})) << "the option's own link, as it is";
   EXPECT_EQ(app.currentState(), "title");
-  EXPECT_TRUE(app.screen.buttonsActive);
+  EXPECT_TRUE(app.director.inputOpen());
 
   ASSERT_TRUE(scenario.tap("play", error)) << error;
   scenario.waitMs(800);

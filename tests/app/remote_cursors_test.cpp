@@ -48,17 +48,17 @@ TEST_F(RemoteMenuCursorsTest, TheSmallCursorRestsOnNumbersAndPulsesBetweenFullAn
   EXPECT_EQ(app().screen.currentCursorSelect, "colors");
   engine::ObjectRef numbers = button(app().groups.selectButtons, "colors");
   ASSERT_TRUE(numbers);
-  EXPECT_FLOAT_EQ(el().smallCursor->x, numbers->x);
-  EXPECT_FLOAT_EQ(el().smallCursor->y, numbers->y);
-  EXPECT_NEAR(el().smallCursor->alpha, 1, 0.02) << "faded in by the time input opens";
+  EXPECT_FLOAT_EQ(app().chrome.smallCursor->x, numbers->x);
+  EXPECT_FLOAT_EQ(app().chrome.smallCursor->y, numbers->y);
+  EXPECT_NEAR(app().chrome.smallCursor->alpha, 1, 0.02) << "faded in by the time input opens";
   player.wait(500);
-  EXPECT_NEAR(el().smallCursor->alpha, 0.75, 0.03);
+  EXPECT_NEAR(app().chrome.smallCursor->alpha, 0.75, 0.03);
   player.wait(500);
-  EXPECT_NEAR(el().smallCursor->alpha, 0.5, 0.02);
+  EXPECT_NEAR(app().chrome.smallCursor->alpha, 0.5, 0.02);
   player.wait(1000);
-  EXPECT_NEAR(el().smallCursor->alpha, 1, 0.02);
+  EXPECT_NEAR(app().chrome.smallCursor->alpha, 1, 0.02);
   player.wait(1000);
-  EXPECT_NEAR(el().smallCursor->alpha, 0.5, 0.02) << "and on without end";
+  EXPECT_NEAR(app().chrome.smallCursor->alpha, 0.5, 0.02) << "and on without end";
 }
 
 TEST_F(RemoteMenuCursorsTest, LeftAndRightSwitchTheTargetWithAPulseAndAShakeOnAlternatingChannels) {
@@ -70,13 +70,13 @@ TEST_F(RemoteMenuCursorsTest, LeftAndRightSwitchTheTargetWithAPulseAndAShakeOnAl
   player.press("right");
   EXPECT_EQ(app().screen.currentCursorSelect, "shapes");
   engine::ObjectRef pictures = button(app().groups.selectButtons, "shapes");
-  EXPECT_FLOAT_EQ(el().smallCursor->x, pictures->x);
+  EXPECT_FLOAT_EQ(app().chrome.smallCursor->x, pictures->x);
   player.wait(150);
   EXPECT_NEAR(pictures->xScale, 1.125, 0.01);
-  EXPECT_NEAR(el().smallCursor->xScale, 1.125, 0.01);
+  EXPECT_NEAR(app().chrome.smallCursor->xScale, 1.125, 0.01);
   player.wait(100);
   EXPECT_FLOAT_EQ(pictures->xScale, 1);
-  EXPECT_FLOAT_EQ(el().smallCursor->yScale, 1);
+  EXPECT_FLOAT_EQ(app().chrome.smallCursor->yScale, 1);
   player.press("right");
   EXPECT_EQ(app().screen.currentCursorSelect, "colors");
   player.press("left");
@@ -121,7 +121,7 @@ TEST_F(RemoteMenuCursorsTest, TheChooseScreensMoveByFocusOrderAndSpeakUnderTheVo
   player.press("right");
   EXPECT_TRUE(playsSince(player.scenario(), from).empty()) << "left and right do nothing on the choose screens";
   engine::ObjectRef numbers = button(app().groups.chooseGameButtons, "numChosen");
-  EXPECT_FLOAT_EQ(el().bigCursor->y, numbers->contentCenter().y);
+  EXPECT_FLOAT_EQ(app().chrome.bigCursor->y, numbers->contentCenter().y);
 
   player.press("select");
   ASSERT_TRUE(player.waitForState("range"));
@@ -146,21 +146,21 @@ TEST_F(RemoteMenuCursorsTest, TheBigCursorPulsesOnTheGameAndModeScreensButNotOnT
   player.press("select");
   ASSERT_TRUE(player.waitForState("match"));
   player.wait(1000);
-  EXPECT_NEAR(el().bigCursor->alpha, 0.5, 0.03) << "choose-a-game pulses";
+  EXPECT_NEAR(app().chrome.bigCursor->alpha, 0.5, 0.03) << "choose-a-game pulses";
   player.choose("numChosen");
   ASSERT_TRUE(player.waitForState("range"));
   for (int i = 0; i < 6; ++i) {
     player.wait(500);
-    EXPECT_FLOAT_EQ(el().bigCursor->alpha, 1) << "the range screen's cursor stays opaque";
+    EXPECT_FLOAT_EQ(app().chrome.bigCursor->alpha, 1) << "the range screen's cursor stays opaque";
   }
   player.press("select");
   ASSERT_TRUE(player.waitForState("mode"));
   player.wait(1000);
-  EXPECT_NEAR(el().bigCursor->alpha, 0.5, 0.03) << "the mode screen pulses again";
+  EXPECT_NEAR(app().chrome.bigCursor->alpha, 0.5, 0.03) << "the mode screen pulses again";
   player.press("select");
-  EXPECT_FLOAT_EQ(el().bigCursor->alpha, 0) << "a choice hides the cursor at once";
+  EXPECT_FLOAT_EQ(app().chrome.bigCursor->alpha, 0) << "a choice hides the cursor at once";
   player.wait(2000);
-  EXPECT_FLOAT_EQ(el().bigCursor->alpha, 0) << "and its pulse has stopped";
+  EXPECT_FLOAT_EQ(app().chrome.bigCursor->alpha, 0) << "and its pulse has stopped";
 }
 
 TEST_F(RemoteMenuCursorsTest, EachKeyHandlerListensExactlyWhileItsScreensAreUp) {
@@ -187,11 +187,11 @@ TEST_F(RemoteMenuCursorsTest, EachKeyHandlerListensExactlyWhileItsScreensAreUp) 
   ASSERT_TRUE(player.waitForState("mode"));
   player.press("select");
   EXPECT_EQ(listening(), (L{false, false, false})) << "into the game";
-  ASSERT_TRUE(player.waitFor([&] { return app().currentState() == "game" && app().screen.buttonsActive; }));
+  ASSERT_TRUE(player.waitFor([&] { return app().currentState() == "game" && app().director.inputOpen(); }));
   EXPECT_EQ(listening(), (L{false, false, true})) << "the board";
   player.press("back");
   EXPECT_EQ(listening(), (L{false, false, false})) << "leaving the game";
-  EXPECT_FLOAT_EQ(el().cursor->alpha, 0);
+  EXPECT_FLOAT_EQ(app().chrome.cursor->alpha, 0);
   ASSERT_TRUE(player.waitForState("select"));
   EXPECT_EQ(listening(), (L{true, false, false}));
 }
@@ -202,7 +202,7 @@ TEST(RemoteHandTest, TheHandComesToSlotOneAfterTheDealAndPointsAtTheLowerOrUpper
   player.playToNumbersUpToThree();
   ASSERT_FALSE(HasFatalFailure());
   flindle::App& app = player.app();
-  const engine::ImageRef& hand = app.titleScreen().elements().cursor;
+  const engine::ImageRef& hand = app.chrome.cursor;
   flindle::CardRecord& first = *app.board.card(1);
   auto expectedPoint = [](const flindle::CardRecord& card, float fx, float fy) {
     engine::Bounds b = card.view->localBounds();
@@ -264,12 +264,12 @@ TEST(RemoteHandTest, ShowCursorWithNoCardInPlayOpensInputAndLeavesTheHand) {
   player.playToNumbersUpToThree();
   ASSERT_FALSE(HasFatalFailure());
   flindle::App& app = player.app();
-  const engine::ImageRef& hand = app.titleScreen().elements().cursor;
+  const engine::ImageRef& hand = app.chrome.cursor;
   for (flindle::CardRecord& card : app.board.cards) card.view->alpha = 0;
   const float x = hand->x, y = hand->y, alpha = hand->alpha;
-  app.screen.buttonsActive = false;
+  app.director.closeInput();
   app.game().showCursor();
-  EXPECT_TRUE(app.screen.buttonsActive);
+  EXPECT_TRUE(app.director.inputOpen());
   EXPECT_EQ(hand->x, x);
   EXPECT_EQ(hand->y, y);
   EXPECT_EQ(hand->alpha, alpha);

@@ -67,10 +67,10 @@ class RemotePlayer {
     return condition();
   }
   bool waitForInput(double maxMs = 15000) {
-    return waitFor([this] { return app().screen.buttonsActive; }, maxMs);
+    return waitFor([this] { return app().director.inputOpen(); }, maxMs);
   }
   bool waitForState(const std::string& state) {
-    return waitFor([this, state] { return app().currentState() == state && app().screen.buttonsActive; });
+    return waitFor([this, state] { return app().currentState() == state && app().director.inputOpen(); });
   }
 
   // Moves the menu cursor with "down" until it rests on the target, then presses it.
@@ -95,7 +95,7 @@ class RemotePlayer {
     choose("threeChosen");
     ASSERT_TRUE(waitForState("mode"));
     choose("traditionalChosen");
-    ASSERT_TRUE(waitFor([this] { return app().currentState() == "game" && app().screen.buttonsActive; }));
+    ASSERT_TRUE(waitFor([this] { return app().currentState() == "game" && app().director.inputOpen(); }));
   }
 
   // Walks the hand to a card by direction keys: the shortest sequence the move rule allows.

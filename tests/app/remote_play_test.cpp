@@ -111,7 +111,7 @@ TEST(RemotePlayTest, OuyaPlaysFourBoardsByControllerKeysAndPopsTheBalloonsByKeys
     player.wait(300);
   }
   EXPECT_GT(app.rewards.popBalloonCount, before) << "keys pop the balloons";
-  ASSERT_TRUE(player.waitFor([&] { return app.screen.buttonsActive && !app.board.cards.empty(); }, 40000))
+  ASSERT_TRUE(player.waitFor([&] { return app.director.inputOpen() && !app.board.cards.empty(); }, 40000))
       << "the next board comes after the party";
   EXPECT_EQ(app.currentState(), "game");
   EXPECT_TRUE(player.scenario().missing().empty());

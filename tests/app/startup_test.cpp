@@ -2,7 +2,7 @@
 
 #include <fstream>
 
-#include "app/shell/startup.h"
+#include "app/root/startup.h"
 #include "engine/storage/files.h"
 #include "tests/support/app_fixture.h"
 
@@ -41,7 +41,7 @@ TEST(StartupTest, TheLogoFadesInTheMusicStartsAndTheTitleFollowsAfterTheLogoTime
   Scenario scenario(appSetup(documents.path()));
   flindle::App& app = scenario.app();
   EXPECT_TRUE(app.appStart);
-  EXPECT_FALSE(app.screen.buttonsActive);
+  EXPECT_FALSE(app.director.inputOpen());
   ASSERT_FALSE(scenario.audio().empty());
   const engine::AudioOperation& music = scenario.audio().front();
   EXPECT_EQ(music.op, "play");
@@ -55,7 +55,7 @@ TEST(StartupTest, TheLogoFadesInTheMusicStartsAndTheTitleFollowsAfterTheLogoTime
   scenario.waitMs(550);
   EXPECT_TRUE(app.startup().hasFinished());
   EXPECT_EQ(app.currentState(), "title");
-  EXPECT_FALSE(app.screen.buttonsActive);
+  EXPECT_FALSE(app.director.inputOpen());
   EXPECT_EQ(app.showRateOnStart, 5);
   EXPECT_EQ(app.engine().mixer().reservedChannels(), 40);
   ASSERT_TRUE(app.text.line1);

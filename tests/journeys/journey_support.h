@@ -10,7 +10,7 @@
 
 #include "app/game/matching_game.h"
 #include "app/game/reward.h"
-#include "app/shell/app.h"
+#include "app/root/app.h"
 #include "tests/app/menu_support.h"
 
 namespace journeys {
@@ -55,11 +55,11 @@ inline bool waitFor(flindle::Scenario& scenario, const std::function<bool()>& co
 }
 
 inline bool waitForInput(flindle::Scenario& scenario, double maxMs = 15000) {
-  return waitFor(scenario, [&] { return scenario.app().screen.buttonsActive; }, maxMs);
+  return waitFor(scenario, [&] { return scenario.app().director.inputOpen(); }, maxMs);
 }
 
 inline void tapWhenOpen(flindle::Scenario& scenario, const std::string& name) {
-  ASSERT_TRUE(waitFor(scenario, [&] { return scenario.app().screen.buttonsActive && scenario.findTouchable(name); }))
+  ASSERT_TRUE(waitFor(scenario, [&] { return scenario.app().director.inputOpen() && scenario.findTouchable(name); }))
       << name << " never took touches (state " << scenario.app().currentState() << ")";
   std::string error;
   ASSERT_TRUE(scenario.tap(name, error)) << error;

@@ -66,7 +66,7 @@ class Monkey {
     out << fault << "\n  edition " << edition_ << ", seed " << seed_ << " (replay: FLINDLE_MONKEY_SEED=" << seed_
         << " FLINDLE_MONKEY_EDITION='" << edition_ << "'), event " << events_ << ", launch " << launches_
         << ", virtual ms " << static_cast<long long>(elapsedMs()) << ", state " << app().currentState() << " (previous "
-        << app().screen.prevState << ", next scene " << app().screen.nextScene << "), pending timers "
+        << app().director.previousName() << ", next scene " << app().screen.nextScene << "), pending timers "
         << scenario_->engine().timers().pendingCount() << ", running tweens " << scenario_->engine().tweens().runningCount()
         << "\n  touchable now:";
     for (const auto& object : scenario_->dump()["objects"]) {
@@ -100,11 +100,11 @@ class Monkey {
 
   void note(const std::string& line) {
     recent_.push_back(std::to_string(static_cast<long long>(elapsedMs())) + " [" + app().currentState() +
-                      (app().screen.buttonsActive ? ", open] " : "] ") + line);
+                      (app().director.inputOpen() ? ", open] " : "] ") + line);
     if (recent_.size() > traceLines_) recent_.pop_front();
   }
 
-  bool inputOpen() const { return app().screen.buttonsActive || journeys::partyRunning(app()); }
+  bool inputOpen() const { return app().director.inputOpen() || journeys::partyRunning(app()); }
 
   // Waits, in frames, without input; false if input stays closed for longer than the limit.
   bool waitForOpenInput() {

@@ -38,7 +38,7 @@ TEST_P(EditionJourneyTest, TheFirstLaunchGreetsWithItsScreenAndOpensInput) {
     EXPECT_EQ(app.currentState(), "title");
   }
   journeys::tapWhenOpen(scenario, "play");
-  ASSERT_TRUE(journeys::waitFor(scenario, [&] { return app.currentState() == "select" && app.screen.buttonsActive; }));
+  ASSERT_TRUE(journeys::waitFor(scenario, [&] { return app.currentState() == "select" && app.director.inputOpen(); }));
 }
 
 // The remote-driven editions play the same games by keys alone (remote_journeys_test.cpp).
@@ -51,7 +51,7 @@ TEST_P(TouchPlayJourneyTest, EachGameIsPlayedByTouchToTheBalloonPartyAndOn) {
     flindle::Scenario scenario(menu_testing::plainTitleSetup(documents, edition()));
     flindle::App& app = scenario.app();
     ASSERT_FALSE(app.isRemoteDriven());
-    ASSERT_TRUE(journeys::waitFor(scenario, [&] { return app.currentState() == "title" && app.screen.buttonsActive; }));
+    ASSERT_TRUE(journeys::waitFor(scenario, [&] { return app.currentState() == "title" && app.director.inputOpen(); }));
     journeys::tapToGame(scenario, kind);
     ASSERT_FALSE(HasFatalFailure());
     for (int board = 1; board <= 4; ++board) {
@@ -67,14 +67,14 @@ TEST_P(TouchPlayJourneyTest, EachGameIsPlayedByTouchToTheBalloonPartyAndOn) {
         scenario,
         [&] {
           popped += journeys::popVisibleBalloons(scenario);
-          return app.screen.buttonsActive && !app.board.cards.empty() && app.board.correctNum == 0;
+          return app.director.inputOpen() && !app.board.cards.empty() && app.board.correctNum == 0;
         },
         40000))
         << "the next board comes after the party";
     EXPECT_GT(popped, 0);
     EXPECT_EQ(app.currentState(), "game");
     journeys::tapWhenOpen(scenario, "back");
-    ASSERT_TRUE(journeys::waitFor(scenario, [&] { return app.currentState() == "select" && app.screen.buttonsActive; }));
+    ASSERT_TRUE(journeys::waitFor(scenario, [&] { return app.currentState() == "select" && app.director.inputOpen(); }));
     EXPECT_TRUE(scenario.missing().empty()) << scenario.missing().front();
   }
 }
@@ -96,7 +96,7 @@ TEST_P(EditionJourneyTest, AParentPassesTheGateFlipsTheMusicAndReturnsToAChildsT
   scenario.frames(2);
   EXPECT_NE(app.savedData.isOn("enableMusic"), musicBefore);
   journeys::tapWhenOpen(scenario, "back");
-  ASSERT_TRUE(journeys::waitFor(scenario, [&] { return app.currentState() == "title" && app.screen.buttonsActive; }));
+  ASSERT_TRUE(journeys::waitFor(scenario, [&] { return app.currentState() == "title" && app.director.inputOpen(); }));
   journeys::tapWhenOpen(scenario, "play");
   ASSERT_TRUE(journeys::waitFor(scenario, [&] { return app.currentState() == "select"; }));
   {

@@ -1,10 +1,9 @@
-#include "app/shell/app.h"
+#include "app/root/app.h"
 
 #include "app/audio/sounds.h"
 #include "app/game/card_catalogue.h"
 #include "app/game/matching_game.h"
 #include "app/menus/button_dispatcher.h"
-#include "app/menus/handovers.h"
 #include "app/menus/selection_screens.h"
 #include "app/menus/title_screen.h"
 #include "app/parents/parental_gate.h"
@@ -15,20 +14,20 @@
 #include "app/promo/promo_upfront.h"
 #include "app/promo/rate_upfront.h"
 #include "app/remote/remote.h"
-#include "app/shell/startup.h"
+#include "app/root/hand_overs.h"
+#include "app/root/startup.h"
 
 namespace flindle {
 
 App::App(engine::Platform& platform, AppOptions options)
-    : savedData(engine::Documents(options.engine.documentsDirectory), engine::Resources(options.engine.resourceDirectory)),
+    : AppState(platform, options.engine),
       options_(std::move(options)),
-      engine_(platform, options_.engine),
       startup_(std::make_unique<Startup>(*this)),
       sounds_(std::make_unique<Sounds>(*this)),
       titleScreen_(std::make_unique<TitleScreen>(*this)),
       selectionScreens_(std::make_unique<SelectionScreens>(*this)),
       buttonDispatcher_(std::make_unique<ButtonDispatcher>(*this)),
-      menuHandOvers_(std::make_unique<MenuHandOvers>(*this)),
+      menuHandOvers_(std::make_unique<AppHandOvers>(*this)),
       cardCatalogue_(std::make_unique<CardCatalogue>(*this)),
       game_(std::make_unique<MatchingGame>(*this)),
       promoButton_(std::make_unique<PromoButton>(*this)),
@@ -41,22 +40,25 @@ App::App(engine::Platform& platform, AppOptions options)
   version = buildRecordFor(options_.edition);
   if (options_.bundleID) version.bundleID = *options_.bundleID;
   settingsLua = settingsRecord();
-  savedData.setLog([this](const std::string& line) { engine_.diagnostics().log(line); });
+  director.add(Screen::ParentalGate, *parentalGate_);
+  game_->selectEntrance = [this] { selectionScreens_->selectAnimation1(); };
+  savedData.setLog([this](const std::string& line) { engine().diagnostics().log(line); });
   // Links open only with https, http and the scheme of this edition's own store link.
-  engine_.allowURLScheme(engine::Engine::urlScheme(version.rateURL));
-  promoKit_ = std::make_unique<PromoKit>(engine_, version.appStore);
+  engine().allowURLScheme(engine::Engine::urlScheme(version.rateURL));
+  promoKit_ = std::make_unique<PromoKit>(engine(), version.appStore);
 }
 
 App::~App() = default;
 
 void App::start() { startup_->load(); }
 
-void App::step() { engine_.step(); }
+void App::step() { engine().step(); }
 
-void App::setState(const std::string& state) {
-  bool changed = state != screen.currentState;
-  screen.currentState = state;
-  if (changed && stateObserver_) stateObserver_(state);
+MenuHandOvers& App::menuHandOvers() { return *menuHandOvers_; }
+
+void App::setStateObserver(std::function<void(const std::string&)> observer) {
+  if (!observer) return director.setObserver({});
+  director.setObserver([observer = std::move(observer)](Screen screen) { observer(screenName(screen)); });
 }
 
 }  // namespace flindle

@@ -1,14 +1,16 @@
-#include "app/shell/startup.h"
+#include "app/root/startup.h"
 
 #include "app/audio/sounds.h"
 #include "app/game/card_catalogue.h"
 #include "app/menus/selection_screens.h"
 #include "app/menus/title_screen.h"
+#include "app/parents/parental_gate.h"
+#include "app/parents/parents_menu.h"
 #include "app/promo/alert_link.h"
 #include "app/promo/promo_button.h"
 #include "app/promo/promo_kit.h"
 #include "app/remote/remote.h"
-#include "app/shell/app.h"
+#include "app/root/app.h"
 
 namespace flindle {
 
@@ -112,6 +114,8 @@ void Startup::finishInit() {
   SelectionScreens& selection = app_.selectionScreens();
   title.versionSetUp();
   title.loadMenu();
+  app_.parentsMenu().loadParentsMenu();
+  app_.parentalGate().initParentalGate();
   selection.loadSelectScreen();
   selection.loadChooseGameScreen();
   selection.loadChooseRangeScreen();
@@ -120,10 +124,10 @@ void Startup::finishInit() {
   loadFonts();
   app_.cardCatalogue().loadCards();
   app_.sounds().loadMenuSounds();
-  app_.sounds().loadGameSounds();
+  app_.sounds().loadGameSounds(cardClips());
 
-  app_.screen.buttonsActive = false;
-  app_.setState("title");
+  app_.director.closeInput();
+  app_.director.show(Screen::Title);
 
   engine.tweens().to(app_.logo, {{engine::Property::Alpha, 0}},
                      {.time = kLogoFadeMs, .easing = engine::Easing::InExpo,

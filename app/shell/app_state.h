@@ -1,0 +1,67 @@
+#pragma once
+// Everything the subsystems share: the engine, the records, the shared values, the screen
+// director and the shared chrome. The App is one; each subsystem sees it through its folder's
+// narrow interface, which adds only the subsystems that folder may reach.
+#include <string>
+
+#include "app/shell/board_state.h"
+#include "app/shell/build_config.h"
+#include "app/shell/chrome.h"
+#include "app/shell/saved_data.h"
+#include "app/shell/screen_director.h"
+#include "app/shell/shared_state.h"
+#include "engine/core/engine.h"
+
+namespace flindle {
+
+class AppState {
+ public:
+  AppState(engine::Platform& platform, const engine::EngineOptions& options);
+  AppState(const AppState&) = delete;
+  AppState& operator=(const AppState&) = delete;
+
+  engine::Engine& engine() { return engine_; }
+  const engine::Engine& engine() const { return engine_; }
+
+  // A cursor replaces touch, and there are no parents area, promotion or upfront screens.
+  bool isRemoteDriven() const { return myData.isFireTV || version.appStore == "Ouya"; }
+
+  // `currentState`: the name of the screen up, as the runner prints it.
+  std::string currentState() const { return director.currentName(); }
+
+  // Shared values, one group per subsystem.
+  SavedData savedData;
+  BuildRecord version;
+  SettingsRecord settingsLua;
+  DeviceFlags myData;
+  bool promoEnabled = true;
+  bool appStart = false;
+  bool kestruneLoaded = false;   // the remote-key adapter is in use
+  bool simulatorKeys = false;    // the desktop simulator's key map is in use
+  int showRateOnStart = 0;
+  int showPromoOnStart = 0;
+  engine::ImageRef logo;
+  engine::ImageRef bg;
+  engine::SoundRef introMenuSound;
+  ScreenGeometry geometry;
+  ScreenDirector director;
+  ScreenState screen;
+  Chrome chrome;
+  GameOptions gameplay;
+  GameTiming timing;
+  AnimationValues animation;
+  RewardValues rewards;
+  BackgroundShapes background;
+  ChannelCounters channels;
+  DisplayGroups groups;
+  TextLines text;
+  BoardState board;
+
+ protected:
+  ~AppState() = default;
+
+ private:
+  engine::Engine engine_;
+};
+
+}  // namespace flindle

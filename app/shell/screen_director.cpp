@@ -1,0 +1,19 @@
+#include "app/shell/screen_director.h"
+
+namespace flindle {
+
+void ScreenDirector::show(Screen next) {
+  if (next == current_) return;
+  Screen from = current_;
+  if (ScreenContract* leaving = contracts_[index(from)]) leaving->leave(next);
+  previous_ = from;
+  current_ = next;
+  if (ScreenContract* entering = contracts_[index(next)]) entering->enter(from);
+  if (observer_) observer_(next);
+}
+
+void ScreenDirector::arrived(Screen screen) {
+  if (screen == current_) openInput();
+}
+
+}  // namespace flindle
