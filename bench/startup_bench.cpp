@@ -12,7 +12,7 @@
 #include <vector>
 
 #include "app/runner/scenario.h"
-#include "app/shell/startup.h"
+#include "app/root/startup.h"
 #include "bench/temp_directory.h"
 
 namespace flindle::bench {
