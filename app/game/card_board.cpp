@@ -107,9 +107,9 @@ void CardBoard::AddCards() {
 
 void CardBoard::activateCards() {
   if (app_.isRemoteDriven())
-    app_.engine().timers().after(700, [this] { app_.director.openInput(); }, owner());
+    app_.engine().timers().after(700, [this] { app_.director.arrived(Screen::Game); }, owner());
   else
-    app_.director.openInput();
+    app_.director.arrived(Screen::Game);
   for (CardRecord& card : app_.board.cards) app_.game().play().giveTapHandler(card.id);
   routeKeysToCards();
 }

@@ -323,7 +323,7 @@ void CardPlay::burstAndCount(int first, int second) {
   else if (app_.isRemoteDriven())
     showCursorAfter(100);
   else
-    app_.director.openInput();
+    app_.director.arrived(Screen::Game);
 }
 
 void CardPlay::boardComplete() {

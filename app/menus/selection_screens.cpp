@@ -109,7 +109,7 @@ void SelectionScreens::placeCursor(const engine::ImageRef& cursor, const engine:
   cursor->toFront();
 }
 
-void SelectionScreens::activateChooseScreen(const char* cursorTarget, const engine::ImageRef& onButton) {
+void SelectionScreens::activateChooseScreen(Screen screen, const char* cursorTarget, const engine::ImageRef& onButton) {
   engine::Engine& engine = app_.engine();
   if (app_.isRemoteDriven()) {
     app_.screen.currentCursorSelect = cursorTarget;
@@ -117,9 +117,9 @@ void SelectionScreens::activateChooseScreen(const char* cursorTarget, const engi
     placeCursor(big, onButton);
     easeTo(engine, big, {{Property::Alpha, 1}}, kCursorFadeMs, [this] { app_.menuHandOvers().pulseBigCursor(); },
            kCursorDelayMs);
-    engine.timers().after(kRemoteActiveMs, [this] { app_.director.openInput(); }, lifetime_);
+    engine.timers().after(kRemoteActiveMs, [this, screen] { app_.director.arrived(screen); }, lifetime_);
   } else {
-    engine.timers().after(kSlideMs, [this] { app_.director.openInput(); }, lifetime_);
+    engine.timers().after(kSlideMs, [this, screen] { app_.director.arrived(screen); }, lifetime_);
   }
 }
 
@@ -172,7 +172,7 @@ void SelectionScreens::selectAnimation3() {
   slideIn(app_.groups.selectButtons);
   app_.buttonDispatcher().audio().play(app_.sounds().numbersOrPicturesSound, 19);
   if (!app_.isRemoteDriven()) {
-    easeTo(engine, app_.chrome.backButton, {{Property::Alpha, 1}}, 1100, [this] { app_.director.openInput(); });
+    easeTo(engine, app_.chrome.backButton, {{Property::Alpha, 1}}, 1100, [this] { app_.director.arrived(Screen::Select); });
     return;
   }
   app_.screen.currentCursorSelect = "colors";
@@ -181,7 +181,7 @@ void SelectionScreens::selectAnimation3() {
   app_.menuHandOvers().installSelectRoute();
   easeTo(engine, small, {{Property::Alpha, 1}}, kCursorFadeMs,
          [this] { app_.menuHandOvers().pulseSmallCursor(); }, kCursorDelayMs);
-  engine.timers().after(kRemoteActiveMs, [this] { app_.director.openInput(); }, lifetime_);
+  engine.timers().after(kRemoteActiveMs, [this] { app_.director.arrived(Screen::Select); }, lifetime_);
 }
 
 void SelectionScreens::updateSelectScreenButtons() {
@@ -247,7 +247,7 @@ void SelectionScreens::updateChooseGameButtons() {
 
   slideIn(app_.groups.chooseGameButtons);
   app_.director.closeInput();
-  activateChooseScreen(app_.gameplay.gameplayType == 1 ? "groupsChosen" : "picturesChosen", gameButtons_.front());
+  activateChooseScreen(Screen::Match, app_.gameplay.gameplayType == 1 ? "groupsChosen" : "picturesChosen", gameButtons_.front());
   app_.director.show(Screen::Match);
 }
 
@@ -295,7 +295,7 @@ void SelectionScreens::updateChooseRangeButtons() {
   if (!app_.isRemoteDriven()) easeTo(engine, app_.chrome.backButton, {{Property::Alpha, 1}}, kSlideMs);
   slideIn(app_.groups.chooseRangeButtons);
   app_.director.closeInput();
-  activateChooseScreen("threeChosen", rangeButtons_.front());
+  activateChooseScreen(Screen::Range, "threeChosen", rangeButtons_.front());
   app_.director.show(Screen::Range);
 }
 
@@ -334,7 +334,7 @@ void SelectionScreens::updateChooseModeButtons() {
                                            {"showMeModeButton.png", "showMeChosen", 50}});
   slideIn(app_.groups.chooseModeButtons);
   app_.director.closeInput();
-  activateChooseScreen("traditionalChosen", modeButtons_.front());
+  activateChooseScreen(Screen::Mode, "traditionalChosen", modeButtons_.front());
   app_.director.show(Screen::Mode);
 }
 

@@ -4,6 +4,7 @@
 // left. Forward moves come in from the right, back moves from the left.
 #include <vector>
 
+#include "app/shell/screen.h"
 #include "engine/audio/mixer.h"
 #include "engine/core/lifetime.h"
 #include "engine/display/group.h"
@@ -69,7 +70,7 @@ class SelectionScreens {
   void removeHeading(engine::ImageRef& heading);
   void slideIn(const engine::GroupRef& group);
   // Input opens once the entering choose screen has arrived, after the cursor has shown on TV.
-  void activateChooseScreen(const char* cursorTarget, const engine::ImageRef& onButton);
+  void activateChooseScreen(Screen screen, const char* cursorTarget, const engine::ImageRef& onButton);
   void placeCursor(const engine::ImageRef& cursor, const engine::ImageRef& onButton);
 
   MenuServices& app_;

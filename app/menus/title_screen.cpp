@@ -128,7 +128,9 @@ void TitleScreen::titleAnimation2() {
   } else {
     app_.menuHandOvers().slideInPromo();
     easeTo(app_.engine(), elements_.forParentsButton,
-           {{Property::Alpha, 1}, {Property::X, elements_.forParentsButtonX}}, 700, [this] { app_.director.openInput(); });
+           {{Property::Alpha, 1}, {Property::X, elements_.forParentsButtonX}}, 700,
+           // Input opens for the title, or for the rating offer that opened over it meanwhile.
+           [this] { app_.director.openInput(); });
   }
   lastUpfront_ = makeUpfrontDecision(app_);
   switch (lastUpfront_) {
@@ -175,7 +177,7 @@ void TitleScreen::closeMenu() {
 }
 
 void TitleScreen::updateBottomMenuButtons() {
-  app_.engine().timers().after(700, [this] { app_.director.openInput(); }, lifetime_);
+  app_.engine().timers().after(700, [this] { app_.director.arrived(Screen::ParentsMenu); }, lifetime_);
   if (!app_.isRemoteDriven()) easeTo(app_.engine(), app_.chrome.backButton, {{Property::Alpha, 1}}, 1100);
 }
 

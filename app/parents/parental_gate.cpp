@@ -121,7 +121,7 @@ void ParentalGate::cancel() {
   app_.director.closeInput();
   app_.sounds().playReservedChannel(app_.sounds().clickSound, kClickChannel);
   if (app_.screen.nextScene == "promoApp") app_.menuHandOvers().restorePromoVideo();
-  app_.engine().timers().after(kCancelReactivateMs, [this] { app_.director.openInput(); }, lifetime_);
+  app_.engine().timers().after(kCancelReactivateMs, [this] { app_.director.arrived(below_); }, lifetime_);
   closeParentalGate();
   app_.director.show(below_);
 }
@@ -186,7 +186,7 @@ void ParentalGate::goToScene(const std::string& destination) {
   SavedData& saved = app_.savedData;
   if (destination == "promo") {
     app_.director.show(Screen::Title);
-    app_.director.openInput();
+    app_.director.arrived(Screen::Title);
     openLink(handOvers.promoLink());
   } else if (destination == "parentsMenu") {
     app_.parentsMenu().openParentsMenu();

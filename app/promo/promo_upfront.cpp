@@ -58,7 +58,7 @@ void PromoUpfrontScreen::openPromoUpfront() {
   app_.director.show(Screen::PromoMenu);
   app_.director.closeInput();
   easeTo(engine, app_.groups.promoUpfrontGroup, {{engine::Property::Alpha, 1}}, kFadeInMs,
-         [this] { app_.director.openInput(); });
+         [this] { app_.director.arrived(Screen::PromoMenu); });
   engine.timers().after(
       kVideoDelayMs,
       [this] {
@@ -113,7 +113,7 @@ void PromoUpfrontScreen::closePromoUpfront() {
   stopVideo();
   lifetime_.reset();  // a video still to come never comes
   app_.director.show(Screen::Title);
-  engine.timers().after(kActivateMs, [this] { app_.director.openInput(); }, lifetime_);
+  engine.timers().after(kActivateMs, [this] { app_.director.arrived(Screen::Title); }, lifetime_);
   app_.titleScreen().showPlainTitle();
   easeTo(engine, app_.groups.promoUpfrontGroup, {{engine::Property::Alpha, 0}}, kFadeOutMs);
 }

@@ -88,7 +88,7 @@ void RateUpfrontScreen::openRateUpfront() {
 void RateUpfrontScreen::closeRateUpfront() {
   engine::Engine& engine = app_.engine();
   app_.director.show(Screen::Title);
-  engine.timers().after(kActivateMs, [this] { app_.director.openInput(); }, lifetime_);
+  engine.timers().after(kActivateMs, [this] { app_.director.arrived(Screen::Title); }, lifetime_);
   app_.titleScreen().showPlainTitle();
   easeTo(engine, app_.groups.rateUpfrontGroup, {{engine::Property::Alpha, 0}}, kFadeOutMs);
 }

@@ -77,7 +77,7 @@ void BoardHand::showCursor() {
     }
     break;
   }
-  app_.director.openInput();
+  app_.director.arrived(Screen::Game);
 }
 
 void BoardHand::hideForPick() {
