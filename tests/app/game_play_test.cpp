@@ -29,60 +29,29 @@ struct Played {
 
 std::ostream& operator<<(std::ostream& out, const Played& p) { return out << p.clip << "@" << p.channel; }
 
+// The game scenario as a fixture, its scenario at hand as `scenario_`.
 class PlayTest : public ::testing::Test {
  protected:
-  PlayTest() : scenario_(appSetup(documents_.path())) { scenario_.waitMs(1200); }
-  App& app() { return scenario_.app(); }
-  BoardState& board() { return app().board; }
-  CardRecord& card(int id) { return *board().card(id); }
-
-  // A game of these options on this layout, ready to be tapped.
+  App& app() { return game_.app(); }
+  BoardState& board() { return game_.board(); }
+  CardRecord& card(int id) { return game_.card(id); }
   void deal(const GameOptions& options, int layout, bool waitForCards = true) {
-    app().game().begin(options);
-    app().game().board().clearBoard();
-    board().levelOrder.insert(board().levelOrder.begin(), layout);
-    app().game().board().AddCards();
-    if (waitForCards) scenario_.waitMs(720);
+    game_.deal(options, layout, waitForCards);
   }
-  void tapCard(int id) {
-    engine::Point centre = card(id).view->contentCenter();
-    scenario_.touch(centre.x, centre.y, engine::TouchPhase::Began);
-    scenario_.touch(centre.x, centre.y, engine::TouchPhase::Ended);
-  }
-  int partnerOf(int id) {
-    for (const CardRecord& other : board().cards)
-      if (other.id != id && other.pair == card(id).pair) return other.id;
-    return 0;
-  }
-  // Two cards of different pairs, the larger pair number as high as the board allows.
-  std::pair<int, int> mismatchedCards() {
-    int high = 0;
-    for (const CardRecord& c : board().cards)
-      if (!high || c.pair > card(high).pair) high = c.id;
-    for (const CardRecord& c : board().cards)
-      if (c.pair != card(high).pair) return {c.id, high};
-    return {0, 0};
-  }
-  void solveBoard() {
-    for (size_t i = 0; i < board().cards.size(); ++i) {
-      CardRecord& c = board().cards[i];
-      if (c.removing) continue;
-      int partner = partnerOf(c.id);
-      tapCard(c.id);
-      scenario_.waitMs(400);
-      tapCard(partner);
-      scenario_.waitMs(1000);
-    }
-  }
+  void tapCard(int id) { game_.tapCard(id); }
+  int partnerOf(int id) { return game_.partnerOf(id); }
+  std::pair<int, int> mismatchedCards() { return game_.mismatchedCardsWithTheHighestPair(); }
+  void solveBoard() { game_.solveBoard(1000); }
   std::vector<Played> playsSince(size_t from) {
     std::vector<Played> plays;
     for (size_t i = from; i < scenario_.audio().size(); ++i)
       if (scenario_.audio()[i].op == "play") plays.push_back({scenario_.audio()[i].clip, scenario_.audio()[i].channel});
     return plays;
   }
+  const std::string& documents() const { return game_.documents(); }
 
-  TempDir documents_;
-  Scenario scenario_;
+  game_testing::GameScenario game_;
+  Scenario& scenario_ = game_.scenario();
 };
 
 TEST_F(PlayTest, AFoundPairTurnsUpFloatsHopsBurstsAndIsCounted) {
@@ -478,7 +447,7 @@ TEST_F(PlayTest, ANewGameDealtOverAnUnfinishedBoardStartsClean) {
 // Pictures of a dealt board for a person to look at; written where FLINDLE_SHOT_DIR points.
 TEST_F(PlayTest, ScreenshotsOfDealtBoards) {
   const char* dir = std::getenv("FLINDLE_SHOT_DIR");
-  std::string folder = dir ? dir : documents_.path();
+  std::string folder = dir ? dir : documents();
   std::string error;
   deal(game(1, 10, 2), 14);
   EXPECT_TRUE(scenario_.screenshot(folder + "/board-10-face-down.png", error)) << error;

@@ -65,8 +65,17 @@ class GameScenario {
       if (c.pair != card(1).pair) return {1, c.id};
     return {0, 0};
   }
-  // Finds every pair; returns when the last pair has burst.
-  void solveBoard() {
+  // Two cards of different pairs, the larger pair number as high as the board allows.
+  std::pair<int, int> mismatchedCardsWithTheHighestPair() {
+    int high = 0;
+    for (const flindle::CardRecord& c : board().cards)
+      if (!high || c.pair > card(high).pair) high = c.id;
+    for (const flindle::CardRecord& c : board().cards)
+      if (c.pair != card(high).pair) return {c.id, high};
+    return {0, 0};
+  }
+  // Finds every pair, waiting `afterPairMs` after each; returns when the last pair has burst.
+  void solveBoard(double afterPairMs = 700) {
     for (size_t i = 0; i < board().cards.size(); ++i) {
       flindle::CardRecord& c = board().cards[i];
       if (c.removing) continue;
@@ -74,7 +83,7 @@ class GameScenario {
       tapCard(c.id);
       scenario_.waitMs(400);
       tapCard(partner);
-      scenario_.waitMs(700);
+      scenario_.waitMs(afterPairMs);
     }
   }
   std::vector<std::string> audioSince(size_t from, const std::string& op = "") {

@@ -57,9 +57,8 @@ TEST(MenuDispatcherTest, EveryTouchRowLeadsToItsStateWithItsVoiceThenTheClick) {
     std::string path;
     for (const auto& step : route.before) path += step + " ";
     SCOPED_TRACE(path + "| " + route.tap);
-    TempDir documents;
-    Scenario scenario(menu_testing::plainTitleSetup(documents));
-    scenario.waitMs(menu_testing::kTitleReadyMs);
+    menu_testing::SettledTitle settled;
+    Scenario& scenario = settled.scenario;
     tapPath(scenario, route.before);
     if (HasFatalFailure()) return;
     size_t from = scenario.audio().size();
@@ -74,9 +73,8 @@ TEST(MenuDispatcherTest, EveryTouchRowLeadsToItsStateWithItsVoiceThenTheClick) {
 }
 
 TEST(MenuDispatcherTest, ChoicesAreRecordedAndTheModeChoiceSilencesTheMenuMusic) {
-  TempDir documents;
-  Scenario scenario(menu_testing::plainTitleSetup(documents));
-  scenario.waitMs(menu_testing::kTitleReadyMs);
+  menu_testing::SettledTitle settled;
+  Scenario& scenario = settled.scenario;
   tapPath(scenario, {"play", "colors", "numGroupChosen", "upToFive"});
   const flindle::GameOptions& options = scenario.app().gameplay;
   EXPECT_EQ(options.gameplayType, 1);
@@ -92,9 +90,8 @@ TEST(MenuDispatcherTest, ChoicesAreRecordedAndTheModeChoiceSilencesTheMenuMusic)
 }
 
 TEST(MenuDispatcherTest, OnlyABeganTouchOrAKeyGoingDownCountsAndOnlyWhileInputIsOpen) {
-  TempDir documents;
-  Scenario scenario(menu_testing::plainTitleSetup(documents));
-  scenario.waitMs(menu_testing::kTitleReadyMs);
+  menu_testing::SettledTitle settled;
+  Scenario& scenario = settled.scenario;
   flindle::ButtonDispatcher& dispatcher = scenario.app().buttonDispatcher();
   auto touch = [](const std::string& phase) {
     ButtonEvent event;
@@ -138,9 +135,8 @@ TEST(MenuDispatcherTest, ASecondTapDuringAnyTransitionDoesNothing) {
                         {"traditionalChosen", "showMeChosen", "game"},
                         {"back", "back", "select"},
                         {"back", "shapes", "title"}};
-  TempDir documents;
-  Scenario scenario(menu_testing::plainTitleSetup(documents));
-  scenario.waitMs(menu_testing::kTitleReadyMs);
+  menu_testing::SettledTitle settled;
+  Scenario& scenario = settled.scenario;
   for (const Step& step : steps) {
     SCOPED_TRACE(step.tap + " then " + step.other);
     std::string error;
@@ -297,10 +293,9 @@ TEST(MenuDispatcherTest, UpfrontWindowAndExitAreasAreApartAndCoverTheRatingWindo
 }
 
 TEST(MenuDispatcherTest, UpfrontRowsActOnlyInTheirAreaWhileTheGateIsHidden) {
-  TempDir documents;
-  Scenario scenario(menu_testing::plainTitleSetup(documents));
-  scenario.waitMs(menu_testing::kTitleReadyMs);
-  flindle::App& app = scenario.app();
+  menu_testing::SettledTitle settled;
+  Scenario& scenario = settled.scenario;
+  flindle::App& app = settled.app;
   flindle::ButtonDispatcher& dispatcher = app.buttonDispatcher();
   auto touch = [](const char* name, int id, float x, float y) {
     ButtonEvent event;
@@ -345,10 +340,9 @@ TEST(MenuDispatcherTest, UpfrontRowsActOnlyInTheirAreaWhileTheGateIsHidden) {
 }
 
 TEST(MenuDispatcherTest, TheParentsLinesAndButtonOpenThroughTheGateOrDirectly) {
-  TempDir documents;
-  Scenario scenario(menu_testing::plainTitleSetup(documents));
-  scenario.waitMs(menu_testing::kTitleReadyMs);
-  flindle::App& app = scenario.app();
+  menu_testing::SettledTitle settled;
+  Scenario& scenario = settled.scenario;
+  flindle::App& app = settled.app;
   size_t from = scenario.audio().size();
   std::string error;
   ASSERT_TRUE(scenario.tap("openParentsMenu", error)) << error;

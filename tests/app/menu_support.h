@@ -24,6 +24,19 @@ inline flindle::ScenarioSetup plainTitleSetup(const testing_support::TempDir& do
   return testing_support::appSetup(documents.path(), edition);
 }
 
+// A fresh app settled on the title, with its documents folder made by `makeSetup` (the plain
+// title by default).
+struct SettledTitle {
+  using MakeSetup = flindle::ScenarioSetup (*)(const testing_support::TempDir&, const std::string&);
+  explicit SettledTitle(MakeSetup makeSetup = plainTitleSetup, const std::string& edition = "Google Play")
+      : scenario(makeSetup(documents, edition)) {
+    scenario.waitMs(kTitleReadyMs);
+  }
+  testing_support::TempDir documents;
+  flindle::Scenario scenario;
+  flindle::App& app = scenario.app();
+};
+
 inline void tapAndSettle(flindle::Scenario& scenario, const std::string& name) {
   std::string error;
   ASSERT_TRUE(scenario.tap(name, error)) << error << " (state " << scenario.app().currentState() << ")";

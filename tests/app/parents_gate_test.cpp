@@ -60,10 +60,9 @@ TEST(ParentsGateTest, TheWordsLineSpellsTheDigitsInOrder) {
 }
 
 TEST(ParentsGateTest, OpeningShowsThePanelAndDrawsEveryDigitWithRepeats) {
-  TempDir documents;
-  Scenario scenario(parents_testing::parentsSetup(documents));
-  scenario.waitMs(menu_testing::kTitleReadyMs);
-  flindle::App& app = scenario.app();
+  menu_testing::SettledTitle settled(parents_testing::parentsSetup);
+  Scenario& scenario = settled.scenario;
+  flindle::App& app = settled.app;
   openGate(scenario);
   EXPECT_EQ(app.director.previousName(), "title");
   EXPECT_TRUE(app.director.inputOpen()) << "the gate works with the input the title left open";
@@ -106,10 +105,9 @@ TEST(ParentsGateTest, OpeningShowsThePanelAndDrawsEveryDigitWithRepeats) {
 }
 
 TEST(ParentsGateTest, TheRightDigitsChimeAndContinueToTheParentsMenuHalfASecondLater) {
-  TempDir documents;
-  Scenario scenario(parents_testing::parentsSetup(documents));
-  scenario.waitMs(menu_testing::kTitleReadyMs);
-  flindle::App& app = scenario.app();
+  menu_testing::SettledTitle settled(parents_testing::parentsSetup);
+  Scenario& scenario = settled.scenario;
+  flindle::App& app = settled.app;
   openGate(scenario);
   std::vector<int> digits = digitsOnScreen(scenario);
   size_t from = scenario.audio().size();
@@ -133,10 +131,9 @@ TEST(ParentsGateTest, TheRightDigitsChimeAndContinueToTheParentsMenuHalfASecondL
 }
 
 TEST(ParentsGateTest, AWrongOrderShakesThePanelAndIgnoresKeysUntilTheSlotsEmpty) {
-  TempDir documents;
-  Scenario scenario(parents_testing::parentsSetup(documents));
-  scenario.waitMs(menu_testing::kTitleReadyMs);
-  flindle::App& app = scenario.app();
+  menu_testing::SettledTitle settled(parents_testing::parentsSetup);
+  Scenario& scenario = settled.scenario;
+  flindle::App& app = settled.app;
   std::vector<int> digits = openWithDistinctDigits(scenario);
   ASSERT_EQ(digits.size(), 3u);
   size_t from = scenario.audio().size();
@@ -205,10 +202,9 @@ TEST(ParentsGateTest, TouchesOutsideTheCancelRectangleGoBackAndInsideItDoNothing
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.where);
-    TempDir documents;
-    Scenario scenario(parents_testing::parentsSetup(documents));
-    scenario.waitMs(menu_testing::kTitleReadyMs);
-    flindle::App& app = scenario.app();
+    menu_testing::SettledTitle settled(parents_testing::parentsSetup);
+    Scenario& scenario = settled.scenario;
+    flindle::App& app = settled.app;
     openGate(scenario);
     if (HasFatalFailure()) return;
     size_t from = scenario.audio().size();
@@ -238,10 +234,9 @@ TEST(ParentsGateTest, TouchesOutsideTheCancelRectangleGoBackAndInsideItDoNothing
 }
 
 TEST(ParentsGateTest, KeysAndTheBackdropIgnoreEverythingButABeganTouchWhileInputIsOpen) {
-  TempDir documents;
-  Scenario scenario(parents_testing::parentsSetup(documents));
-  scenario.waitMs(menu_testing::kTitleReadyMs);
-  flindle::App& app = scenario.app();
+  menu_testing::SettledTitle settled(parents_testing::parentsSetup);
+  Scenario& scenario = settled.scenario;
+  flindle::App& app = settled.app;
   openGate(scenario);
   auto key = scenario.findTouchable("7");
   ASSERT_TRUE(key);

@@ -308,10 +308,9 @@ TEST(ParentsMenuTest, TheLinksOpenTheKitsAddressesWithTheEditionsClick) {
 }
 
 TEST(ParentsMenuTest, BackReturnsToTheTitleAndTheMenuCanBeOpenedAgain) {
-  TempDir documents;
-  Scenario scenario(parents_testing::parentsSetup(documents));
-  scenario.waitMs(menu_testing::kTitleReadyMs);
-  flindle::App& app = scenario.app();
+  menu_testing::SettledTitle settled(parents_testing::parentsSetup);
+  Scenario& scenario = settled.scenario;
+  flindle::App& app = settled.app;
   openParentsMenu(scenario);
   if (HasFatalFailure()) return;
   ASSERT_TRUE(tap(scenario, "promoOn"));

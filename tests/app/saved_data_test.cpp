@@ -19,6 +19,7 @@
 #include <vector>
 
 #include "engine/storage/json.h"
+#include "tests/support/temp_dir.h"
 
 namespace {
 
@@ -33,20 +34,13 @@ const char* const kShippedDefaults =
 class SavedDataTest : public testing::Test {
  protected:
   void SetUp() override {
-    std::string pattern = (fs::temp_directory_path() / "flindle-saved-XXXXXX").string();
-    ASSERT_NE(mkdtemp(pattern.data()), nullptr);
-    root_ = pattern;
+    ASSERT_FALSE(scratch_.path().empty());
+    root_ = scratch_.path();
     documents_ = root_ / "documents";
     resources_ = root_ / "resources";
     fs::create_directories(documents_);
     fs::create_directories(resources_);
     writeFile(resources_ / SavedData::kDefaultsName, kShippedDefaults);
-  }
-  void TearDown() override {
-    std::error_code ignored;
-    for (auto& entry : fs::recursive_directory_iterator(root_, ignored))
-      if (entry.is_directory(ignored)) fs::permissions(entry.path(), fs::perms::owner_all, ignored);
-    fs::remove_all(root_, ignored);
   }
 
   static void writeFile(const fs::path& path, const std::string& content) {
@@ -70,6 +64,7 @@ class SavedDataTest : public testing::Test {
     return names;
   }
 
+  testing_support::TempDir scratch_{"flindle-saved"};
   fs::path root_;
   fs::path documents_;
   fs::path resources_;

@@ -10,6 +10,7 @@
 
 #include "engine/backend/headless/virtual_audio_device.h"
 #include "engine/backend/sdl/sdl_audio_device.h"
+#include "tests/support/temp_dir.h"
 
 namespace {
 
@@ -94,16 +95,14 @@ class AudioDeviceTest : public testing::Test {
   void SetUp() override {
     // Under ctest the environment already picks the dummy driver; run by hand, do the same.
     setenv("SDL_AUDIODRIVER", "dummy", 0);
-    std::string pattern = (fs::temp_directory_path() / "flindle-audio-XXXXXX").string();
-    ASSERT_NE(mkdtemp(pattern.data()), nullptr);
-    directory_ = pattern;
+    ASSERT_FALSE(scratch_.path().empty());
+    directory_ = scratch_.path();
     tone_ = (directory_ / "tone.wav").string();
     writeSineWav(tone_, kClipMs);
     garbage_ = (directory_ / "garbage.wav").string();
     std::ofstream(garbage_) << "this is not a sound";
   }
-  void TearDown() override { fs::remove_all(directory_); }
-
+  testing_support::TempDir scratch_{"flindle-audio"};
   fs::path directory_;
   std::string tone_;
   std::string garbage_;

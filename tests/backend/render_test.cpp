@@ -17,6 +17,7 @@
 #include "engine/core/diagnostics.h"
 #include "engine/display/display.h"
 #include "engine/storage/resources.h"
+#include "tests/support/temp_dir.h"
 
 namespace engine {
 namespace {
@@ -73,15 +74,11 @@ void expectBox(const PixelBox& got, const PixelBox& want) {
 class Scene {
  public:
   Scene(int screenWidth, int screenHeight)
-      : directory_(makeDirectory()),
+      : directory_(scratch_.path()),
         resources_(directory_.string()),
         area_(ContentArea::fit(screenWidth, screenHeight)),
         display_(resources_, diagnostics_, area_, fonts_.measureFunction()),
         canvas_(area_, fonts_) {}
-  ~Scene() {
-    std::error_code ignored;
-    fs::remove_all(directory_, ignored);
-  }
 
   Display& display() { return display_; }
   SoftwareCanvas& canvas() { return canvas_; }
@@ -106,10 +103,7 @@ class Scene {
   }
 
  private:
-  static fs::path makeDirectory() {
-    std::string pattern = (fs::temp_directory_path() / "render-test-XXXXXX").string();
-    return fs::path(mkdtemp(pattern.data()));
-  }
+  testing_support::TempDir scratch_{"render-test"};
   fs::path directory_;
   Resources resources_;
   Diagnostics diagnostics_;

@@ -8,26 +8,9 @@
 
 #include "engine/backend/headless/headless_platform.h"
 #include "engine/core/engine.h"
+#include "tests/support/temp_dir.h"
 
 namespace testing_support {
-
-class TempDir {
- public:
-  TempDir() {
-    std::string pattern = (std::filesystem::temp_directory_path() / "flindle-test-XXXXXX").string();
-    path_ = ::mkdtemp(pattern.data()) ? pattern : std::string();
-  }
-  ~TempDir() {
-    std::error_code error;
-    std::filesystem::permissions(path_, std::filesystem::perms::owner_all, std::filesystem::perm_options::add, error);
-    std::filesystem::remove_all(path_, error);
-  }
-  const std::string& path() const { return path_; }
-  std::string file(const std::string& name) const { return path_ + "/" + name; }
-
- private:
-  std::string path_;
-};
 
 inline engine::DeviceInfo deviceWithScreen(int width, int height) {
   engine::DeviceInfo device;
