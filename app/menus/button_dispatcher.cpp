@@ -95,11 +95,11 @@ void ButtonDispatcher::route(const ButtonEvent& e) {
   Sounds& sounds = app_.sounds();
 
   if (touched("promo") && state == Screen::Title) {  // 1
-    app_.screen.nextScene = "promo";
+    app_.screen.nextScene = GateDestination::Promo;
     audio.click();
     handOvers.openParentalGate();
   } else if (touched("openParentsMenu") && state == Screen::Title) {  // 2
-    app_.screen.nextScene = "parentsMenu";
+    app_.screen.nextScene = GateDestination::ParentsMenu;
     audio.click();
     handOvers.openParentalGate();
   } else if (touched("privacyPolicy")) {  // 3
@@ -109,7 +109,7 @@ void ButtonDispatcher::route(const ButtonEvent& e) {
     // Only while its screen is up: a closed offer still fades out under the title for a moment.
     if (state == Screen::RateMenu && inWindow() && gateHidden()) {
       rememberWindowPress(e);
-      app_.screen.nextScene = "rateApp";
+      app_.screen.nextScene = GateDestination::RateApp;
       audio.click(MenuAudio::kUpfrontClickChannel);
       handOvers.openParentalGate();
     }
@@ -121,7 +121,7 @@ void ButtonDispatcher::route(const ButtonEvent& e) {
   } else if (touched("promoApp")) {  // 6
     if (e.id == kWindowId && state == Screen::PromoMenu && inWindow() && gateHidden()) {
       rememberWindowPress(e);
-      app_.screen.nextScene = "promoApp";
+      app_.screen.nextScene = GateDestination::PromoApp;
       audio.click(MenuAudio::kUpfrontClickChannel);
       handOvers.openParentalGate();
     }
@@ -256,7 +256,6 @@ void ButtonDispatcher::backAction() {
     easeTo(engine, app_.chrome.backButton, {{Property::Alpha, 0}}, 700);
     screens.destroySelectButtons();
     app_.director.show(Screen::Title);
-    title.title();
     app_.director.closeInput();
   } else if (state == Screen::Match) {
     screens.hideBigCursor();
@@ -289,7 +288,6 @@ void ButtonDispatcher::backAction() {
            700);
     app_.director.closeInput();
     app_.director.show(Screen::Title);
-    title.title();
   } else if (state == Screen::Game) {
     app_.director.closeInput();
     if (app_.chrome.cursor) {

@@ -116,6 +116,10 @@ void TitleScreen::bgAnimationStart() {
   }
 }
 
+void TitleScreen::enter(Screen from) {
+  if (from == Screen::Select || from == Screen::ParentsMenu) title();
+}
+
 void TitleScreen::title() {
   easeTo(app_.engine(), app_.groups.underlineGroup,
          {{Property::Alpha, 1}, {Property::Y, app_.geometry.underlinePositionMid}}, 900, [this] { titleAnimation2(); });

@@ -3,6 +3,7 @@
 // select screen. It also builds the drifting background and the shared chrome (back button, cursors).
 #include "app/menus/background_animation.h"
 #include "app/menus/upfront_decision.h"
+#include "app/shell/screen_contract.h"
 #include "engine/anim/frame_listeners.h"
 #include "engine/core/lifetime.h"
 #include "engine/display/group.h"
@@ -20,7 +21,7 @@ struct TitleElements {
   int playArrowFrame = 0;
 };
 
-class TitleScreen {
+class TitleScreen final : public ScreenContract {
  public:
   static constexpr float kPanelStartY = 842;  // fully below the screen
 
@@ -30,6 +31,9 @@ class TitleScreen {
   void loadMenu();
   void bgAnimationStart();
   void repeatBgAnimation(const engine::ImageRef& shape) { background_.repeatBgAnimation(shape); }
+  // Back from the select screen or the parents menu the panel rises to the title again; under an
+  // offer or the gate the title is already there.
+  void enter(Screen from) override;
   void title();
   void titleAnimation2();
   // The title without an offer: logo and arrow fade in, input opens 600 ms later.

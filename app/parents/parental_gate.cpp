@@ -120,7 +120,7 @@ bool ParentalGate::parentalGateTouched(const engine::TouchEvent& event) {
 void ParentalGate::cancel() {
   app_.director.closeInput();
   app_.sounds().playReservedChannel(app_.sounds().clickSound, kClickChannel);
-  if (app_.screen.nextScene == "promoApp") app_.menuHandOvers().restorePromoVideo();
+  if (app_.screen.nextScene == GateDestination::PromoApp) app_.menuHandOvers().restorePromoVideo();
   app_.engine().timers().after(kCancelReactivateMs, [this] { app_.director.arrived(below_); }, lifetime_);
   closeParentalGate();
   app_.director.show(below_);
@@ -181,21 +181,21 @@ void ParentalGate::closeParentalGate() {
   easeTo(engine, app_.groups.parentalGateGroup, {{Property::Alpha, 0}}, kFadeMs);
 }
 
-void ParentalGate::goToScene(const std::string& destination) {
+void ParentalGate::goToScene(GateDestination destination) {
   MenuHandOvers& handOvers = app_.menuHandOvers();
   SavedData& saved = app_.savedData;
-  if (destination == "promo") {
+  if (destination == GateDestination::Promo) {
     app_.director.show(Screen::Title);
     app_.director.arrived(Screen::Title);
     openLink(handOvers.promoLink());
-  } else if (destination == "parentsMenu") {
+  } else if (destination == GateDestination::ParentsMenu) {
     app_.parentsMenu().openParentsMenu();
-  } else if (destination == "rateApp") {
+  } else if (destination == GateDestination::RateApp) {
     handOvers.closeRateUpfront();
     saved.setBool("showRateUpfront", false);
     saved.save();
     openLink(handOvers.promotionLink("rateThisAppURL"));
-  } else if (destination == "promoApp") {
+  } else if (destination == GateDestination::PromoApp) {
     handOvers.closePromoUpfront();
     saved.setBool("showPromoUpfront", false);
     saved.save();

@@ -7,6 +7,7 @@
 #include <array>
 #include <string>
 
+#include "app/shell/gate_destination.h"
 #include "app/shell/screen_contract.h"
 #include "engine/core/lifetime.h"
 #include "engine/display/group.h"
@@ -37,7 +38,7 @@ class ParentalGate final : public ScreenContract {
   void openParentalGate();
   bool parentalGateTouched(const engine::TouchEvent& event);
   void closeParentalGate();
-  void goToScene(const std::string& destination);
+  void goToScene(GateDestination destination);
 
   bool isOpen() const { return open_; }
   const std::array<int, 3>& gateRandomNumbers() const { return gateRandomNumbers_; }

@@ -40,6 +40,7 @@ App::App(engine::Platform& platform, AppOptions options)
   version = buildRecordFor(options_.edition);
   if (options_.bundleID) version.bundleID = *options_.bundleID;
   settingsLua = settingsRecord();
+  director.add(Screen::Title, *titleScreen_);
   director.add(Screen::ParentalGate, *parentalGate_);
   game_->selectEntrance = [this] { selectionScreens_->selectAnimation1(); };
   savedData.setLog([this](const std::string& line) { engine().diagnostics().log(line); });

@@ -27,7 +27,7 @@ void AppHandOvers::stopCountTime() {
 void AppHandOvers::openParentalGate() {
   // The video view would stay above the gate, so the promotion window's still picture takes its
   // place first.
-  if (app_.screen.nextScene == "promoApp") app_.promoUpfrontScreen().stopVideo();
+  if (app_.screen.nextScene == GateDestination::PromoApp) app_.promoUpfrontScreen().stopVideo();
   app_.parentalGate().openParentalGate();
 }
 

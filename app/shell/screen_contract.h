@@ -1,7 +1,7 @@
 #pragma once
 // What a screen tells the director, and the director tells a screen. A screen registers once; the
-// director calls `leave` on the screen going and `enter` on the screen coming, in that order, when
-// it changes screens. A screen whose entrance has ended calls `ScreenDirector::arrived`, which
+// director calls `leave` on the screen going and, once the change is reported, `enter` on the
+// screen coming. A screen whose entrance has ended calls `ScreenDirector::arrived`, which
 // opens input only if that screen is still the one up.
 #include "app/shell/screen.h"
 

@@ -8,8 +8,8 @@ void ScreenDirector::show(Screen next) {
   if (ScreenContract* leaving = contracts_[index(from)]) leaving->leave(next);
   previous_ = from;
   current_ = next;
-  if (ScreenContract* entering = contracts_[index(next)]) entering->enter(from);
   if (observer_) observer_(next);
+  if (ScreenContract* entering = contracts_[index(next)]) entering->enter(from);
 }
 
 void ScreenDirector::arrived(Screen screen) {

@@ -21,8 +21,8 @@ class ScreenDirector {
   const char* currentName() const { return screenName(current_); }
   std::string previousName() const { return screenName(previous_); }
 
-  // Makes `next` the screen up: the old screen leaves, the new one enters, the observer hears of
-  // it. Showing the screen already up does nothing. Input is left as it is: the caller closes it
+  // Makes `next` the screen up: the old screen leaves, the observer hears of it, the new one
+  // enters. Showing the screen already up does nothing. Input is left as it is: the caller closes it
   // where the change starts an exit, and the entering screen opens it when it has arrived.
   void show(Screen next);
 

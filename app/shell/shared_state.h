@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "app/shell/gate_destination.h"
 #include "engine/audio/mixer.h"
 #include "engine/display/group.h"
 #include "engine/display/image.h"
@@ -32,7 +33,7 @@ struct ScreenGeometry {
 // Where the parental gate leads once answered, and the remote cursor's target. Which screen is up
 // and whether input is open belong to the ScreenDirector.
 struct ScreenState {
-  std::string nextScene;
+  GateDestination nextScene = GateDestination::None;
   std::string currentCursorSelect;  // the target the remote cursor rests on; empty on touch devices
 };
 

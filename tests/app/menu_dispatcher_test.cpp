@@ -325,7 +325,7 @@ TEST(MenuDispatcherTest, UpfrontRowsActOnlyInTheirAreaWhileTheGateIsHidden) {
   dispatcher.buttonTouched(touch("rateApp", flindle::kWindowId, 256, 192 + 142));
   dispatcher.buttonTouched(touch("rateExit", 0, 256, 192 + 142));
   EXPECT_EQ(app.currentState(), "parentalGate");
-  EXPECT_EQ(app.screen.nextScene, "rateApp");
+  EXPECT_EQ(app.screen.nextScene, flindle::GateDestination::RateApp);
   EXPECT_EQ(app.director.previousName(), "RateMenu");
   EXPECT_EQ(playsSince(scenario, from), std::vector<std::string>{"Audio/click.mp3@8"});
 
@@ -347,7 +347,7 @@ TEST(MenuDispatcherTest, TheParentsLinesAndButtonOpenThroughTheGateOrDirectly) {
   std::string error;
   ASSERT_TRUE(scenario.tap("openParentsMenu", error)) << error;
   EXPECT_EQ(app.currentState(), "parentalGate");
-  EXPECT_EQ(app.screen.nextScene, "parentsMenu");
+  EXPECT_EQ(app.screen.nextScene, flindle::GateDestination::ParentsMenu);
   EXPECT_EQ(playsSince(scenario, from), std::vector<std::string>{kClick});
 
   ButtonEvent rate;

@@ -276,7 +276,7 @@ TEST(ParentsGateTest, EachDestinationContinuesAndCancellingReturnsToTheScreenBel
       scenario.waitMs(menu_testing::kTitleReadyMs);
       flindle::App& app = scenario.app();
       app.director.show(*flindle::screenNamed(c.below));
-      app.screen.nextScene = c.destination;
+      app.screen.nextScene = *flindle::destinationNamed(c.destination);
       app.parentalGate().openParentalGate();
       scenario.waitMs(parents_testing::kGateFadeMs);
       if (!pass) {

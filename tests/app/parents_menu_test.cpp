@@ -163,7 +163,7 @@ TEST(ParentsMenuTest, RemoteDrivenDevicesHaveNoParentsArea) {
     flindle::App& app = scenario.app();
     EXPECT_EQ(app.groups.parentsMenuGroup->numChildren(), 0u);
     EXPECT_FALSE(scenario.findTouchable("openParentsMenu"));
-    app.screen.nextScene = "parentsMenu";
+    app.screen.nextScene = flindle::GateDestination::ParentsMenu;
     app.parentalGate().openParentalGate();
     EXPECT_EQ(app.currentState(), "title") << "the gate never opens there";
   }

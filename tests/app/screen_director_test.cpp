@@ -25,7 +25,7 @@ struct RecordingScreen final : flindle::ScreenContract {
   std::vector<std::string>& log;
 };
 
-TEST(ScreenDirectorTest, AChangeLeavesTheOldScreenThenEntersTheNewAndIsReportedOnce) {
+TEST(ScreenDirectorTest, AChangeLeavesTheOldScreenIsReportedOnceThenEntersTheNew) {
   std::vector<std::string> log;
   RecordingScreen title("title", log), gate("gate", log);
   ScreenDirector director;
@@ -36,9 +36,9 @@ TEST(ScreenDirectorTest, AChangeLeavesTheOldScreenThenEntersTheNewAndIsReportedO
   director.show(Screen::ParentalGate);
   director.show(Screen::ParentalGate);  // already up: nothing happens
   director.show(Screen::Title);
-  EXPECT_EQ(log, (std::vector<std::string>{"title leaves for parentalGate", "gate enters from title",
-                                           "reported parentalGate", "gate leaves for title", "title enters from parentalGate",
-                                           "reported title"}));
+  EXPECT_EQ(log, (std::vector<std::string>{"title leaves for parentalGate", "reported parentalGate",
+                                           "gate enters from title", "gate leaves for title", "reported title",
+                                           "title enters from parentalGate"}));
   EXPECT_EQ(director.previous(), Screen::ParentalGate);
 }
 

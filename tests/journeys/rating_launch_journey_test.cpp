@@ -28,8 +28,8 @@ TEST(RatingLaunchJourneyTest, TheClosedOfferTakesNoTouchesWhileItFadesOut) {
   ASSERT_EQ(app.currentState(), "title");
   parents_testing::touchAt(scenario, -4, -87);  // where the fading window still shows
   scenario.waitMs(300);
-  EXPECT_EQ(app.currentState(), "title") << "next scene " << app.screen.nextScene;
-  EXPECT_NE(app.screen.nextScene, "rateApp");
+  EXPECT_EQ(app.currentState(), "title") << "next scene " << flindle::destinationName(app.screen.nextScene);
+  EXPECT_NE(app.screen.nextScene, flindle::GateDestination::RateApp);
 }
 
 }  // namespace
