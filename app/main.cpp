@@ -7,11 +7,11 @@
 #include <iostream>
 #include <optional>
 
+#include "app/root/app.h"
 #include "app/runner/run_options.h"
 #include "app/runner/scenario.h"
 #include "app/runner/script.h"
 #include "app/runner/window_script.h"
-#include "app/root/app.h"
 #include "engine/backend/sdl/sdl_platform.h"
 #include "engine/backend/sdl/sdl_window.h"
 #include "engine/net/network_options.h"

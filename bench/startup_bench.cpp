@@ -11,8 +11,8 @@
 #include <string>
 #include <vector>
 
-#include "app/runner/scenario.h"
 #include "app/root/startup.h"
+#include "app/runner/scenario.h"
 #include "bench/temp_directory.h"
 
 namespace flindle::bench {

@@ -4,9 +4,9 @@
 
 #include "app/audio/sounds.h"
 #include "app/game/card_catalogue.h"
+#include "app/game/game_services.h"
 #include "app/game/layouts.h"
 #include "app/game/matching_game.h"
-#include "app/game/game_services.h"
 #include "app/shell/randomize_table.h"
 #include "engine/input/event.h"
 

@@ -2,8 +2,8 @@
 
 #include <cmath>
 
-#include "app/game/matching_game.h"
 #include "app/game/game_services.h"
+#include "app/game/matching_game.h"
 #include "engine/storage/json.h"
 
 namespace flindle {

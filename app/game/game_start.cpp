@@ -3,9 +3,9 @@
 #include <algorithm>
 
 #include "app/audio/sounds.h"
+#include "app/game/game_services.h"
 #include "app/game/matching_game.h"
 #include "app/shell/ease_to.h"
-#include "app/game/game_services.h"
 
 namespace flindle {
 

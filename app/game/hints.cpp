@@ -3,8 +3,8 @@
 #include <algorithm>
 
 #include "app/audio/sounds.h"
-#include "app/game/matching_game.h"
 #include "app/game/game_services.h"
+#include "app/game/matching_game.h"
 
 namespace flindle {
 

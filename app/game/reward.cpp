@@ -1,9 +1,9 @@
 #include "app/game/reward.h"
 
 #include "app/audio/sounds.h"
+#include "app/game/game_services.h"
 #include "app/game/matching_game.h"
 #include "app/shell/ease_to.h"
-#include "app/game/game_services.h"
 #include "app/shell/randomize_table.h"
 
 namespace flindle {

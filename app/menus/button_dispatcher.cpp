@@ -4,11 +4,11 @@
 #include "app/menus/choice_rows.h"
 #include "app/menus/handovers.h"
 #include "app/menus/menu_audio.h"
-#include "app/shell/ease_to.h"
+#include "app/menus/menu_services.h"
 #include "app/menus/selection_screens.h"
 #include "app/menus/title_screen.h"
 #include "app/menus/upfront_areas.h"
-#include "app/menus/menu_services.h"
+#include "app/shell/ease_to.h"
 #include "engine/input/event.h"
 
 namespace flindle {

@@ -6,9 +6,9 @@
 #include "app/menus/button_dispatcher.h"
 #include "app/menus/handovers.h"
 #include "app/menus/menu_audio.h"
-#include "app/shell/ease_to.h"
-#include "app/menus/title_screen.h"
 #include "app/menus/menu_services.h"
+#include "app/menus/title_screen.h"
+#include "app/shell/ease_to.h"
 
 namespace flindle {
 

@@ -4,9 +4,9 @@
 
 #include "app/menus/button_dispatcher.h"
 #include "app/menus/handovers.h"
+#include "app/menus/menu_services.h"
 #include "app/menus/upfront_decision.h"
 #include "app/shell/ease_to.h"
-#include "app/menus/menu_services.h"
 
 namespace flindle {
 

@@ -2,11 +2,11 @@
 
 #include "app/audio/sounds.h"
 #include "app/menus/handovers.h"
-#include "app/shell/ease_to.h"
 #include "app/menus/title_screen.h"
 #include "app/parents/gate_words.h"
 #include "app/parents/parents_menu.h"
 #include "app/parents/parents_services.h"
+#include "app/shell/ease_to.h"
 
 namespace flindle {
 

@@ -3,9 +3,9 @@
 #include "app/audio/sounds.h"
 #include "app/menus/button_dispatcher.h"
 #include "app/menus/handovers.h"
-#include "app/shell/ease_to.h"
 #include "app/menus/title_screen.h"
 #include "app/parents/parents_services.h"
+#include "app/shell/ease_to.h"
 
 namespace flindle {
 

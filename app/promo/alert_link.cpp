@@ -1,7 +1,7 @@
 #include "app/promo/alert_link.h"
 
-#include "app/promo/store_links.h"
 #include "app/promo/promo_services.h"
+#include "app/promo/store_links.h"
 
 namespace flindle {
 

@@ -1,9 +1,9 @@
 #include "app/promo/promo_button.h"
 
 #include "app/menus/button_dispatcher.h"
-#include "app/shell/ease_to.h"
 #include "app/promo/promo_kit.h"
 #include "app/promo/promo_services.h"
+#include "app/shell/ease_to.h"
 
 namespace flindle {
 namespace {

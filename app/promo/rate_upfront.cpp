@@ -3,9 +3,9 @@
 #include <sstream>
 
 #include "app/menus/button_dispatcher.h"
-#include "app/shell/ease_to.h"
 #include "app/menus/title_screen.h"
 #include "app/promo/promo_services.h"
+#include "app/shell/ease_to.h"
 
 namespace flindle {
 

@@ -2,8 +2,8 @@
 
 #include "app/audio/channel_pools.h"
 #include "app/audio/sounds.h"
-#include "app/game/matching_game.h"
 #include "app/game/game_services.h"
+#include "app/game/matching_game.h"
 
 namespace flindle {
 

@@ -1,7 +1,7 @@
 #include "app/remote/remote.h"
 
-#include "app/game/matching_game.h"
 #include "app/game/game_services.h"
+#include "app/game/matching_game.h"
 
 namespace flindle {
 

@@ -10,8 +10,8 @@
 #include <string>
 #include <vector>
 
-#include "app/runner/json_log.h"
 #include "app/root/app.h"
+#include "app/runner/json_log.h"
 #include "engine/backend/headless/headless_platform.h"
 
 namespace engine {

@@ -6,9 +6,9 @@
 #include <vector>
 
 #include "app/shell/shared_state.h"
+#include "engine/anim/frame_listeners.h"
 #include "engine/anim/timers.h"
 #include "engine/anim/tweens.h"
-#include "engine/anim/frame_listeners.h"
 #include "engine/audio/mixer.h"
 #include "engine/display/display_object.h"
 #include "engine/display/image.h"

@@ -5,8 +5,8 @@
 
 #include "app/promo/promo_file_names.h"
 #include "app/promo/promo_kit.h"
-#include "app/runner/run_options.h"
 #include "app/root/startup.h"
+#include "app/runner/run_options.h"
 #include "engine/backend/headless/headless_platform.h"
 #include "engine/storage/files.h"
 #include "tests/support/app_fixture.h"
