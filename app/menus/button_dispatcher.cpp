@@ -278,14 +278,7 @@ void ButtonDispatcher::backAction() {
     (app_.gameplay.gameplayType == 1 ? app_.groups.chooseRangeButtons : app_.groups.chooseGameButtons)->x = -800;
     app_.director.closeInput();
   } else if (state == Screen::ParentsMenu) {
-    app_.menuHandOvers().slideInPromo();
-    easeTo(engine, el.stripes, {{Property::Alpha, 0}}, 700);
-    easeTo(engine, el.playLogoButton, {{Property::Alpha, 1}}, 900);
-    if (!app_.isRemoteDriven())
-      easeTo(engine, el.forParentsButton, {{Property::X, el.forParentsButtonX}, {Property::Alpha, 1}}, 1100);
-    easeTo(engine, app_.chrome.backButton, {{Property::Alpha, 0}}, 700);
-    easeTo(engine, app_.groups.parentsMenuGroup, {{Property::X, engine.area().contentWidth + 200}, {Property::Alpha, 0}},
-           700);
+    // The menu slides out as it leaves, and the title rises again as it is entered.
     app_.director.closeInput();
     app_.director.show(Screen::Title);
   } else if (state == Screen::Game) {

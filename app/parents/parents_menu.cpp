@@ -79,7 +79,9 @@ void ParentsMenu::showSwitch(const MenuSwitch& pair) {
   pair.offButton->alpha = on ? 0 : 1;
 }
 
-void ParentsMenu::openParentsMenu() {
+void ParentsMenu::openParentsMenu() { app_.director.show(Screen::ParentsMenu); }
+
+void ParentsMenu::enter(Screen) {
   engine::Engine& engine = app_.engine();
   TitleScreen& title = app_.titleScreen();
   TitleElements& el = title.elements();
@@ -89,10 +91,22 @@ void ParentsMenu::openParentsMenu() {
   easeTo(engine, el.playLogoButton, {{Property::Alpha, 0}}, kSlideMs);
   easeTo(engine, app_.groups.parentsMenuGroup, {{Property::X, 0}, {Property::Alpha, 1}}, kSlideMs);
   title.closeMenu();
-  app_.director.show(Screen::ParentsMenu);
   app_.director.closeInput();
   app_.menuHandOvers().slideOutPromo();
   engine.timers().after(kBottomButtonsDelayMs, [this] { app_.titleScreen().updateBottomMenuButtons(); }, lifetime_);
+}
+
+void ParentsMenu::leave(Screen) {
+  engine::Engine& engine = app_.engine();
+  TitleElements& el = app_.titleScreen().elements();
+  app_.menuHandOvers().slideInPromo();
+  easeTo(engine, el.stripes, {{Property::Alpha, 0}}, kSlideMs);
+  easeTo(engine, el.playLogoButton, {{Property::Alpha, 1}}, 900);
+  if (!app_.isRemoteDriven())
+    easeTo(engine, el.forParentsButton, {{Property::X, el.forParentsButtonX}, {Property::Alpha, 1}}, 1100);
+  easeTo(engine, app_.chrome.backButton, {{Property::Alpha, 0}}, kSlideMs);
+  easeTo(engine, app_.groups.parentsMenuGroup, {{Property::X, engine.area().contentWidth + 200}, {Property::Alpha, 0}},
+         kSlideMs);
 }
 
 bool ParentsMenu::menuToggleTouched(const engine::TouchEvent& event) {

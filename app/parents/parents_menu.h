@@ -4,6 +4,7 @@
 // title through the parental gate and left by the shared back button. Built once, then slid.
 #include <string>
 
+#include "app/shell/screen_contract.h"
 #include "engine/core/lifetime.h"
 #include "engine/display/image.h"
 #include "engine/input/touch_event.h"
@@ -18,7 +19,7 @@ struct MenuSwitch {
   engine::ImageRef onButton, offButton;
 };
 
-class ParentsMenu {
+class ParentsMenu final : public ScreenContract {
  public:
   static constexpr double kSlideMs = 700;
   static constexpr double kBottomButtonsDelayMs = 350;
@@ -27,8 +28,11 @@ class ParentsMenu {
 
   // Builds the menu off to the right, hidden, showing the saved switches. Touch devices only.
   void loadParentsMenu();
-  // The gate has been passed: the title's elements go and the menu slides in.
+  // The gate has been passed: the director brings the menu up.
   void openParentsMenu();
+  // The title's elements go and the menu slides in; leaving, it slides out and they come back.
+  void enter(Screen from) override;
+  void leave(Screen to) override;
   bool menuToggleTouched(const engine::TouchEvent& event);
 
   const MenuSwitch& music() const { return music_; }

@@ -42,6 +42,7 @@ App::App(engine::Platform& platform, AppOptions options)
   settingsLua = settingsRecord();
   director.add(Screen::Title, *titleScreen_);
   director.add(Screen::ParentalGate, *parentalGate_);
+  director.add(Screen::ParentsMenu, *parentsMenu_);
   game_->selectEntrance = [this] { selectionScreens_->selectAnimation1(); };
   savedData.setLog([this](const std::string& line) { engine().diagnostics().log(line); });
   // Links open only with https, http and the scheme of this edition's own store link.
