@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "app/menus/title_screen.h"
-#include "app/shell/app.h"
+#include "app/root/app.h"
 #include "tests/app/game_scenario.h"
 #include "tests/app/menu_support.h"
 
@@ -54,7 +54,7 @@ TEST(BackButtonOverlapTest, TheTopLeftCardOfAThreeRowBoardWinsTheCornerItShares)
       game_testing::GameScenario game("Google Play", screen.width, screen.height);
       game.deal(game_testing::game(1, 10, 2), layout);
       Scenario& scenario = game.scenario();
-      const engine::ImageRef& back = game.app().titleScreen().elements().backButton;
+      const engine::ImageRef& back = game.app().chrome.backButton;
       ASSERT_EQ(back->alpha, 1);
       const Bounds backArea = back->contentBounds();
       const flindle::CardRecord* corner = nullptr;
@@ -110,7 +110,7 @@ TEST(BackButtonOverlapTest, TheTopChooseButtonWinsTheCornerItShares) {
       scenario.waitMs(menu_testing::kTitleReadyMs);
       menu_testing::tapPath(scenario, c.path);
       ASSERT_FALSE(::testing::Test::HasFatalFailure());
-      const Bounds backArea = scenario.app().titleScreen().elements().backButton->contentBounds();
+      const Bounds backArea = scenario.app().chrome.backButton->contentBounds();
       auto button = scenario.findTouchable(c.button);
       ASSERT_NE(button, nullptr);
       const Bounds buttonArea = button->contentBounds();
