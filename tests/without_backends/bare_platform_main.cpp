@@ -8,7 +8,7 @@
 #include <memory>
 #include <string>
 
-#include "app/shell/app.h"
+#include "app/root/app.h"
 #include "engine/core/platform.h"
 
 namespace {
