@@ -38,8 +38,8 @@ const std::vector<ColourGroup> kGroups = {
 
 struct Measure {
   double hue = 0;           // degrees, centre of the most common hue among coloured pixels
-  double lightness = 0;     // median lightness of the pixels of that hue
-  double overall = 0;       // mean lightness of every opaque pixel
+  double lightness = 0;     // median lightness of the fill's pixels of that hue
+  double overall = 0;       // mean lightness of the fill
   double colourful = 0;     // share of opaque pixels that are clearly coloured
 };
 
@@ -70,32 +70,57 @@ void ToHsl(double r, double g, double b, double& h, double& s, double& l) {
   h *= 60;
 }
 
+// The outer pixels of a card picture's silhouette are its outline, a darker shade of the picture's own
+// colour so it stands out from the card face (PictureContrast measures it). The outline keeps the
+// picture's hue, so hue and colourfulness count every pixel; how light the picture reads is its
+// fill's, so lightness counts only pixels deeper than the outline inside the silhouette.
+constexpr int kOutlineDepth = 3;
+
+std::vector<bool> InsideOutline(SDL_Surface* surface) {
+  const auto* pixels = static_cast<const Uint8*>(surface->pixels);
+  auto covered = [&](int x, int y) {
+    return x >= 0 && y >= 0 && x < surface->w && y < surface->h && pixels[y * surface->pitch + x * 4 + 3] == 255;
+  };
+  std::vector<bool> inside(static_cast<size_t>(surface->w * surface->h));
+  for (int y = 0; y < surface->h; ++y)
+    for (int x = 0; x < surface->w; ++x) {
+      bool all = true;
+      for (int dy = -kOutlineDepth; dy <= kOutlineDepth && all; ++dy)
+        for (int dx = -kOutlineDepth; dx <= kOutlineDepth && all; ++dx) all = covered(x + dx, y + dy);
+      inside[static_cast<size_t>(y * surface->w + x)] = all;
+    }
+  return inside;
+}
+
 Measure MeasureImage(SDL_Surface* surface) {
   constexpr int kBins = 36;
+  const std::vector<bool> inside = InsideOutline(surface);
   struct Pixel {
     double hue, lightness;
+    bool fill;
   };
   std::array<std::vector<Pixel>, kBins> bins;
   double lightness_sum = 0;
-  int opaque = 0, coloured = 0;
+  int opaque = 0, fill = 0, coloured = 0;
   const auto* pixels = static_cast<const Uint8*>(surface->pixels);
   for (int y = 0; y < surface->h; ++y) {
     for (int x = 0; x < surface->w; ++x) {
       const Uint8* p = pixels + y * surface->pitch + x * 4;
       if (p[3] < 160) continue;
+      const bool in_fill = inside[static_cast<size_t>(y * surface->w + x)];
       double h, s, l;
       ToHsl(p[0] / 255.0, p[1] / 255.0, p[2] / 255.0, h, s, l);
       ++opaque;
-      lightness_sum += l;
+      if (in_fill) ++fill, lightness_sum += l;
       if (s > 0.25 && l > 0.08 && l < 0.95) {
         ++coloured;
-        bins[static_cast<int>(h / 10) % kBins].push_back({h, l});
+        bins[static_cast<int>(h / 10) % kBins].push_back({h, l, in_fill});
       }
     }
   }
   Measure m;
-  if (opaque == 0) return m;
-  m.overall = lightness_sum / opaque;
+  if (fill == 0) return m;
+  m.overall = lightness_sum / fill;
   m.colourful = static_cast<double>(coloured) / opaque;
   // Neighbouring bins count together so a colour that straddles a bin edge is not split in two.
   int best = 0;
@@ -109,7 +134,7 @@ Measure MeasureImage(SDL_Surface* surface) {
   double sx = 0, sy = 0;
   for (int d : {-1, 0, 1}) {
     for (const Pixel& p : bins[(best + d + kBins) % kBins]) {
-      lights.push_back(p.lightness);
+      if (p.fill) lights.push_back(p.lightness);
       sx += std::cos(p.hue * M_PI / 180);
       sy += std::sin(p.hue * M_PI / 180);
     }
