@@ -100,7 +100,7 @@ def _glyph_source(entry, ctx):
     return icon["body"], icon.get("width", icons.get("width", 32)), icon.get("height", icons.get("height", 32))
 
 
-def emoji_svg(entry, ctx):
+def emoji_svg(entry, ctx, scale=1):
     body, side_w, side_h = _glyph_source(entry, ctx)
     group = entry.get("colour")
     if group:
@@ -113,14 +113,17 @@ def emoji_svg(entry, ctx):
         transform = f' transform="translate({side_w} 0) scale(-1 1)"'
     w, h = entry["size"]
     pad = entry.get("pad", -1)  # the set pads its glyphs; a card wants them a little fuller
+    view_w, view_h = side_w + 2 * pad, side_h + 2 * pad
+    rim = outline.rim_width(entry, scale, min(w * scale / view_w, h * scale / view_h))  # "meet" fits the smaller
     return (f'<svg xmlns="http://www.w3.org/2000/svg" width="{w}" height="{h}" '
-            f'viewBox="{-pad} {-pad} {side_w + 2 * pad} {side_h + 2 * pad}" preserveAspectRatio="xMidYMid meet">'
-            f'{outline.rimmed(f"<g{transform}>{body}</g>")}</svg>')
+            f'viewBox="{-pad} {-pad} {view_w} {view_h}" preserveAspectRatio="xMidYMid meet">'
+            f'{outline.rimmed(f"<g{transform}>{body}</g>", rim)}</svg>')
 
 
-def svg_for(entry, ctx):
+def svg_for(entry, ctx, scale=1):
+    """The image's SVG as rendered for one image-set scale."""
     if "emoji" in entry or "glyph" in entry:
-        return emoji_svg(entry, ctx)
+        return emoji_svg(entry, ctx, scale)
     if "svg" in entry:
         with open(ctx.source(entry["svg"])) as handle:
             return handle.read()

@@ -80,10 +80,9 @@ def image_jobs(manifest, ctx):
         inputs = art_code + art.inputs(entry, ctx)
 
         def run(entry=entry, outputs=outputs):
-            svg = art.svg_for(entry, ctx)
             w, h = entry["size"]
             for (scale, _), path in zip(art.SCALES, outputs):
-                art.render(svg, w * scale, h * scale, path)
+                art.render(art.svg_for(entry, ctx, scale), w * scale, h * scale, path)
 
         jobs.append(Job(name, outputs, entry, inputs, run))
     return jobs

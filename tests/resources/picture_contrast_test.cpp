@@ -97,11 +97,6 @@ TEST_F(PictureContrast, EveryPictureStandsOutFromItsCardFaceAtEveryScale) {
     ASSERT_TRUE(load(kImages / (std::string("blankWideCard") + suffix + ".png"), face)) << IMG_GetError();
     std::map<std::string, Picture> files;
     for (const Drawing& drawing : everyDrawing()) {
-      // In the base set a copy in a group of seven or more is 12-17 pixels wide: a rim that stays a
-      // whole pixel at that size would be three pixels in the image, which turns the small pictures
-      // to another colour group. Those copies are measured from the double set up, which every
-      // screen from 576 pixels tall draws.
-      if (scale == 1 && drawing.copies >= 7) continue;
       auto [file, fresh] = files.try_emplace(drawing.name);
       if (fresh) {
         ASSERT_TRUE(load(kImages / (drawing.name + suffix + ".png"), file->second)) << drawing.name << suffix;
