@@ -34,7 +34,9 @@ def make_voice(entry, target, work, encode_mp3):
     pitch = entry.get("pitch", PITCH)
     if pitch:
         shifted = os.path.join(work, "shifted.wav")
-        subprocess.run(["sox", raw, shifted, "pitch", str(round(pitch * 100))], check=True,
+        # -R seeds sox's dither with a fixed number: the same word on every machine, so the
+        # recogniser's verdict does not change from build to build.
+        subprocess.run(["sox", "-R", raw, shifted, "pitch", str(round(pitch * 100))], check=True,
                        capture_output=True)
         raw = shifted
     rate = edges.trim_word(raw, word)
