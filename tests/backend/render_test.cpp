@@ -247,6 +247,58 @@ TEST(Render, LaterChildrenAndTheOverlayDrawOnTop) {
   expectColor(canvas, 600, 200, {0, 255, 0});
 }
 
+// --- Changes too small to alter a pixel ---------------------------------------------------------
+
+struct SmallChangeCase {
+  const char* name;
+  float dx, dWidth, dRotation, dAlpha;  // per frame, content units, degrees and alpha
+  int framesDrawn;                      // of 10
+};
+
+void PrintTo(const SmallChangeCase& c, std::ostream* out) { *out << c.name; }
+
+class SmallChange : public testing::TestWithParam<SmallChangeCase> {};
+
+// The rectangle is 160 by 40 pixels (2 pixels a unit), its corners 82.5 pixels from its centre.
+TEST_P(SmallChange, IsDrawnOnlyOnceItAddsUpToHalfAPixelAndStaysNearItsTruePlace) {
+  const SmallChangeCase& c = GetParam();
+  Scene scene(1024, 768);
+  auto rect = scene.display().newRect(nullptr, 256, 192, 80, 20);
+  rect->tint = kRed;
+  rect->alpha = 0.5f;
+  scene.render();
+  int drawn = 0;
+  for (int frame = 0; frame < 10; ++frame) {
+    rect->x += c.dx;
+    rect->setWidth(rect->width() + c.dWidth);
+    rect->rotation += c.dRotation;
+    rect->alpha += c.dAlpha;
+    if (scene.render().renderer()->lastFrame().drew) ++drawn;
+  }
+  EXPECT_EQ(drawn, c.framesDrawn);
+
+  Scene truth(1024, 768);
+  auto same = truth.display().newRect(nullptr, rect->x, rect->y, rect->width(), rect->height());
+  same->rotation = rect->rotation;
+  same->tint = kRed;
+  same->alpha = rect->alpha;
+  auto reddish = [](Rgb p) { return p.r > 60 && p.g < 30 && p.b < 30; };
+  expectBox(boxOf(scene.canvas(), reddish), boxOf(truth.render(), reddish));
+  EXPECT_NEAR(rgbOf(scene.canvas().pixel(512, 404)).r, rgbOf(truth.canvas().pixel(512, 404)).r, 1);
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, SmallChange,
+                         testing::Values(
+                             // 0.12 pixels a frame: half a pixel is reached on the 5th and the 10th.
+                             SmallChangeCase{"SlidTenthsOfAPixel", 0.06f, 0, 0, 0, 2},
+                             SmallChangeCase{"SlidTwoPixels", 1, 0, 0, 0, 10},
+                             SmallChangeCase{"GrewTenthsOfAPixelAtEachSide", 0, 0.12f, 0, 0, 2},
+                             SmallChangeCase{"TurnedTenthsOfAPixelAtTheCorners", 0, 0, 0.0833f, 0, 2},
+                             SmallChangeCase{"TurnedBeyondHalfAPixel", 0, 0, 0.5f, 0, 10},
+                             SmallChangeCase{"FadedWithinOneLevel", 0, 0, 0, 0.0001f, 0},
+                             SmallChangeCase{"FadedALevelAFrame", 0, 0, 0, 1.0f / 255, 10}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
 // --- Pictures -------------------------------------------------------------------------------------
 
 struct PictureCase {

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "engine/backend/sdl/font_library.h"
+#include "engine/display/unseen_change.h"
 #include "engine/system/video_view.h"
 
 namespace engine {
@@ -131,6 +132,7 @@ bool Renderer::draw(Display& display) {
   listObject(display.root(), identity, 1.0f);
   listObject(display.overlay(), identity, 1.0f);
   if (frameCount_ % kSweepInterval == 0) releaseUnheld();
+  keepUnseenChanges();
 
   damage_.clear();
   if (redrawAll_ || !incremental_ || !retained) damage_.addAll();
@@ -258,6 +260,17 @@ void Renderer::listItem(const DisplayObject& object, SDL_Texture* texture, std::
                                     std::fabs(screen.height() - static_cast<float>(item.textureHeight)) <= 1);
   }
   items_.push_back(item);
+}
+
+// An object that moved too little to alter a pixel stays listed as it was last drawn: nothing to
+// redraw, and every later redraw, partial or whole, draws it alike.
+void Renderer::keepUnseenChanges() {
+  drawnIndex_.clear();
+  for (size_t i = 0; i < previous_.size(); ++i) drawnIndex_.emplace(previous_[i].object, i);
+  for (DrawItem& item : items_) {
+    auto found = drawnIndex_.find(item.object);
+    if (found != drawnIndex_.end() && drawsAlike(previous_[found->second], item)) item = previous_[found->second];
+  }
 }
 
 // A resampled copy redrawn in part samples its picture at other places than a whole one would, so

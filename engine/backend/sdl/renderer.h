@@ -2,11 +2,12 @@
 // Draws the display list with an SDL renderer into a retained frame (a target texture), then
 // copies that frame to the renderer's output. Each frame the drawn objects are listed with their
 // screen transforms and looks and compared with the frame before: a frame in which nothing
-// changed draws nothing, otherwise only the changed rectangles are redrawn, clipped. Unrotated
-// pictures are rectangle copies, rotated ones rotated copies; only a skewed transform (a rotated
-// group with an uneven scale inside) takes two textured triangles. Pictures are loaded once per
-// file and let go when no object on the stage holds them; texts are rendered at the pixel size
-// they appear at and kept until their object is gone.
+// changed draws nothing (a move of under half a pixel is no change), otherwise only the changed
+// rectangles are redrawn, clipped. Unrotated pictures are rectangle copies, rotated ones rotated
+// copies; only a skewed transform (a rotated group with an uneven scale inside) takes two
+// textured triangles. Pictures are loaded once per file and let go when no object on the stage
+// holds them; texts are rendered at the pixel size they appear at and kept until their object is
+// gone.
 #include <SDL.h>
 
 #include <array>
@@ -109,6 +110,7 @@ class Renderer {
 
   const ImageTexture& imageTexture(const Image& image);
   const ImageTexture& loadImage(const std::string& key, const std::string& filePath, int width, int height);
+  void keepUnseenChanges();
   void coverResampledItems();
   const TextTexture* textTexture(const Text& text, const Affine& transform);
   SDL_Texture* renderText(const Text& text, int pixelSize);
@@ -130,6 +132,7 @@ class Renderer {
   Affine toScreen_;
   std::vector<DrawItem> items_, previous_;
   Damage damage_;
+  std::unordered_map<const void*, size_t> drawnIndex_;  // previous_ by object, kept to reuse its memory
   std::vector<PixelRect> copied_;  // what changed since the output was last copied to
   FrameReport report_;
   std::unordered_map<std::string, ImageTexture> images_;  // by file and pixel size
