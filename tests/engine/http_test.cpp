@@ -2,10 +2,13 @@
 
 #include <filesystem>
 #include <chrono>
+#include <condition_variable>
+#include <mutex>
 #include <optional>
 #include <thread>
 
 #include "engine/backend/headless/headless_platform.h"
+#include "engine/backend/sdl/curl_http_client.h"
 #include "engine/core/engine.h"
 #include "engine/storage/files.h"
 #include "tests/support/https_server.h"
@@ -141,6 +144,50 @@ TEST_F(HttpTest, ATextBodyOverItsLimitFails) {
   net.engine().step();
   ASSERT_TRUE(report.event);
   EXPECT_TRUE(report.event->isError);
+}
+
+// The client on its own: each report is awaited as it comes, whatever the latency.
+class ReportedTransfers {
+ public:
+  engine::HttpClient::Report report() {
+    return [this](std::uint64_t id, engine::NetworkEvent event) {
+      std::lock_guard<std::mutex> lock(mutex_);
+      events_.emplace_back(id, std::move(event));
+      changed_.notify_all();
+    };
+  }
+  std::pair<std::uint64_t, engine::NetworkEvent> awaitReport(size_t number) {
+    std::unique_lock<std::mutex> lock(mutex_);
+    changed_.wait(lock, [&] { return events_.size() >= number; });
+    return events_[number - 1];
+  }
+
+ private:
+  std::mutex mutex_;
+  std::condition_variable changed_;
+  std::vector<std::pair<std::uint64_t, engine::NetworkEvent>> events_;
+};
+
+TEST_F(HttpTest, TheClientsWorkerRunsOnlyWhileATransferIsInFlight) {
+  ReportedTransfers reports;
+  engine::CurlHttpClient client(reports.report());
+  EXPECT_FALSE(client.isWorking()) << "no worker before the first request";
+  for (std::uint64_t id = 1; id <= 3; ++id) {
+    SCOPED_TRACE(id);
+    engine::HttpTransfer transfer;
+    transfer.id = id;
+    transfer.url = server_.address() + "/pk/settings/kit.js";
+    transfer.caFile = server_.caFile();
+    client.submit(transfer);
+    EXPECT_TRUE(client.isWorking());
+    auto [reported, event] = reports.awaitReport(static_cast<size_t>(id));
+    EXPECT_EQ(reported, id);
+    EXPECT_EQ(event.status, 200) << event.errorText;
+    EXPECT_EQ(event.response, R"({"a":1})");
+    EXPECT_FALSE(client.isWorking()) << "the worker ends with its last report";
+    client.cancel(id);  // nothing in flight: no worker starts for it
+    EXPECT_FALSE(client.isWorking());
+  }
 }
 
 TEST(HttpFailureTest, UnverifiedRefusedSilentAndOfflineServersAllFail) {

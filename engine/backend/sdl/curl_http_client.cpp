@@ -58,7 +58,6 @@ bool closeDurably(std::FILE* file) {
 CurlHttpClient::CurlHttpClient(Report report) : report_(std::move(report)) {
   curl_global_init(CURL_GLOBAL_DEFAULT);
   multi_ = curl_multi_init();
-  thread_ = std::thread([this] { run(); });
 }
 
 CurlHttpClient::~CurlHttpClient() {
@@ -67,15 +66,23 @@ CurlHttpClient::~CurlHttpClient() {
     stopping_ = true;
   }
   curl_multi_wakeup(static_cast<CURLM*>(multi_));
-  thread_.join();
+  if (thread_.joinable()) thread_.join();
   curl_multi_cleanup(static_cast<CURLM*>(multi_));
   curl_global_cleanup();
 }
 
 void CurlHttpClient::submit(HttpTransfer transfer) {
+  bool start = false;
   {
     std::lock_guard<std::mutex> lock(mutex_);
     incoming_.push_back(std::move(transfer));
+    start = !working_;
+    working_ = true;
+  }
+  if (start) {
+    // The worker before has made its last report and is returning, or has returned.
+    if (thread_.joinable()) thread_.join();
+    thread_ = std::thread([this] { run(); });
   }
   curl_multi_wakeup(static_cast<CURLM*>(multi_));
 }
@@ -83,9 +90,15 @@ void CurlHttpClient::submit(HttpTransfer transfer) {
 void CurlHttpClient::cancel(std::uint64_t id) {
   {
     std::lock_guard<std::mutex> lock(mutex_);
+    if (!working_) return;  // nothing is in flight
     cancelled_.push_back(id);
   }
   curl_multi_wakeup(static_cast<CURLM*>(multi_));
+}
+
+bool CurlHttpClient::isWorking() const {
+  std::lock_guard<std::mutex> lock(mutex_);
+  return working_;
 }
 
 void CurlHttpClient::run() {
@@ -116,6 +129,20 @@ void CurlHttpClient::run() {
       }
     }
     std::erase_if(running_, [](const std::unique_ptr<Running>& running) { return running->easy == nullptr; });
+    // Idle is decided before the reports go out, so that whoever sees the last report finds the
+    // worker ended; a cancel that comes later has nothing to cancel.
+    bool idle = false;
+    {
+      std::lock_guard<std::mutex> lock(mutex_);
+      idle = running_.empty() && incoming_.empty() && !stopping_;
+      if (idle) {
+        working_ = false;
+        cancelled_.clear();
+      }
+    }
+    for (auto& [id, event] : finished_) report_(id, std::move(event));
+    finished_.clear();
+    if (idle) return;
     curl_multi_poll(multi, nullptr, 0, 1000, nullptr);
   }
   while (!running_.empty()) dropTransfer(running_.front()->transfer.id);
@@ -132,7 +159,7 @@ void CurlHttpClient::startTransfer(HttpTransfer transfer) {
       NetworkEvent event;
       event.isError = true;
       event.errorText = "cannot write " + r.tempPath;
-      report_(r.transfer.id, std::move(event));
+      finished_.emplace_back(r.transfer.id, std::move(event));
       return;
     }
   }
@@ -184,7 +211,7 @@ void CurlHttpClient::finishTransfer(Running& r, int curlCode) {
   curl_multi_remove_handle(static_cast<CURLM*>(multi_), r.easy);
   curl_easy_cleanup(r.easy);
   r.easy = nullptr;
-  report_(r.transfer.id, std::move(event));
+  finished_.emplace_back(r.transfer.id, std::move(event));
 }
 
 void CurlHttpClient::dropTransfer(std::uint64_t id) {
