@@ -7,6 +7,7 @@
 #include <thread>
 #include <vector>
 
+#include "engine/backend/headless/headless_platform.h"
 #include "engine/backend/sdl/screenshot.h"
 #include "engine/backend/sdl/video_decoder.h"
 #include "tests/support/engine_fixture.h"
@@ -179,6 +180,21 @@ TEST_F(VideoViewTest, ThePictureIsDrawnAboveTheWholeDisplayList) {
 }
 
 // On a worker thread: the same events, in the same order, with real waiting.
+// The platforms' decoders come from the video module, opened on the first one asked for.
+TEST(VideoModuleTest, ThePlatformsDecoderIsLoadedOnDemandAndDecodesTheFile) {
+  engine::HeadlessPlatform platform(testing_support::deviceWithScreen(1024, 768), 1700000000);
+  for (int decoder = 0; decoder < 2; ++decoder) {
+    SCOPED_TRACE(decoder);
+    auto made = platform.newVideoDecoder();
+    ASSERT_TRUE(made) << "the video module did not load";
+    made->open(kShippedVideo);
+    engine::VideoPoll poll = made->poll(0);
+    ASSERT_EQ(poll.state, engine::VideoState::Ready) << poll.error;
+    ASSERT_TRUE(poll.frame);
+    EXPECT_EQ(poll.frame->width, 360);
+  }
+}
+
 TEST(ThreadedVideoDecoderTest, OpensDecodesAndEndsOffTheCallingThread) {
   auto decoder = engine::makeVideoDecoder(engine::VideoDecoding::Threaded);
   decoder->open(kShippedVideo);

@@ -5,7 +5,6 @@
 #include "engine/backend/headless/virtual_audio_device.h"
 #include "engine/backend/sdl/curl_http_client.h"
 #include "engine/backend/sdl/font_library.h"
-#include "engine/backend/sdl/video_decoder.h"
 
 namespace engine {
 
@@ -37,6 +36,6 @@ std::unique_ptr<HttpClient> HeadlessPlatform::newHttpClient(HttpClient::Report r
 
 // Pictures are decoded as each frame needs them, on the event thread, so every run on the
 // virtual clock shows the same pictures.
-std::unique_ptr<VideoDecoder> HeadlessPlatform::newVideoDecoder() { return makeVideoDecoder(VideoDecoding::Inline); }
+std::unique_ptr<VideoDecoder> HeadlessPlatform::newVideoDecoder() { return videos_.newDecoder(VideoDecoding::Inline); }
 
 }  // namespace engine

@@ -6,6 +6,7 @@
 #include <memory>
 #include <string>
 
+#include "engine/backend/sdl/video_module.h"
 #include "engine/core/platform.h"
 
 namespace engine {
@@ -32,6 +33,7 @@ class HeadlessPlatform : public Platform {
   DeviceInfo device_;
   std::int64_t clockStartSeconds_;
   std::unique_ptr<FontLibrary> fonts_;
+  VideoModule videos_;
   std::unique_ptr<VirtualAudioDevice> audio_;
 };
 

@@ -7,7 +7,6 @@
 #include "engine/backend/sdl/curl_http_client.h"
 #include "engine/backend/sdl/font_library.h"
 #include "engine/backend/sdl/sdl_audio_device.h"
-#include "engine/backend/sdl/video_decoder.h"
 
 namespace engine {
 
@@ -54,6 +53,6 @@ std::unique_ptr<HttpClient> SdlPlatform::newHttpClient(HttpClient::Report report
 }
 
 // A window decodes a few pictures ahead on a worker thread.
-std::unique_ptr<VideoDecoder> SdlPlatform::newVideoDecoder() { return makeVideoDecoder(VideoDecoding::Threaded); }
+std::unique_ptr<VideoDecoder> SdlPlatform::newVideoDecoder() { return videos_.newDecoder(VideoDecoding::Threaded); }
 
 }  // namespace engine

@@ -4,6 +4,7 @@
 #include <memory>
 #include <string>
 
+#include "engine/backend/sdl/video_module.h"
 #include "engine/core/platform.h"
 
 namespace engine {
@@ -34,6 +35,7 @@ class SdlPlatform : public Platform {
  private:
   DeviceInfo device_;
   std::unique_ptr<FontLibrary> fonts_;
+  VideoModule videos_;
   std::unique_ptr<SdlAudioDevice> audio_;
 };
 
