@@ -2,8 +2,9 @@
 """Lays out the browser edition's site: the page, the program, its icons and a service worker whose
 version is a hash of every other file, so any change to the build makes a new worker and cache.
 
-Usage: assemble_site.py --program DIR --name NAME --source-root ROOT --out DIR
-DIR holds NAME.js, NAME.wasm and optionally NAME.data (the packed resources).
+Usage: assemble_site.py --program DIR --source-root ROOT --out DIR
+DIR holds flindle.js, flindle.wasm and optionally flindle.data (the packed resources); the loader
+names the other two inside itself, so they keep the names they were built with.
 """
 import argparse
 import hashlib
@@ -69,7 +70,6 @@ def site_version(out, files):
 def main():
     parser = argparse.ArgumentParser()
     parser.add_argument("--program", required=True, type=pathlib.Path)
-    parser.add_argument("--name", default="flindle")
     parser.add_argument("--source-root", required=True, type=pathlib.Path)
     parser.add_argument("--out", required=True, type=pathlib.Path)
     args = parser.parse_args()
@@ -84,12 +84,12 @@ def main():
         shutil.copyfile(page_dir / name, out / name)
     program_files = []
     for suffix in PROGRAM_SUFFIXES:
-        built = args.program / (args.name + suffix)
+        built = args.program / ("flindle" + suffix)
         if built.exists():
             shutil.copyfile(built, out / ("flindle" + suffix))
             program_files.append("flindle" + suffix)
     if "flindle.js" not in program_files or "flindle.wasm" not in program_files:
-        raise SystemExit(f"assemble_site: no {args.name}.js and {args.name}.wasm in {args.program}")
+        raise SystemExit(f"assemble_site: no flindle.js and flindle.wasm in {args.program}")
     write_icons(args.source_root, out)
 
     files = sorted(p.name for p in out.iterdir() if p.is_file())

@@ -1,0 +1,72 @@
+// What the browser tests share: the site served on loopback, Debian's Chromium driven by
+// playwright-core, and waits on the page's own progress.
+import { spawn, execFileSync } from 'node:child_process';
+import { once } from 'node:events';
+import { createInterface } from 'node:readline';
+import path from 'node:path';
+import { fileURLToPath } from 'node:url';
+import { chromium } from 'playwright-core';
+
+export const root = path.resolve(path.dirname(fileURLToPath(import.meta.url)), '../..');
+export const buildDir = process.env.FLINDLE_WEB_BUILD || path.join(root, 'build-web');
+
+// Users' browsers may live elsewhere: FLINDLE_CHROMIUM, else chromium on PATH.
+function chromiumPath() {
+  if (process.env.FLINDLE_CHROMIUM) return process.env.FLINDLE_CHROMIUM;
+  return execFileSync('sh', ['-c', 'command -v chromium'], { encoding: 'utf8' }).trim();
+}
+
+export async function serve(siteDir) {
+  const server = spawn('python3', [path.join(root, 'scripts/web-serve.py'), siteDir, '0'], {
+    stdio: ['ignore', 'pipe', 'inherit'],
+  });
+  const lines = createInterface({ input: server.stdout });
+  const [address] = await once(lines, 'line');
+  return {
+    url: address,
+    async close() {
+      server.kill();
+      await once(server, 'exit');
+    },
+  };
+}
+
+export async function launch() {
+  return chromium.launch({
+    executablePath: chromiumPath(),
+    headless: true,
+    // Without these Chromium reaches for outside hosts that a closed network refuses.
+    args: ['--disable-background-networking', '--disable-component-update', '--disable-sync', '--no-first-run',
+      '--disable-quic', '--autoplay-policy=no-user-gesture-required'],
+  });
+}
+
+// A page with the program started; console errors are collected for the test to check.
+export async function openProgram(context, url) {
+  const page = await context.newPage();
+  page.errors = [];
+  page.on('console', (message) => {
+    if (message.type() === 'error') page.errors.push(message.text());
+  });
+  page.on('pageerror', (error) => page.errors.push(String(error)));
+  await page.goto(url);
+  await waitForProgram(page);
+  return page;
+}
+
+export async function waitForProgram(page) {
+  await page.waitForFunction(() => window.Module && window.Module.calledRun === true);
+}
+
+// Calls an exported function of the program; pointer results come back as text.
+export async function call(page, name, returns, types, args) {
+  return page.evaluate(([name, returns, types, args]) => {
+    if (returns === 'text') {
+      const pointer = window.Module.ccall(name, 'number', types, args);
+      const text = window.Module.UTF8ToString(pointer);
+      window.Module._free(pointer);
+      return text;
+    }
+    return window.Module.ccall(name, returns, types, args);
+  }, [name, returns, types, args]);
+}
