@@ -75,8 +75,8 @@ EMSCRIPTEN_KEEPALIVE int probe_video_state(int id) { return flindle_web_video_st
 EMSCRIPTEN_KEEPALIVE void probe_video_rewind(int id) { flindle_web_video_rewind(id); }
 EMSCRIPTEN_KEEPALIVE void probe_video_close(int id) { flindle_web_video_close(id); }
 
-// "copied width height timeMs sum" for the picture at positionMs; sum adds up its bytes, so two
-// different pictures tell apart.
+// "copied width height timeMs hash" for the picture at positionMs; the hash (FNV-1a over the
+// bytes, cut to 48 bits so the page reads it exactly) tells two pictures apart.
 EMSCRIPTEN_KEEPALIVE char* probe_video_poll(int id, double positionMs) {
   constexpr int kCapacity = 1920 * 1080 * 4;
   std::vector<std::uint8_t> pixels(kCapacity);
@@ -86,11 +86,12 @@ EMSCRIPTEN_KEEPALIVE char* probe_video_poll(int id, double positionMs) {
     double timeMs;
   } info{};
   int copied = flindle_web_video_poll(id, positionMs, pixels.data(), kCapacity, &info);
-  std::uint64_t sum = 0;
+  std::uint64_t hash = 14695981039346656037ull;
   if (copied)
-    for (int i = 0; i < info.width * info.height * 4; ++i) sum += pixels[static_cast<std::size_t>(i)];
+    for (int i = 0; i < info.width * info.height * 4; ++i) hash = (hash ^ pixels[static_cast<std::size_t>(i)]) * 1099511628211ull;
+  hash &= (1ull << 48) - 1;
   return handOver(std::to_string(copied) + " " + std::to_string(info.width) + " " + std::to_string(info.height) +
-                  " " + std::to_string(info.timeMs) + " " + std::to_string(sum));
+                  " " + std::to_string(info.timeMs) + " " + std::to_string(hash));
 }
 
 EMSCRIPTEN_KEEPALIVE char* flindle_web_dump() { return handOver("{\"probe\":true}"); }
