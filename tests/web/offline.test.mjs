@@ -1,0 +1,92 @@
+// Installable and offline: the first visit caches the program and every file of the site, a reload
+// with the network cut still runs it, and a new build replaces the old cache whole.
+import { test, before, after } from 'node:test';
+import assert from 'node:assert/strict';
+import { cpSync, mkdtempSync, readFileSync, writeFileSync, appendFileSync, readdirSync } from 'node:fs';
+import os from 'node:os';
+import path from 'node:path';
+import { serve, launch, openProgram, waitForProgram, call, buildDir } from './harness.mjs';
+
+let site;
+let server;
+let browser;
+before(async () => {
+  // A copy, so the test can lay a new build over it.
+  site = mkdtempSync(path.join(os.tmpdir(), 'flindle-site-'));
+  cpSync(path.join(buildDir, 'probe-site'), site, { recursive: true });
+  server = await serve(site);
+  browser = await launch();
+});
+after(async () => {
+  await browser.close();
+  await server.close();
+});
+
+const versionOf = () => /const VERSION = '([^']+)'/.exec(readFileSync(path.join(site, 'service-worker.js'), 'utf8'))[1];
+
+async function controlled(page) {
+  await page.evaluate(() => navigator.serviceWorker.ready);
+  await page.waitForFunction(() => navigator.serviceWorker.controller !== null);
+}
+
+const cacheNames = (page) => page.evaluate(() => caches.keys());
+const cachedPaths = (page, name) =>
+  page.evaluate(async (name) => {
+    const cache = await caches.open(name);
+    return (await cache.keys()).map((request) => new URL(request.url).pathname);
+  }, name);
+
+test('the first visit caches the whole site and a reload without network still runs', async () => {
+  const context = await browser.newContext();
+  const page = await openProgram(context, server.url);
+  await controlled(page);
+  const version = versionOf();
+  assert.deepEqual(await cacheNames(page), ['flindle-' + version]);
+  const expected = ['/', ...readdirSync(site).map((file) => '/' + file).filter((file) => file !== '/service-worker.js')];
+  assert.deepEqual((await cachedPaths(page, 'flindle-' + version)).sort(), expected.sort());
+
+  await call(page, 'probe_save', 'number', ['string'], ['{"offline":"kept"}']);
+  await page.waitForFunction(() => window.flindleTest.documentsSynced() > 0);
+
+  await context.setOffline(true);
+  const failed = [];
+  page.on('requestfailed', (request) => failed.push(request.url()));
+  await page.goto(server.url + '?edition=Amazon%20FTV');
+  await waitForProgram(page);
+  assert.deepEqual(await page.evaluate(() => window.Module.arguments), ['--edition', 'Amazon FTV']);
+  assert.equal(await call(page, 'probe_load', 'text', [], []), '{"offline":"kept"}');
+  assert.deepEqual(failed, []);
+  assert.deepEqual(page.errors, []);
+  await context.close();
+});
+
+test('a new build replaces the old cache whole', async () => {
+  const context = await browser.newContext();
+  const page = await openProgram(context, server.url);
+  await controlled(page);
+  const oldVersion = versionOf();
+
+  // A new build: one file changed, so the worker carries a new version.
+  appendFileSync(path.join(site, 'page.css'), '\n/* second build */\n');
+  const workerFile = path.join(site, 'service-worker.js');
+  writeFileSync(workerFile, readFileSync(workerFile, 'utf8').replace(oldVersion, 'second-build'));
+
+  await page.reload();
+  // The browser looks for a new worker after the navigation; wait until it has taken over.
+  await page.evaluate(async () => {
+    for (;;) {
+      const names = await caches.keys();
+      if (names.length === 1 && names[0] === 'flindle-second-build') return;
+      await new Promise((resolve) => setTimeout(resolve, 50));
+    }
+  });
+
+  const stored = await page.evaluate(async () => (await (await caches.open('flindle-second-build')).match('page.css')).text());
+  assert.match(stored, /second build/, 'in the new cache');
+  await context.setOffline(true);
+  await page.reload();
+  await waitForProgram(page);
+  const css = await page.evaluate(() => fetch('page.css').then((response) => response.text()));
+  assert.match(css, /second build/);
+  await context.close();
+});
