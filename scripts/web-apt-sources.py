@@ -3,7 +3,8 @@
 
 Usage: web-apt-sources.py CODENAME FILE_OR_DIR...
 Reads one-line (.list) and deb822 (.sources) files; keeps only suites of the given Debian release
-(CODENAME, CODENAME-updates, CODENAME-security, ...), so third-party repositories are left out.
+(CODENAME, CODENAME-updates, CODENAME-security, ...), so third-party repositories are left out, and
+of the options only the keyring (sources are the same for every architecture).
 """
 import pathlib
 import sys
@@ -21,8 +22,10 @@ def one_line_entries(text):
         words = words[1:]
         options = ""
         if words and words[0].startswith("["):
-            end = next(i for i, w in enumerate(words) if w.endswith("]"))
-            options = " ".join(words[: end + 1])
+            end = next((i for i, w in enumerate(words) if w.endswith("]")), len(words) - 1)
+            keys = [w.strip("[]") for w in words[: end + 1]]
+            signed = [k for k in keys if k.startswith("signed-by=")]
+            options = "[%s]" % signed[0] if signed else ""
             words = words[end + 1:]
         if len(words) >= 3:
             yield options, words[0], words[1], words[2:]
