@@ -88,3 +88,21 @@ test('device facts in the address become the program options; others are ignored
   }
   await context.close();
 });
+
+test('the first touch starts sound and asks for fullscreen; a mouse click starts sound only', async () => {
+  const cases = [
+    ['touch', { viewport: { width: 812, height: 375 }, isMobile: true, hasTouch: true }, true],
+    ['mouse', { viewport: { width: 1280, height: 720 } }, false],
+  ];
+  for (const [kind, device, fullscreen] of cases) {
+    const context = await browser.newContext(device);
+    const page = await openProgram(context, server.url);
+    assert.equal(await page.evaluate(() => window.Module.audioStarted), false, kind);
+    if (kind === 'touch') await page.touchscreen.tap(400, 200);
+    else await page.mouse.click(400, 200);
+    await page.waitForFunction(() => window.Module.audioStarted === true);
+    if (fullscreen) await page.waitForFunction(() => document.fullscreenElement === document.documentElement);
+    else assert.equal(await page.evaluate(() => document.fullscreenElement), null, kind);
+    await context.close();
+  }
+});

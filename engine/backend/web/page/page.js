@@ -61,8 +61,9 @@
     if (!Module.audioStarted) Module.audioStarted = true;
   }
 
-  // Fullscreen and landscape are requested on the first touch only (not a desktop mouse click);
-  // a browser that refuses keeps the page as it is.
+  // Fullscreen and landscape are requested on the first touch only (not a desktop mouse click),
+  // when the finger lifts: that is when a touch counts as a gesture. A browser that refuses keeps
+  // the page as it is.
   var askedForScreen = false;
   function takeScreen(event) {
     if (askedForScreen || event.pointerType !== 'touch') return;
@@ -76,12 +77,9 @@
     else lock();
   }
 
-  function firstGesture(event) {
-    startAudio();
-    if (event.type === 'pointerdown') takeScreen(event);
-  }
-  ['pointerdown', 'touchend', 'keydown'].forEach(function (type) {
-    window.addEventListener(type, firstGesture, { capture: true, passive: true });
+  window.addEventListener('pointerup', takeScreen, { capture: true, passive: true });
+  ['pointerup', 'touchend', 'mousedown', 'keydown'].forEach(function (type) {
+    window.addEventListener(type, startAudio, { capture: true, passive: true });
   });
 
   if ('serviceWorker' in navigator && window.isSecureContext) {
