@@ -1,7 +1,7 @@
-// The promotion kit's requests over the browser's fetch: the status and body of an answer; a
-// failure for a body over the cap, a redirect, a server that never answers (the request's own
-// time-out), a plain-http address, an untrusted certificate and a server that does not allow the
-// page's origin.
+// The promotion kit's transfers through FetchWorker and the browser's fetch: the status and body of
+// an answer; a failure for a body over the cap, a redirect, a server that never answers (the
+// transfer's own time-out), a plain-http address, an untrusted certificate and a server that does
+// not allow the page's origin; downloads stored only when whole and 200; cancelling.
 import { test, before, after } from 'node:test';
 import assert from 'node:assert/strict';
 import { execFileSync } from 'node:child_process';
@@ -10,7 +10,7 @@ import { once } from 'node:events';
 import https from 'node:https';
 import os from 'node:os';
 import path from 'node:path';
-import { serve, launch, openProgram, call, buildDir } from './harness.mjs';
+import { serve, launch, openProgram, waitForProgram, call, buildDir } from './harness.mjs';
 
 let site;
 let browser;
@@ -26,7 +26,7 @@ function throwawayCertificate() {
   return { key: readFileSync(path.join(dir, 'key.pem')), cert: readFileSync(path.join(dir, 'cert.pem')) };
 }
 
-function answer(request, response) {
+function route(request, response) {
   const open = { 'Access-Control-Allow-Origin': '*' };
   switch (request.url) {
     case '/pk/settings/kit.js':
@@ -60,7 +60,7 @@ function answer(request, response) {
 before(async () => {
   site = await serve(path.join(buildDir, 'probe-site'));
   browser = await launch();
-  kit = https.createServer(throwawayCertificate(), answer);
+  kit = https.createServer(throwawayCertificate(), route);
   kit.listen(0, '127.0.0.1');
   await once(kit, 'listening');
   kitUrl = `https://127.0.0.1:${kit.address().port}`;
@@ -72,49 +72,81 @@ after(async () => {
   await site.close();
 });
 
-// Starts a request and waits for the glue to settle it: "status\nbody", or "failed".
-async function fetchThrough(page, url, maxBytes = 1000, timeoutMs = 10000) {
-  const id = await call(page, 'probe_fetch_start', 'number', ['string', 'number', 'number'], [url, maxBytes, timeoutMs]);
-  await page.waitForFunction((id) => window.Module.ccall('probe_fetch_state', 'number', ['number'], [id]) !== 0, id);
-  const state = await call(page, 'probe_fetch_state', 'number', ['number'], [id]);
-  return state === 1 ? call(page, 'probe_fetch_take', 'text', ['number'], [id]) : 'failed';
+// Submits a transfer and waits for FetchWorker to report it.
+async function transfer(page, url, { maxBytes = 1000, timeoutMs = 10000, destination = '' } = {}) {
+  const id = await call(page, 'probe_fetch_start', 'number', ['string', 'number', 'number', 'string'],
+    [url, maxBytes, timeoutMs, destination]);
+  await page.waitForFunction(
+    (id) => window.Module.ccall('probe_fetch_reported', 'number', ['number', 'number'], [window.Module.probe, id]) === 1,
+    id
+  );
+  return call(page, 'probe_fetch_report', 'json', ['number'], [id]);
 }
+
+const answer = (status, response) => ({ isError: false, status, response, errorText: '' });
+const failure = (errorText) => ({ isError: true, status: 0, response: '', errorText });
 
 test('answers and failures, as the desktop client reports them', async () => {
   // The throwaway certificate is accepted here; verification itself is the next test's.
   const context = await browser.newContext({ ignoreHTTPSErrors: true });
   const page = await openProgram(context, site.url);
   const cases = [
-    ['/pk/settings/kit.js', 1000, '200\n{"kit":1}'],
-    ['/missing', 1000, '404\ngone'],
-    ['/big', 1200, '200\n' + 'x'.repeat(600) + 'y'.repeat(600)],
-    ['/big', 1000, 'failed'],
-    ['/big-declared', 1000, 'failed'],
-    ['/moved', 1000, 'failed'],
-    ['/closed', 1000, 'failed'],
+    ['/pk/settings/kit.js', {}, answer(200, '{"kit":1}')],
+    ['/missing', {}, answer(404, 'gone')],
+    ['/big', { maxBytes: 1200 }, answer(200, 'x'.repeat(600) + 'y'.repeat(600))],
+    ['/big', {}, failure('response too large')],
+    ['/big-declared', {}, failure('response too large')],
+    ['/moved', {}, failure('no answer')],
+    ['/closed', {}, failure('no answer')],
+    ['/hang', { timeoutMs: 300 }, failure('timed out')],
   ];
-  for (const [route, maxBytes, expected] of cases) {
-    assert.equal(await fetchThrough(page, kitUrl + route, maxBytes), expected, route);
+  for (const [route, options, expected] of cases) {
+    assert.deepEqual(await transfer(page, kitUrl + route, options), expected, route);
   }
-  assert.equal(await fetchThrough(page, kitUrl + '/hang', 1000, 300), 'failed');
-  assert.equal(await fetchThrough(page, kitUrl.replace('https:', 'http:') + '/pk/settings/kit.js'), 'failed');
+  const plain = kitUrl.replace('https:', 'http:') + '/pk/settings/kit.js';
+  assert.deepEqual(await transfer(page, plain), failure('not an https address'));
+  await context.close();
+});
+
+test('a download is stored whole after status 200 only, and kept in IndexedDB', async () => {
+  const context = await browser.newContext({ ignoreHTTPSErrors: true });
+  const page = await openProgram(context, site.url);
+  const file = '/documents/kit.png';
+  const read = () => call(page, 'probe_read', 'text', ['string'], [file]);
+  assert.deepEqual(await transfer(page, kitUrl + '/missing', { destination: file }), answer(404, ''));
+  assert.deepEqual(await transfer(page, kitUrl + '/big', { destination: file }), failure('response too large'));
+  assert.equal(await read(), '(none)');
+  const synced = await page.evaluate(() => window.flindleTest.documentsSynced());
+  assert.deepEqual(await transfer(page, kitUrl + '/pk/settings/kit.js', { destination: file }), answer(200, file));
+  assert.equal(await read(), '{"kit":1}');
+  await page.waitForFunction((n) => window.flindleTest.documentsSynced() > n, synced);
+  await page.reload();
+  await waitForProgram(page);
+  assert.equal(await read(), '{"kit":1}');
   await context.close();
 });
 
 test('an untrusted certificate fails the request', async () => {
   const context = await browser.newContext();
   const page = await openProgram(context, site.url);
-  assert.equal(await fetchThrough(page, kitUrl + '/pk/settings/kit.js'), 'failed');
+  assert.deepEqual(await transfer(page, kitUrl + '/pk/settings/kit.js'), failure('no answer'));
   await context.close();
 });
 
-test('a cancelled request never reports', async () => {
+test('a cancelled transfer never reports', async () => {
   const context = await browser.newContext({ ignoreHTTPSErrors: true });
   const page = await openProgram(context, site.url);
-  const id = await call(page, 'probe_fetch_start', 'number', ['string', 'number', 'number'], [kitUrl + '/hang', 1000, 10000]);
-  await call(page, 'probe_fetch_cancel', null, ['number'], [id]);
-  // A forgotten request reads as failed and carries nothing.
-  assert.equal(await call(page, 'probe_fetch_state', 'number', ['number'], [id]), 2);
-  assert.equal(await call(page, 'probe_fetch_take', 'text', ['number'], [id]), '0\n');
+  const start = (route) =>
+    call(page, 'probe_fetch_start', 'number', ['string', 'number', 'number', 'string'], [kitUrl + route, 1000, 10000, '']);
+  const cancelled = await start('/pk/settings/kit.js');
+  await call(page, 'probe_fetch_cancel', null, ['number'], [cancelled]);
+  // A later transfer that reports proves the worker was pumped past the cancelled one's answer.
+  const later = await start('/missing');
+  await page.waitForFunction(
+    (id) => window.Module.ccall('probe_fetch_reported', 'number', ['number', 'number'], [window.Module.probe, id]) === 1,
+    later
+  );
+  assert.equal(await call(page, 'probe_fetch_reported', 'number', ['number'], [cancelled]), 0);
+  assert.equal(await call(page, 'probe_fetch_running', 'number', [], []), 0);
   await context.close();
 });

@@ -1,33 +1,31 @@
-// A small program that drives the page's JS glue the way the browser backend does: saves through
-// the engine's atomic write into the IndexedDB-backed documents folder, opens links, fetches and
-// plays a video. The browser tests call these functions through the page.
+// A small program that drives the web backend's pieces the way the game does: saves through the
+// engine's atomic write into the IndexedDB-backed documents folder, opens links, fetches through
+// FetchWorker and plays a video through BrowserVideoDecoder. The browser tests call these
+// functions through the page, passing the probe that main() hands to it.
 #include <emscripten/emscripten.h>
 
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
+#include <map>
+#include <memory>
 #include <string>
-#include <vector>
 
+#include "engine/backend/web/browser_video_decoder.h"
+#include "engine/backend/web/fetch_worker.h"
+#include "engine/backend/web/js_glue.h"
 #include "engine/storage/files.h"
-
-extern "C" {
-void flindle_web_persist_documents();
-int flindle_web_open_url(const char* url);
-int flindle_web_fetch_start(const char* url, unsigned maxBytes, double timeoutMs);
-int flindle_web_fetch_state(int id);
-int flindle_web_fetch_status(int id);
-int flindle_web_fetch_size(int id);
-void flindle_web_fetch_take(int id, std::uint8_t* buffer);
-void flindle_web_fetch_cancel(int id);
-int flindle_web_video_open(const char* path);
-int flindle_web_video_state(int id);
-int flindle_web_video_poll(int id, double positionMs, std::uint8_t* buffer, int capacity, void* info);
-void flindle_web_video_rewind(int id);
-void flindle_web_video_close(int id);
-}
+#include "engine/storage/json.h"
 
 namespace {
+
+struct Probe {
+  std::map<std::uint64_t, engine::NetworkEvent> reports;
+  engine::FetchWorker fetches{[this](std::uint64_t id, engine::NetworkEvent event) { reports[id] = std::move(event); }};
+  std::uint64_t nextTransfer = 1;
+  std::map<int, std::unique_ptr<engine::BrowserVideoDecoder>> videos;
+  int nextVideo = 1;
+};
 
 // A string the page reads with UTF8ToString and then frees.
 char* handOver(const std::string& text) {
@@ -42,59 +40,86 @@ std::string recordPath() { return "/documents/savedData.txt"; }
 
 extern "C" {
 
-EMSCRIPTEN_KEEPALIVE int probe_save(const char* text) {
+EMSCRIPTEN_KEEPALIVE int probe_save(Probe*, const char* text) {
   if (!engine::writeFileAtomically(recordPath(), text)) return 0;
   flindle_web_persist_documents();
   return 1;
 }
 
-EMSCRIPTEN_KEEPALIVE char* probe_load() {
+EMSCRIPTEN_KEEPALIVE char* probe_read(Probe*, const char* path) {
   std::string content;
-  if (!engine::readWholeFile(recordPath(), content)) content = "(none)";
+  if (!engine::readWholeFile(path, content)) content = "(none)";
   return handOver(content);
 }
 
-EMSCRIPTEN_KEEPALIVE int probe_open_url(const char* url) { return flindle_web_open_url(url); }
+EMSCRIPTEN_KEEPALIVE char* probe_load(Probe* probe) { return probe_read(probe, recordPath().c_str()); }
 
-EMSCRIPTEN_KEEPALIVE int probe_fetch_start(const char* url, unsigned maxBytes, double timeoutMs) {
-  return flindle_web_fetch_start(url, maxBytes, timeoutMs);
+EMSCRIPTEN_KEEPALIVE int probe_open_url(Probe*, const char* url) { return flindle_web_open_url(url); }
+
+EMSCRIPTEN_KEEPALIVE double probe_fetch_start(Probe* probe, const char* url, double maxBytes, double timeoutMs,
+                                              const char* destination) {
+  engine::Transfer transfer;
+  transfer.id = probe->nextTransfer++;
+  transfer.url = url;
+  transfer.limits.maxBytes = static_cast<std::size_t>(maxBytes);
+  transfer.limits.timeoutMs = timeoutMs;
+  transfer.destination = destination;
+  probe->fetches.submit(transfer);
+  return static_cast<double>(transfer.id);
 }
-EMSCRIPTEN_KEEPALIVE int probe_fetch_state(int id) { return flindle_web_fetch_state(id); }
-EMSCRIPTEN_KEEPALIVE void probe_fetch_cancel(int id) { flindle_web_fetch_cancel(id); }
 
-// {"status":N,"body":"..."} of an answered request (the body as text).
-EMSCRIPTEN_KEEPALIVE char* probe_fetch_take(int id) {
-  int status = flindle_web_fetch_status(id);
-  std::string body(static_cast<std::size_t>(flindle_web_fetch_size(id)), '\0');
-  flindle_web_fetch_take(id, reinterpret_cast<std::uint8_t*>(body.data()));
-  return handOver(std::to_string(status) + "\n" + body);
+// 1 once the transfer has reported.
+EMSCRIPTEN_KEEPALIVE int probe_fetch_reported(Probe* probe, double id) {
+  probe->fetches.pump();
+  return probe->reports.count(static_cast<std::uint64_t>(id)) ? 1 : 0;
 }
 
-EMSCRIPTEN_KEEPALIVE int probe_video_open(const char* path) { return flindle_web_video_open(path); }
-EMSCRIPTEN_KEEPALIVE int probe_video_state(int id) { return flindle_web_video_state(id); }
-EMSCRIPTEN_KEEPALIVE void probe_video_rewind(int id) { flindle_web_video_rewind(id); }
-EMSCRIPTEN_KEEPALIVE void probe_video_close(int id) { flindle_web_video_close(id); }
+EMSCRIPTEN_KEEPALIVE void probe_fetch_cancel(Probe* probe, double id) {
+  probe->fetches.cancel(static_cast<std::uint64_t>(id));
+}
 
-// "copied width height timeMs hash" for the picture at positionMs; the hash (FNV-1a over the
-// bytes, cut to 48 bits so the page reads it exactly) tells two pictures apart.
-EMSCRIPTEN_KEEPALIVE char* probe_video_poll(int id, double positionMs) {
-  constexpr int kCapacity = 1920 * 1080 * 4;
-  std::vector<std::uint8_t> pixels(kCapacity);
-  struct {
-    std::int32_t width;
-    std::int32_t height;
-    double timeMs;
-  } info{};
-  int copied = flindle_web_video_poll(id, positionMs, pixels.data(), kCapacity, &info);
-  std::uint64_t hash = 14695981039346656037ull;
-  if (copied)
-    for (int i = 0; i < info.width * info.height * 4; ++i) hash = (hash ^ pixels[static_cast<std::size_t>(i)]) * 1099511628211ull;
-  hash &= (1ull << 48) - 1;
-  return handOver(std::to_string(copied) + " " + std::to_string(info.width) + " " + std::to_string(info.height) +
-                  " " + std::to_string(info.timeMs) + " " + std::to_string(hash));
+EMSCRIPTEN_KEEPALIVE int probe_fetch_running(Probe* probe) { return static_cast<int>(probe->fetches.running()); }
+
+// The report as JSON: isError, status, response, errorText.
+EMSCRIPTEN_KEEPALIVE char* probe_fetch_report(Probe* probe, double id) {
+  const engine::NetworkEvent& event = probe->reports[static_cast<std::uint64_t>(id)];
+  engine::Json report = {
+      {"isError", event.isError}, {"status", event.status}, {"response", event.response}, {"errorText", event.errorText}};
+  return handOver(report.dump());
+}
+
+EMSCRIPTEN_KEEPALIVE int probe_video_open(Probe* probe, const char* path) {
+  int id = probe->nextVideo++;
+  auto decoder = std::make_unique<engine::BrowserVideoDecoder>();
+  decoder->open(path);
+  probe->videos[id] = std::move(decoder);
+  return id;
+}
+
+EMSCRIPTEN_KEEPALIVE void probe_video_rewind(Probe* probe, int id) { probe->videos.at(id)->rewind(); }
+EMSCRIPTEN_KEEPALIVE void probe_video_close(Probe* probe, int id) { probe->videos.erase(id); }
+
+// The decoder's answer at positionMs as JSON: state, ended, error and the picture (number, size,
+// time, and an FNV-1a hash of its bytes, cut to 48 bits so the page reads it exactly).
+EMSCRIPTEN_KEEPALIVE char* probe_video_poll(Probe* probe, int id, double positionMs) {
+  engine::VideoPoll poll = probe->videos.at(id)->poll(positionMs);
+  const char* states[] = {"opening", "ready", "failed"};
+  engine::Json answer = {{"state", states[static_cast<int>(poll.state)]}, {"ended", poll.ended}, {"error", poll.error}};
+  if (poll.frame) {
+    std::uint64_t hash = 14695981039346656037ull;
+    for (std::uint8_t byte : poll.frame->rgba) hash = (hash ^ byte) * 1099511628211ull;
+    answer["picture"] = {{"number", poll.frame->number}, {"width", poll.frame->width}, {"height", poll.frame->height},
+                         {"timeMs", poll.frame->timeMs}, {"hash", hash & ((1ull << 48) - 1)}};
+  }
+  return handOver(answer.dump());
 }
 
 EMSCRIPTEN_KEEPALIVE char* flindle_web_dump() { return handOver("{\"probe\":true}"); }
 }
 
-int main() { return 0; }
+int main() {
+  // Lives as long as the page; the tests reach it through Module.probe.
+  auto* probe = new Probe;
+  EM_ASM({ Module['probe'] = $0; }, probe);
+  return 0;
+}

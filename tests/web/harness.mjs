@@ -58,10 +58,13 @@ export async function waitForProgram(page) {
   await page.waitForFunction(() => window.Module && window.Module.calledRun === true);
 }
 
-// Calls an exported function of the program; pointer results come back as text.
+// Calls an exported function of the probe (which takes the probe first); 'text' results are
+// strings the program allocated, 'json' the same parsed.
 export async function call(page, name, returns, types, args) {
-  return page.evaluate(([name, returns, types, args]) => {
-    if (returns === 'text') {
+  const result = await page.evaluate(([name, returns, types, args]) => {
+    types = ['number', ...types];
+    args = [window.Module.probe, ...args];
+    if (returns === 'text' || returns === 'json') {
       const pointer = window.Module.ccall(name, 'number', types, args);
       const text = window.Module.UTF8ToString(pointer);
       window.Module._free(pointer);
@@ -69,4 +72,5 @@ export async function call(page, name, returns, types, args) {
     }
     return window.Module.ccall(name, returns, types, args);
   }, [name, returns, types, args]);
+  return returns === 'json' ? JSON.parse(result) : result;
 }

@@ -1,6 +1,6 @@
-// Video through the browser's decoder: "ready" with the first picture, pictures that change as the
-// play position moves, "ended" after the last, a rewind back to the start, and a damaged file that
-// fails.
+// Video through BrowserVideoDecoder and the browser's decoder: ready with the first picture,
+// pictures that change and count up as the play position moves, ended after the last, a rewind
+// back to the start, and a damaged or missing file that fails.
 import { test, before, after } from 'node:test';
 import assert from 'node:assert/strict';
 import path from 'node:path';
@@ -17,24 +17,17 @@ after(async () => {
   await server.close();
 });
 
-const state = (page, id) => call(page, 'probe_video_state', 'number', ['number'], [id]);
-const waitForState = (page, id, test) =>
-  page.waitForFunction(
-    ([id, test]) => new Function('s', 'return ' + test)(window.Module.ccall('probe_video_state', 'number', ['number'], [id])),
-    [id, test]
-  );
-
-// Polls at the position until a picture shown after afterMs comes: [width, height, timeMs, hash].
-async function pictureAt(page, id, positionMs, afterMs = -1) {
+// Polls the decoder at positionMs until the answer passes the check (a function's source text).
+async function pollUntil(page, id, positionMs, check) {
   const handle = await page.waitForFunction(
-    ([id, positionMs, afterMs]) => {
-      const pointer = window.Module.ccall('probe_video_poll', 'number', ['number', 'number'], [id, positionMs]);
-      const text = window.Module.UTF8ToString(pointer);
+    ([id, positionMs, check]) => {
+      const pointer = window.Module.ccall('probe_video_poll', 'number', ['number', 'number', 'number'],
+        [window.Module.probe, id, positionMs]);
+      const answer = JSON.parse(window.Module.UTF8ToString(pointer));
       window.Module._free(pointer);
-      const [copied, ...rest] = text.split(' ').map(Number);
-      return copied === 1 && rest[2] > afterMs ? rest : null;
+      return new Function('answer', 'return ' + check)(answer) ? answer : null;
     },
-    [id, positionMs, afterMs]
+    [id, positionMs, check]
   );
   return handle.jsonValue();
 }
@@ -43,21 +36,21 @@ test('a video plays to its end, changing pictures, and starts again after a rewi
   const context = await browser.newContext();
   const page = await openProgram(context, server.url);
   const id = await call(page, 'probe_video_open', 'number', ['string'], ['/resources/clip.mp4']);
-  await waitForState(page, id, '(s & 3) !== 0');
-  assert.equal((await state(page, id)) & 3, 1, 'ready');
+  const first = await pollUntil(page, id, 0, "answer.state !== 'opening' && (answer.picture || answer.state === 'failed')");
+  assert.equal(first.state, 'ready');
+  assert.deepEqual([first.picture.number, first.picture.width, first.picture.height], [1, 96, 64]);
 
-  const first = await pictureAt(page, id, 0);
-  assert.deepEqual(first.slice(0, 2), [96, 64]);
   // The clip has ten pictures a second: a quarter of a second on is another picture.
-  const later = await pictureAt(page, id, 100000, first[2] + 250);
-  assert.ok(later[2] > first[2], `${later[2]} after ${first[2]}`);
-  assert.notEqual(later[3], first[3], 'a different picture');
+  const later = await pollUntil(page, id, 100000, `answer.picture.timeMs > ${first.picture.timeMs + 250}`);
+  assert.ok(later.picture.number > first.picture.number);
+  assert.notEqual(later.picture.hash, first.picture.hash, 'a different picture');
 
-  await waitForState(page, id, '(s & 4) !== 0');
+  const ended = await pollUntil(page, id, 100000, 'answer.ended');
+  assert.equal(ended.state, 'ready');
   await call(page, 'probe_video_rewind', null, ['number'], [id]);
-  assert.equal((await state(page, id)) & 4, 0, 'no longer ended');
-  const again = await pictureAt(page, id, 0);
-  assert.ok(again[2] < later[2], 'back near the start');
+  const again = await pollUntil(page, id, 0, 'answer.picture.number === 1');
+  assert.equal(again.ended, false);
+  assert.ok(again.picture.timeMs < later.picture.timeMs, 'back near the start');
   await call(page, 'probe_video_close', null, ['number'], [id]);
   assert.deepEqual(page.errors, []);
   await context.close();
@@ -68,8 +61,9 @@ test('a damaged or missing file fails', async () => {
   const page = await openProgram(context, server.url);
   for (const file of ['/resources/damaged.mp4', '/resources/none.mp4']) {
     const id = await call(page, 'probe_video_open', 'number', ['string'], [file]);
-    await waitForState(page, id, '(s & 3) !== 0');
-    assert.equal((await state(page, id)) & 3, 2, file);
+    const answer = await pollUntil(page, id, 0, "answer.state !== 'opening'");
+    assert.equal(answer.state, 'failed', file);
+    assert.equal(answer.picture, undefined, file);
   }
   await context.close();
 });

@@ -4,6 +4,7 @@
 //   id = flindle_web_fetch_start(url, maxBytes, timeoutMs)
 //   flindle_web_fetch_state(id): 0 running, 1 answered (status and body ready), 2 failed
 //   flindle_web_fetch_status(id), flindle_web_fetch_size(id)
+//   flindle_web_fetch_reason(id): why it failed: 1 too large, 2 timed out, 3 not https, 4 no answer
 //   flindle_web_fetch_take(id, buffer): copies the body and forgets the request
 //   flindle_web_fetch_cancel(id): forgets it; a late answer is dropped
 mergeInto(LibraryManager.library, {
@@ -15,13 +16,18 @@ mergeInto(LibraryManager.library, {
       request.abort = function () {
         controller.abort();
       };
-      var timer = setTimeout(request.abort, timeoutMs);
-      var fail = function () {
+      var timer = setTimeout(function () {
+        request.reason = request.reason || 2;
+        request.abort();
+      }, timeoutMs);
+      var fail = function (reason) {
         clearTimeout(timer);
-        if (request.state === 0) request.state = 2;
+        if (request.state !== 0) return;
+        request.reason = request.reason || reason;
+        request.state = 2;
       };
       if (!/^https:/i.test(url)) {
-        fail();
+        fail(3);
         return;
       }
       fetch(url, {
@@ -31,8 +37,12 @@ mergeInto(LibraryManager.library, {
         signal: controller.signal,
       })
         .then(function (response) {
+          var tooLarge = function () {
+            request.reason = 1;
+            throw new Error('too large');
+          };
           var declared = Number(response.headers.get('Content-Length'));
-          if (declared > maxBytes) throw new Error('too large');
+          if (declared > maxBytes) tooLarge();
           var reader = response.body.getReader();
           var chunks = [];
           var size = 0;
@@ -40,7 +50,7 @@ mergeInto(LibraryManager.library, {
             return reader.read().then(function (part) {
               if (part.done) return;
               size += part.value.length;
-              if (size > maxBytes) throw new Error('too large');
+              if (size > maxBytes) tooLarge();
               chunks.push(part.value);
               return pump();
             });
@@ -61,14 +71,14 @@ mergeInto(LibraryManager.library, {
         })
         .catch(function () {
           controller.abort();
-          fail();
+          fail(4);
         });
     },
   },
   flindle_web_fetch_start__deps: ['$FlindleFetch'],
   flindle_web_fetch_start: function (urlPointer, maxBytes, timeoutMs) {
     var id = FlindleFetch.next++;
-    var request = { state: 0, status: 0, body: null, abort: function () {} };
+    var request = { state: 0, status: 0, reason: 0, body: null, abort: function () {} };
     FlindleFetch.requests[id] = request;
     FlindleFetch.run(request, UTF8ToString(urlPointer), maxBytes >>> 0, timeoutMs);
     return id;
@@ -82,6 +92,11 @@ mergeInto(LibraryManager.library, {
   flindle_web_fetch_status: function (id) {
     var request = FlindleFetch.requests[id];
     return request ? request.status : 0;
+  },
+  flindle_web_fetch_reason__deps: ['$FlindleFetch'],
+  flindle_web_fetch_reason: function (id) {
+    var request = FlindleFetch.requests[id];
+    return request ? request.reason : 4;
   },
   flindle_web_fetch_size__deps: ['$FlindleFetch'],
   flindle_web_fetch_size: function (id) {

@@ -6,6 +6,7 @@
 //   flindle_web_video_poll(id, positionMs, buffer, capacity, info): copies the newest picture whose
 //     time is at or before positionMs into buffer (RGBA, rows without padding) when it is a new
 //     one; info receives int32 width, height, then float64 time in ms. Returns 1 when it copied.
+//   flindle_web_video_size(id, info): int32 width and height, 0 until ready
 //   flindle_web_video_rewind(id), flindle_web_video_close(id)
 mergeInto(LibraryManager.library, {
   $FlindleVideo: {
@@ -90,6 +91,13 @@ mergeInto(LibraryManager.library, {
     if (!video || video.state !== 1) return 0;
     FlindleVideo.follow(video, positionMs);
     return FlindleVideo.copy(video, buffer, capacity, info);
+  },
+  flindle_web_video_size__deps: ['$FlindleVideo'],
+  flindle_web_video_size: function (id, info) {
+    var video = FlindleVideo.videos[id];
+    var ready = video && video.state === 1;
+    HEAP32[info >> 2] = ready ? video.element.videoWidth : 0;
+    HEAP32[(info >> 2) + 1] = ready ? video.element.videoHeight : 0;
   },
   flindle_web_video_rewind__deps: ['$FlindleVideo'],
   flindle_web_video_rewind: function (id) {

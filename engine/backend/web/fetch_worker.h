@@ -1,0 +1,38 @@
+#pragma once
+// The browser's counterpart of the desktop's libcurl worker: the same transfers (a text GET, or a
+// download whose file appears whole only after status 200 and a complete body), run by the
+// browser's fetch and reported when pump() runs on the event thread. There is no thread: pump()
+// asks the page what has finished.
+#include <cstdint>
+#include <functional>
+#include <map>
+
+#include "engine/net/curl_worker.h"
+#include "engine/net/network_event.h"
+
+namespace engine {
+
+class FetchWorker {
+ public:
+  using Report = std::function<void(std::uint64_t id, NetworkEvent event)>;
+  explicit FetchWorker(Report report) : report_(std::move(report)) {}
+  // Forgets every transfer; none reports.
+  ~FetchWorker();
+  FetchWorker(const FetchWorker&) = delete;
+  FetchWorker& operator=(const FetchWorker&) = delete;
+
+  // The CA file is not used: the browser verifies the server.
+  void submit(const Transfer& transfer);
+  void cancel(std::uint64_t id);
+  // Reports every transfer that has finished since the last call.
+  void pump();
+  std::size_t running() const { return running_.size(); }
+
+ private:
+  NetworkEvent finish(int fetchId, const Transfer& transfer);
+
+  Report report_;
+  std::map<std::uint64_t, std::pair<int, Transfer>> running_;  // our id -> the page's id, transfer
+};
+
+}  // namespace engine
