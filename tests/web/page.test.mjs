@@ -106,3 +106,11 @@ test('the first touch starts sound and asks for fullscreen; a mouse click starts
     await context.close();
   }
 });
+
+test('the test hook hands over the program dump', async () => {
+  const context = await browser.newContext();
+  const page = await openProgram(context, server.url);
+  assert.equal(await page.evaluate(() => window.flindleTest.ready()), true);
+  assert.deepEqual(await page.evaluate(() => window.flindleTest.dump()), { probe: true });
+  await context.close();
+});

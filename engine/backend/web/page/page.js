@@ -88,13 +88,17 @@
     });
   }
 
-  // For the browser tests: the same JSON as the runner's dump, once the program exports it.
+  // For the browser tests: the same JSON as the runner's dump, once the program exports it
+  // (flindle_web_dump returns text it allocated with malloc).
   window.flindleTest = {
     ready: function () {
       return typeof Module._flindle_web_dump === 'function';
     },
     dump: function () {
-      return JSON.parse(UTF8ToStringSafe(Module._flindle_web_dump()));
+      var pointer = Module._flindle_web_dump();
+      var text = Module.UTF8ToString(pointer);
+      Module._free(pointer);
+      return JSON.parse(text);
     },
     openedLinks: function () {
       return (Module.openedLinks || []).slice();
@@ -103,7 +107,4 @@
       return Module.documentsSynced || 0;
     },
   };
-  function UTF8ToStringSafe(pointer) {
-    return Module.UTF8ToString ? Module.UTF8ToString(pointer) : '';
-  }
 })();
