@@ -52,7 +52,7 @@ test('a saved record survives a reload, the newest of quick saves wins', async (
   assert.equal(await call(page, 'probe_load', 'text', [], []), '{"launches":3}');
   const paths = await storedPaths(page);
   assert.ok(paths.includes('/documents/savedData.txt'), paths.join(', '));
-  assert.ok(!paths.some((p) => p.endsWith('.tmp')), paths.join(', '));
+  assert.ok(!paths.some((p) => /\.tmp(-|$)/.test(p)), paths.join(', '));
   assert.deepEqual(page.errors, []);
   await context.close();
 });
