@@ -34,7 +34,7 @@
     window.dispatchEvent(new Event('resize'));
   }
   fitCanvas();
-  if (window.visualViewport) window.visualViewport.addEventListener('resize', fitCanvas);
+  if (window.visualViewport) window.visualViewport.addEventListener('resize', refit);
   window.addEventListener('orientationchange', function () {
     requestAnimationFrame(refit);
   });
