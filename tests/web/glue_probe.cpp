@@ -58,7 +58,7 @@ EMSCRIPTEN_KEEPALIVE int probe_open_url(Probe*, const char* url) { return flindl
 
 EMSCRIPTEN_KEEPALIVE double probe_fetch_start(Probe* probe, const char* url, double maxBytes, double timeoutMs,
                                               const char* destination) {
-  engine::Transfer transfer;
+  engine::HttpTransfer transfer;
   transfer.id = probe->nextTransfer++;
   transfer.url = url;
   transfer.limits.maxBytes = static_cast<std::size_t>(maxBytes);
@@ -114,12 +114,13 @@ EMSCRIPTEN_KEEPALIVE char* probe_video_poll(Probe* probe, int id, double positio
   return handOver(answer.dump());
 }
 
-EMSCRIPTEN_KEEPALIVE char* flindle_web_dump() { return handOver("{\"probe\":true}"); }
+EMSCRIPTEN_KEEPALIVE char* flindle_web_dump(Probe*) { return handOver("{\"probe\":true}"); }
 }
 
 int main() {
-  // Lives as long as the page; the tests reach it through Module.probe.
+  // Lives as long as the page; the tests reach it through Module.probe, the dump hook as the
+  // game's program.
   auto* probe = new Probe;
-  EM_ASM({ Module['probe'] = $0; }, probe);
+  EM_ASM({ Module['probe'] = $0; Module['flindleProgram'] = $0; }, probe);
   return 0;
 }

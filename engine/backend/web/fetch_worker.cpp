@@ -27,10 +27,10 @@ FetchWorker::~FetchWorker() {
   for (auto& [id, running] : running_) flindle_web_fetch_cancel(running.first);
 }
 
-void FetchWorker::submit(const Transfer& transfer) {
+void FetchWorker::submit(HttpTransfer transfer) {
   int fetchId = flindle_web_fetch_start(transfer.url.c_str(), static_cast<unsigned>(transfer.limits.maxBytes),
                                         transfer.limits.timeoutMs);
-  running_[transfer.id] = {fetchId, transfer};
+  running_[transfer.id] = {fetchId, std::move(transfer)};
 }
 
 void FetchWorker::cancel(std::uint64_t id) {
@@ -55,7 +55,7 @@ void FetchWorker::pump() {
   for (auto& [id, event] : finished) report_(id, std::move(event));
 }
 
-NetworkEvent FetchWorker::finish(int fetchId, const Transfer& transfer) {
+NetworkEvent FetchWorker::finish(int fetchId, const HttpTransfer& transfer) {
   NetworkEvent event;
   if (flindle_web_fetch_state(fetchId) == kFailed) {
     event.isError = true;

@@ -7,32 +7,30 @@
 #include <functional>
 #include <map>
 
-#include "engine/net/curl_worker.h"
-#include "engine/net/network_event.h"
+#include "engine/net/http_client.h"
 
 namespace engine {
 
-class FetchWorker {
+class FetchWorker : public HttpClient {
  public:
-  using Report = std::function<void(std::uint64_t id, NetworkEvent event)>;
   explicit FetchWorker(Report report) : report_(std::move(report)) {}
   // Forgets every transfer; none reports.
-  ~FetchWorker();
+  ~FetchWorker() override;
   FetchWorker(const FetchWorker&) = delete;
   FetchWorker& operator=(const FetchWorker&) = delete;
 
   // The CA file is not used: the browser verifies the server.
-  void submit(const Transfer& transfer);
-  void cancel(std::uint64_t id);
+  void submit(HttpTransfer transfer) override;
+  void cancel(std::uint64_t id) override;
   // Reports every transfer that has finished since the last call.
   void pump();
   std::size_t running() const { return running_.size(); }
 
  private:
-  NetworkEvent finish(int fetchId, const Transfer& transfer);
+  NetworkEvent finish(int fetchId, const HttpTransfer& transfer);
 
   Report report_;
-  std::map<std::uint64_t, std::pair<int, Transfer>> running_;  // our id -> the page's id, transfer
+  std::map<std::uint64_t, std::pair<int, HttpTransfer>> running_;  // our id -> the page's id, transfer
 };
 
 }  // namespace engine

@@ -88,17 +88,25 @@
     });
   }
 
-  // For the browser tests: the same JSON as the runner's dump, once the program exports it
-  // (flindle_web_dump returns text it allocated with malloc).
+  // For the browser tests: the same JSON as the runner's dump, once the program has started and
+  // handed over its state (Module.flindleProgram; flindle_web_dump returns text it allocated with
+  // malloc).
+  function programJson(exported) {
+    var pointer = exported(Module.flindleProgram);
+    var text = Module.UTF8ToString(pointer);
+    Module._free(pointer);
+    return JSON.parse(text);
+  }
   window.flindleTest = {
     ready: function () {
-      return typeof Module._flindle_web_dump === 'function';
+      return typeof Module._flindle_web_dump === 'function' && !!Module.flindleProgram;
     },
     dump: function () {
-      var pointer = Module._flindle_web_dump();
-      var text = Module.UTF8ToString(pointer);
-      Module._free(pointer);
-      return JSON.parse(text);
+      return programJson(Module._flindle_web_dump);
+    },
+    // The content's scale and origin on the canvas's drawing buffer (a program without one: null).
+    contentArea: function () {
+      return Module._flindle_web_content_area ? programJson(Module._flindle_web_content_area) : null;
     },
     openedLinks: function () {
       return (Module.openedLinks || []).slice();

@@ -1,0 +1,148 @@
+// The browser edition's program: the game on the web backend. main() sets the program up and
+// returns; the browser then runs it one animation frame at a time for the life of the page.
+#include <emscripten/emscripten.h>
+#include <emscripten/html5.h>
+
+#include <cmath>
+#include <cstdlib>
+#include <cstring>
+#include <iostream>
+#include <memory>
+
+#include "app/runner/run_options.h"
+#include "app/root/app.h"
+#include "app/root/startup.h"
+#include "engine/backend/sdl/font_library.h"
+#include "engine/backend/web/documents_watch.h"
+#include "engine/backend/web/js_glue.h"
+#include "engine/backend/web/program/web_dump.h"
+#include "engine/backend/web/web_platform.h"
+#include "engine/backend/web/web_window.h"
+#include "engine/core/engine.h"
+#include "engine/net/network_options.h"
+#include "engine/storage/files.h"
+#include "engine/storage/json.h"
+
+namespace {
+
+constexpr const char* kResources = "/resources";   // packed with the program
+constexpr const char* kDocuments = "/documents";   // mounted from IndexedDB by the page
+
+struct CanvasSize {
+  int cssWidth = 1024, cssHeight = 768;
+  int pixelWidth = 1024, pixelHeight = 768;
+};
+
+// The canvas covers the page's visible area (page.js); the game is laid out for its device pixels.
+CanvasSize canvasSize() {
+  CanvasSize size;
+  double width = 0, height = 0;
+  if (emscripten_get_element_css_size("#canvas", &width, &height) == EMSCRIPTEN_RESULT_SUCCESS && width >= 1 &&
+      height >= 1) {
+    size.cssWidth = static_cast<int>(std::lround(width));
+    size.cssHeight = static_cast<int>(std::lround(height));
+  }
+  const double ratio = emscripten_get_device_pixel_ratio();
+  size.pixelWidth = static_cast<int>(std::lround(size.cssWidth * ratio));
+  size.pixelHeight = static_cast<int>(std::lround(size.cssHeight * ratio));
+  return size;
+}
+
+engine::DeviceInfo deviceFrom(const flindle::RunOptions& options, const CanvasSize& canvas) {
+  engine::DeviceInfo device;
+  if (options.platformName) device.platformName = *options.platformName;
+  if (options.deviceModel) device.model = *options.deviceModel;
+  device.environment = options.simulator ? "simulator" : "device";
+  device.country = options.country.value_or("US");
+  device.screenPixelWidth = canvas.pixelWidth;
+  device.screenPixelHeight = canvas.pixelHeight;
+  return device;
+}
+
+flindle::AppOptions appOptionsFrom(const flindle::RunOptions& options) {
+  flindle::AppOptions app;
+  app.engine.network.server = options.promoServer.value_or(engine::builtInNetworkOptions().server);
+  // No worker threads: waiting for a reply would block the page's only thread.
+  app.engine.network.waitForReplies = false;
+  app.edition = options.edition.empty() ? FLINDLE_EDITION : options.edition;
+  app.bundleID = options.bundleID;
+  app.engine.resourceDirectory = kResources;
+  app.engine.documentsDirectory = kDocuments;
+  return app;
+}
+
+// Text for the page, which reads it with UTF8ToString and frees it.
+char* handOver(const std::string& text) {
+  char* copy = static_cast<char*>(std::malloc(text.size() + 1));
+  std::memcpy(copy, text.c_str(), text.size() + 1);
+  return copy;
+}
+
+// Everything the page runs, alive for the page's life.
+struct WebProgram {
+  WebProgram(const flindle::RunOptions& options, const CanvasSize& canvas)
+      : window(canvas.cssWidth, canvas.cssHeight),
+        platform(deviceFrom(options, canvas), std::string(kResources) + "/" + flindle::Startup::kBodyFontFile),
+        app(platform, appOptionsFrom(options)),
+        documents(kDocuments) {}
+
+  void run() {
+    app.engine().diagnostics().setMissingHandler(
+        [](const std::string& path) { std::cerr << "flindle: missing resource " << path << "\n"; });
+    app.start();
+    window.run(
+        app.engine(), platform.fonts(), [this] { platform.poll(); },
+        [this] {
+          app.step();
+          if (documents.changed()) flindle_web_persist_documents();
+        });
+  }
+
+  engine::WebWindow window;
+  engine::WebPlatform platform;
+  flindle::App app;
+  engine::DocumentsWatch documents;
+};
+
+}  // namespace
+
+extern "C" {
+
+// The test hook (page.js): JSON text the page frees.
+EMSCRIPTEN_KEEPALIVE char* flindle_web_dump(WebProgram* program) {
+  return handOver(flindle::webDump(program->app).dump());
+}
+
+// Where content lies on the canvas's drawing buffer, so a test can touch a dumped object.
+EMSCRIPTEN_KEEPALIVE char* flindle_web_content_area(WebProgram* program) {
+  const engine::ContentArea& area = program->app.engine().area();
+  engine::Json fields = {{"scale", area.scale},
+                         {"originX", area.screenOriginX},
+                         {"originY", area.screenOriginY},
+                         {"screenWidth", area.screenWidth},
+                         {"screenHeight", area.screenHeight}};
+  return handOver(fields.dump());
+}
+
+}  // extern "C"
+
+int main(int argc, char** argv) {
+  std::vector<std::string> args(argv + 1, argv + argc);
+  std::string error;
+  auto options = flindle::parseRunOptions(args, error);
+  if (!options) {
+    std::cerr << "flindle: " << error << "\n";
+    return 2;
+  }
+  engine::makeDirectories(kDocuments);
+  const CanvasSize canvas = canvasSize();
+  // Lives as long as the page: the browser calls it back every frame after main has returned.
+  auto* program = new WebProgram(*options, canvas);
+  if (!program->window.isOpen()) {
+    std::cerr << "flindle: cannot open the canvas: " << program->window.error() << "\n";
+    return 1;
+  }
+  program->run();
+  EM_ASM({ Module['flindleProgram'] = $0; }, program);
+  return 0;
+}

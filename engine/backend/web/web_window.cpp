@@ -1,0 +1,190 @@
+#include "engine/backend/web/web_window.h"
+
+#include <SDL.h>
+#include <emscripten/emscripten.h>
+
+#include <vector>
+
+#include "engine/backend/sdl/renderer.h"
+#include "engine/backend/sdl/sdl_keys.h"
+#include "engine/core/engine.h"
+
+namespace engine {
+
+struct WebWindow::Impl {
+  SDL_Window* window = nullptr;
+  SDL_Renderer* renderer = nullptr;
+  std::vector<SDL_GameController*> controllers;
+  bool running = false;
+
+  Engine* engine = nullptr;
+  std::unique_ptr<Renderer> drawing;
+  NativeKeyCodes keyCodes{};
+  std::function<void()> beforeFrame, step;
+  bool mouseDown = false;
+  SDL_FingerID activeFinger = -1;
+  double previousMs = 0;
+  double pendingMs = 0;
+
+  ~Impl() {
+    if (running) emscripten_cancel_main_loop();
+    drawing.reset();
+    for (auto* controller : controllers) SDL_GameControllerClose(controller);
+    if (renderer) SDL_DestroyRenderer(renderer);
+    if (window) SDL_DestroyWindow(window);
+    SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_GAMECONTROLLER | SDL_INIT_EVENTS);
+  }
+
+  void touchAt(TouchPhase phase, float pixelX, float pixelY) {
+    const ContentArea& area = engine->area();
+    TouchEvent event;
+    event.phase = phase;
+    event.x = area.toContentX(pixelX);
+    event.y = area.toContentY(pixelY);
+    engine->touch(event);
+  }
+
+  void handle(const SDL_Event& event);
+};
+
+WebWindow::WebWindow(int width, int height) : impl_(std::make_unique<Impl>()) {
+  if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_GAMECONTROLLER | SDL_INIT_EVENTS) != 0) {
+    error_ = SDL_GetError();
+    return;
+  }
+  SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "linear");
+  impl_->window = SDL_CreateWindow("Flindle", SDL_WINDOWPOS_UNDEFINED, SDL_WINDOWPOS_UNDEFINED, width, height,
+                                   SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
+  if (!impl_->window) {
+    error_ = SDL_GetError();
+    return;
+  }
+  // The browser paces frames itself; WebGL underneath.
+  impl_->renderer = SDL_CreateRenderer(impl_->window, -1, SDL_RENDERER_ACCELERATED);
+  if (!impl_->renderer) impl_->renderer = SDL_CreateRenderer(impl_->window, -1, SDL_RENDERER_SOFTWARE);
+  if (!impl_->renderer) {
+    error_ = SDL_GetError();
+    return;
+  }
+  SDL_SetRenderDrawBlendMode(impl_->renderer, SDL_BLENDMODE_BLEND);
+}
+
+WebWindow::~WebWindow() = default;
+
+bool WebWindow::isOpen() const { return impl_->window && impl_->renderer; }
+
+void WebWindow::run(Engine& engine, FontLibrary& fonts, std::function<void()> beforeFrame,
+                    std::function<void()> step) {
+  if (!isOpen()) return;
+  Impl& impl = *impl_;
+  impl.engine = &engine;
+  impl.beforeFrame = std::move(beforeFrame);
+  impl.step = std::move(step);
+  impl.keyCodes = nativeKeyCodesFor(engine.device().platformName);
+  const ContentArea& area = engine.area();
+  // The content is laid out for the device screen; a changed canvas scales it with bars.
+  SDL_RenderSetLogicalSize(impl.renderer, area.screenWidth, area.screenHeight);
+  impl.drawing = std::make_unique<Renderer>(impl.renderer, fonts, area);
+  impl.previousMs = emscripten_get_now();
+  impl.running = true;
+  // fps 0: the browser's animation frames; no simulated infinite loop, so run() returns.
+  emscripten_set_main_loop_arg(&WebWindow::frameCallback, this, 0, 0);
+}
+
+void WebWindow::frameCallback(void* window) { static_cast<WebWindow*>(window)->frame(); }
+
+void WebWindow::Impl::handle(const SDL_Event& event) {
+  switch (event.type) {
+    case SDL_WINDOWEVENT:
+      if (event.window.event == SDL_WINDOWEVENT_EXPOSED || event.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) {
+        drawing->redrawAll();
+        drawing->outputLost();
+      }
+      break;
+    case SDL_RENDER_TARGETS_RESET:
+    case SDL_RENDER_DEVICE_RESET:
+      drawing->redrawAll();
+      drawing->outputLost();
+      break;
+    case SDL_MOUSEBUTTONDOWN:
+      if (event.button.button == SDL_BUTTON_LEFT && event.button.which != SDL_TOUCH_MOUSEID) {
+        mouseDown = true;
+        touchAt(TouchPhase::Began, static_cast<float>(event.button.x), static_cast<float>(event.button.y));
+      }
+      break;
+    case SDL_MOUSEMOTION:
+      if (mouseDown && event.motion.which != SDL_TOUCH_MOUSEID)
+        touchAt(TouchPhase::Moved, static_cast<float>(event.motion.x), static_cast<float>(event.motion.y));
+      break;
+    case SDL_MOUSEBUTTONUP:
+      if (event.button.button == SDL_BUTTON_LEFT && mouseDown && event.button.which != SDL_TOUCH_MOUSEID) {
+        mouseDown = false;
+        touchAt(TouchPhase::Ended, static_cast<float>(event.button.x), static_cast<float>(event.button.y));
+      }
+      break;
+    case SDL_FINGERDOWN:
+    case SDL_FINGERMOTION:
+    case SDL_FINGERUP: {
+      // One finger at a time, as a toddler's game expects.
+      if (event.type == SDL_FINGERDOWN && activeFinger == -1) activeFinger = event.tfinger.fingerId;
+      if (event.tfinger.fingerId != activeFinger) break;
+      TouchPhase phase = event.type == SDL_FINGERDOWN ? TouchPhase::Began
+                         : event.type == SDL_FINGERUP ? TouchPhase::Ended
+                                                      : TouchPhase::Moved;
+      if (event.type == SDL_FINGERUP) activeFinger = -1;
+      const ContentArea& area = engine->area();
+      touchAt(phase, event.tfinger.x * static_cast<float>(area.screenWidth),
+              event.tfinger.y * static_cast<float>(area.screenHeight));
+      break;
+    }
+    case SDL_KEYDOWN:
+    case SDL_KEYUP: {
+      if (event.key.repeat) break;
+      KeyEvent key;
+      if (!keyFromKeyboard(event.key.keysym.sym, keyCodes, key)) break;
+      key.phase = event.type == SDL_KEYDOWN ? "down" : "up";
+      engine->key(key);
+      break;
+    }
+    case SDL_CONTROLLERDEVICEADDED:
+      if (SDL_GameController* controller = SDL_GameControllerOpen(event.cdevice.which)) controllers.push_back(controller);
+      break;
+    case SDL_CONTROLLERBUTTONDOWN:
+    case SDL_CONTROLLERBUTTONUP: {
+      KeyEvent key;
+      if (!keyFromController(static_cast<SDL_GameControllerButton>(event.cbutton.button), keyCodes, key)) break;
+      key.phase = event.type == SDL_CONTROLLERBUTTONDOWN ? "down" : "up";
+      engine->key(key);
+      break;
+    }
+    default: break;
+  }
+}
+
+void WebWindow::frame() {
+  Impl& impl = *impl_;
+  impl.beforeFrame();
+  SDL_Event event;
+  while (SDL_PollEvent(&event)) impl.handle(event);
+
+  const double now = emscripten_get_now();
+  impl.pendingMs += now - impl.previousMs;
+  impl.previousMs = now;
+  // A hidden tab gets no frames; back again, it catches up a little rather than racing through
+  // seconds of game time.
+  if (impl.pendingMs > 5 * Engine::kFrameMs) impl.pendingMs = 5 * Engine::kFrameMs;
+  int steps = 0;
+  while (impl.pendingMs >= Engine::kFrameMs) {
+    impl.step();
+    impl.pendingMs -= Engine::kFrameMs;
+    ++steps;
+  }
+  // Nothing changed on screen: nothing drawn, nothing presented.
+  bool drawn = steps > 0 && impl.drawing->draw(impl.engine->display());
+  if (drawn || (steps > 0 && impl.drawing->outputIsStale())) {
+    impl.drawing->copyToOutput();
+    SDL_RenderPresent(impl.renderer);
+  }
+}
+
+}  // namespace engine
