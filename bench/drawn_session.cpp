@@ -17,9 +17,7 @@ DrawnSession::DrawnSession(int screenWidth, int screenHeight) {
   canvas_ = std::make_unique<engine::SoftwareCanvas>(scenario_->engine().area(), fonts_);
 }
 
-std::int64_t DrawnSession::screenPixels() const {
-  return std::int64_t{canvas_->width()} * canvas_->height();
-}
+std::int64_t DrawnSession::screenPixels() const { return std::int64_t{canvas_->width()} * canvas_->height(); }
 
 DrawnTotals DrawnSession::frames(int count) {
   DrawnTotals totals;

@@ -22,7 +22,7 @@ int main() {
   constexpr int kCountedFrames = 600;
   flindle::bench::FrameAllocations counted =
       flindle::bench::countFrameAllocations(scene.engine(), kWarmUpFrames, kCountedFrames);
-  std::printf("%zu allocations in %d steady-state frames (%.3f per frame), %zu tweens running\n",
-              counted.allocations, counted.frames, counted.perFrame(), scene.engine().tweens().runningCount());
+  std::printf("%zu allocations in %d steady-state frames (%.3f per frame), %zu tweens running\n", counted.allocations,
+              counted.frames, counted.perFrame(), scene.engine().tweens().runningCount());
   return counted.allocations == 0 ? 0 : 1;
 }

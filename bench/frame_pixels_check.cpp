@@ -16,9 +16,10 @@ bool report(const char* what, const flindle::bench::DrawnTotals& totals, std::in
   double drawn = 100.0 * static_cast<double>(totals.pixelsDrawn) / totals.frames / static_cast<double>(screen);
   double redrawn = 100.0 * static_cast<double>(totals.pixelsRedrawn) / totals.frames / static_cast<double>(screen);
   bool met = drawn <= budgetPercent;
-  std::printf("%-34s %4d of %4d frames drawn; per frame %6.2f %% of the screen drawn (%6.2f %% redrawn); "
-              "budget %4.1f %%: %s\n",
-              what, totals.framesDrawn, totals.frames, drawn, redrawn, budgetPercent, met ? "met" : "not met");
+  std::printf(
+      "%-34s %4d of %4d frames drawn; per frame %6.2f %% of the screen drawn (%6.2f %% redrawn); "
+      "budget %4.1f %%: %s\n",
+      what, totals.framesDrawn, totals.frames, drawn, redrawn, budgetPercent, met ? "met" : "not met");
   return met;
 }
 

@@ -108,7 +108,8 @@ BENCHMARK(BM_PlayFrameWithFloatAndTwoBursts)->UseManualTime()->Unit(benchmark::k
 // The balloon party at its fullest over a dealt 10-card board, kept full between measured frames.
 class HeaviestFrame {
  public:
-  HeaviestFrame(const TempDirectory& documents, int width, int height) : scenario_(gameAtTitle(documents, width, height)) {
+  HeaviestFrame(const TempDirectory& documents, int width, int height)
+      : scenario_(gameAtTitle(documents, width, height)) {
     App& app = scenario_->app();
     app.game().begin(groupsUpToTen(2));
     app.game().board().clearBoard();
@@ -130,8 +131,8 @@ class HeaviestFrame {
     }
     Particles& particles = app().game().particles();
     for (int burst = 0; particles.liveCount() < 100 && burst < 10; ++burst)
-      particles.newEmitter(app().groups.explosions, "fireworks", "Images/star.png", 32, 32, 10, 100.0f + 30 * burst, 200,
-                           {-4, 4, -16, 6}, 255, 129, 0);
+      particles.newEmitter(app().groups.explosions, "fireworks", "Images/star.png", 32, 32, 10, 100.0f + 30 * burst,
+                           200, {-4, 4, -16, 6}, 255, 129, 0);
   }
 
  private:

@@ -22,8 +22,8 @@ class ScratchDir {
  public:
   explicit ScratchDir(const char* name) {
     std::error_code error;
-    std::filesystem::path base = std::filesystem::is_directory("/dev/shm", error) ? "/dev/shm"
-                                                                                  : std::filesystem::temp_directory_path();
+    std::filesystem::path base =
+        std::filesystem::is_directory("/dev/shm", error) ? "/dev/shm" : std::filesystem::temp_directory_path();
     std::string pattern = (base / (std::string(name) + "-XXXXXX")).string();
     require(::mkdtemp(pattern.data()) != nullptr, "a scratch folder can be made");
     path_ = pattern;
@@ -37,7 +37,8 @@ class ScratchDir {
   // Removes everything inside, keeping the folder.
   void empty() const {
     std::error_code error;
-    for (const auto& entry : std::filesystem::directory_iterator(path_, error)) std::filesystem::remove_all(entry, error);
+    for (const auto& entry : std::filesystem::directory_iterator(path_, error))
+      std::filesystem::remove_all(entry, error);
   }
   void put(const std::string& name, const char* data, std::size_t size) const {
     std::ofstream out(file(name), std::ios::binary | std::ios::trunc);

@@ -45,10 +45,9 @@ void Sounds::loadGameSounds(const std::vector<CardClip>& cardClips) {
   picturesInstructionSound = clip("picturesInstructions");
   colorsInstructionSound = clip("sameColorsInstructions");
 
-  static const char* const kNumberWords[] = {"one",     "two",     "three",     "four",     "five",
-                                             "six",     "seven",   "eight",     "nine",     "ten",
-                                             "eleven",  "twelve",  "thirteen",  "fourteen", "fifteen",
-                                             "sixteen", "seventeen", "eighteen", "nineteen", "twenty"};
+  static const char* const kNumberWords[] = {
+      "one",    "two",    "three",    "four",     "five",    "six",     "seven",     "eight",    "nine",     "ten",
+      "eleven", "twelve", "thirteen", "fourteen", "fifteen", "sixteen", "seventeen", "eighteen", "nineteen", "twenty"};
   gameNumSounds.clear();
   for (const char* word : kNumberWords) gameNumSounds.push_back(clip(word));
 

@@ -49,8 +49,7 @@ class Sounds {
   std::map<std::string, engine::SoundRef> cardSounds, cardPluralSounds;
   std::vector<engine::SoundRef> goodJobSounds, popSounds;
   engine::SoundRef youreDoingGreatSound, flipSound, cardHopSound, explodeSound, attentionSound, wiggleSound;
-  engine::SoundRef shortClapSound, crowdAmazedSound, applauseSound, touchAsManySound, drumRollSound,
-      drumFinishSound;
+  engine::SoundRef shortClapSound, crowdAmazedSound, applauseSound, touchAsManySound, drumRollSound, drumFinishSound;
 
   // The number word of a count 1–20, or null.
   engine::SoundRef numberWord(int count) const;

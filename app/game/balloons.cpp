@@ -132,8 +132,9 @@ bool Balloons::pop(Balloon& balloon) {
   engine::Engine& engine = app_.engine();
   balloon.popped = true;
   for (const engine::ImageRef& image : {balloon.image, balloon.reflection})
-    engine.tweens().to(image, {{Property::Width, kPopSize}, {Property::Height, kPopSize}, {Property::Alpha, 0}},
-                       {.time = kPopMs, .easing = engine::Easing::InExpo, .onComplete = [this] { resetBalloonScale(); }});
+    engine.tweens().to(
+        image, {{Property::Width, kPopSize}, {Property::Height, kPopSize}, {Property::Alpha, 0}},
+        {.time = kPopMs, .easing = engine::Easing::InExpo, .onComplete = [this] { resetBalloonScale(); }});
   Sounds& sounds = app_.sounds();
   RewardValues& rewards = app_.rewards;
   ChannelCounters& channels = app_.channels;
@@ -143,7 +144,8 @@ bool Balloons::pop(Balloon& balloon) {
   rewards.totalBalloons -= 1;
   if (!sounds.popSounds.empty()) {
     const engine::SoundRef& popSound =
-        sounds.popSounds[static_cast<size_t>(engine.random().between(0, static_cast<int>(sounds.popSounds.size()) - 1))];
+        sounds
+            .popSounds[static_cast<size_t>(engine.random().between(0, static_cast<int>(sounds.popSounds.size()) - 1))];
     sounds.playReservedChannel(popSound, takeChannel(channels.currentPopChannel, kBalloonPopPool));
   }
   app_.game().particles().newEmitter(app_.groups.explosions, "fireworks", "Images/star.png", 32, 32, 10,
@@ -159,7 +161,8 @@ bool Balloons::popByKey(const std::string& phase, const std::string& keyName, bo
   std::vector<size_t> onScreen;
   for (size_t i = 0; i < balloons_.size(); ++i) {
     const Balloon& balloon = balloons_[i];
-    if (!balloon.popped && balloon.image->y > g.screenOriginY && balloon.image->y < g.screenEdgeY) onScreen.push_back(i);
+    if (!balloon.popped && balloon.image->y > g.screenOriginY && balloon.image->y < g.screenEdgeY)
+      onScreen.push_back(i);
   }
   if (onScreen.empty()) return false;
   size_t pick = onScreen[static_cast<size_t>(app_.engine().random().between(0, static_cast<int>(onScreen.size()) - 1))];

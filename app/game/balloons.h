@@ -21,7 +21,8 @@ struct BalloonClass {
   float divisor;
   float floatSpeedY, floatSpeedX;
 };
-inline constexpr std::array<BalloonClass, 3> kBalloonClasses = {{{2, 1.8f, 1.6f}, {1.8f, 1.5f, 1.3f}, {1.7f, 1.3f, 1.1f}}};
+inline constexpr std::array<BalloonClass, 3> kBalloonClasses = {
+    {{2, 1.8f, 1.6f}, {1.8f, 1.5f, 1.3f}, {1.7f, 1.3f, 1.1f}}};
 
 struct Balloon {
   engine::ImageRef image, reflection;

@@ -97,17 +97,20 @@ void CardBoard::AddCards() {
   if (!app_.isRemoteDriven()) {
     for (const engine::ImageRef& control : {app_.chrome.backButton, board.peekButton})
       if (control)
-        engine.tweens().to(control, {{engine::Property::Alpha, 1}}, {.time = kSlideMs, .easing = engine::Easing::OutExpo});
+        engine.tweens().to(control, {{engine::Property::Alpha, 1}},
+                           {.time = kSlideMs, .easing = engine::Easing::OutExpo});
   }
 
-  engine.timers().after(kActivateAfterMs, [this] { activateCards(); }, owner());
+  engine.timers().after(
+      kActivateAfterMs, [this] { activateCards(); }, owner());
   if (app_.game().startCountTime) app_.game().startCountTime();
   if (app_.game().boardDealt) app_.game().boardDealt();
 }
 
 void CardBoard::activateCards() {
   if (app_.isRemoteDriven())
-    app_.engine().timers().after(700, [this] { app_.director.arrived(Screen::Game); }, owner());
+    app_.engine().timers().after(
+        700, [this] { app_.director.arrived(Screen::Game); }, owner());
   else
     app_.director.arrived(Screen::Game);
   for (CardRecord& card : app_.board.cards) app_.game().play().giveTapHandler(card.id);
@@ -160,9 +163,8 @@ void CardBoard::createPeekButton() {
   board.peekButton->y = g.screenOriginY + 36;
   board.peekButton->rotation = -15;
   board.peekButton->alpha = 0;
-  board.peekButton->setTouchListener([this](const engine::TouchEvent& event) {
-    return app_.game().peek ? app_.game().peek(event) : false;
-  });
+  board.peekButton->setTouchListener(
+      [this](const engine::TouchEvent& event) { return app_.game().peek ? app_.game().peek(event) : false; });
 }
 
 int CardBoard::randomEvenOffset(int deckLength, int cardCount) {

@@ -55,7 +55,9 @@ class CardCatalogue {
   const CountableItem& item(int position) const { return countableItemTable().at(static_cast<size_t>(position - 1)); }
   size_t itemCount() const { return countableItemTable().size(); }
   float countScale(int count) const { return countScaleTable().at(static_cast<size_t>(count - 1)); }
-  const std::vector<Pattern>& patterns(int count) const { return groupPatternTable().at(static_cast<size_t>(count - 1)); }
+  const std::vector<Pattern>& patterns(int count) const {
+    return groupPatternTable().at(static_cast<size_t>(count - 1));
+  }
   // A picture by its name across all groups, or null.
   const PictureRecord* findPicture(const std::string& name) const;
 

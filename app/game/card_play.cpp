@@ -111,30 +111,35 @@ void CardPlay::turnUp(int id) {
   Sounds& sounds = app_.sounds();
   sounds.playReservedChannel(sounds.flipSound, channel::kFlip);
   CardRecord& card = *app_.board.card(id);
-  tweenCard(card, {{Property::XScale, 0.01f}}, {.time = half, .easing = Easing::OutExpo, .onComplete = [this, id, half] {
-    app_.game().board().newCard(id);
-    CardRecord& shown = *app_.board.card(id);
-    if (isTraditional()) addShadow(shown);
-    if (shown.shadow) shown.shadow->toFront();
-    shown.view->toFront();
-    tweenCard(shown, {{Property::XScale, 1}}, {.time = half, .easing = Easing::OutExpo, .onComplete = [this, id] {
-      CardRecord& popped = *app_.board.card(id);
-      Sounds& voices = app_.sounds();
-      voices.playReservedChannel(popped.sound, takeChannel(app_.channels.currentCardChannel, kCardVoicePool));
-      popped.view->xScale = popped.view->yScale = 1.5f;
-      if (popped.shadow) popped.shadow->xScale = popped.shadow->yScale = 1.5f;
-      tweenCard(popped, {{Property::XScale, 1}, {Property::YScale, 1}},
-                {.time = kPopMs, .easing = Easing::InExpo, .onComplete = [this, id] {
-                  CardRecord& grown = *app_.board.card(id);
-                  if (app_.board.turnedNum2 == 1) {
-                    scheduleFloat(id, kFloatStartMs);
-                    showCursorAfter(kFloatStartMs + 150);
-                  }
-                  tweenCard(grown, {{Property::XScale, 1.15f}, {Property::YScale, 1.15f}},
-                            {.time = kPopMs, .easing = Easing::OutExpo, .onComplete = [this] { CheckForMatch(); }});
-                }});
-    }});
-  }});
+  tweenCard(card, {{Property::XScale, 0.01f}},
+            {.time = half, .easing = Easing::OutExpo, .onComplete = [this, id, half] {
+               app_.game().board().newCard(id);
+               CardRecord& shown = *app_.board.card(id);
+               if (isTraditional()) addShadow(shown);
+               if (shown.shadow) shown.shadow->toFront();
+               shown.view->toFront();
+               tweenCard(shown, {{Property::XScale, 1}},
+                         {.time = half, .easing = Easing::OutExpo, .onComplete = [this, id] {
+                            CardRecord& popped = *app_.board.card(id);
+                            Sounds& voices = app_.sounds();
+                            voices.playReservedChannel(popped.sound,
+                                                       takeChannel(app_.channels.currentCardChannel, kCardVoicePool));
+                            popped.view->xScale = popped.view->yScale = 1.5f;
+                            if (popped.shadow) popped.shadow->xScale = popped.shadow->yScale = 1.5f;
+                            tweenCard(popped, {{Property::XScale, 1}, {Property::YScale, 1}},
+                                      {.time = kPopMs, .easing = Easing::InExpo, .onComplete = [this, id] {
+                                         CardRecord& grown = *app_.board.card(id);
+                                         if (app_.board.turnedNum2 == 1) {
+                                           scheduleFloat(id, kFloatStartMs);
+                                           showCursorAfter(kFloatStartMs + 150);
+                                         }
+                                         tweenCard(grown, {{Property::XScale, 1.15f}, {Property::YScale, 1.15f}},
+                                                   {.time = kPopMs, .easing = Easing::OutExpo, .onComplete = [this] {
+                                                      CheckForMatch();
+                                                    }});
+                                       }});
+                          }});
+             }});
 }
 
 void CardPlay::pickFaceUp(int id) {
@@ -145,11 +150,11 @@ void CardPlay::pickFaceUp(int id) {
   sounds.playReservedChannel(sounds.flipSound, channel::kFlip);
   tweenCard(card, {{Property::XScale, 1.5f}, {Property::YScale, 1.5f}},
             {.time = kPopMs, .easing = Easing::InExpo, .onComplete = [this, id] {
-              CardRecord& grown = *app_.board.card(id);
-              tweenCard(grown, {{Property::XScale, 1.15f}, {Property::YScale, 1.15f}},
-                        {.time = kPopMs, .easing = Easing::OutExpo});
-              afterMs(app_.board.showCardsDelay, [this] { CheckForMatch(); });
-            }});
+               CardRecord& grown = *app_.board.card(id);
+               tweenCard(grown, {{Property::XScale, 1.15f}, {Property::YScale, 1.15f}},
+                         {.time = kPopMs, .easing = Easing::OutExpo});
+               afterMs(app_.board.showCardsDelay, [this] { CheckForMatch(); });
+             }});
   card.face = true;
   if (board.turnedNum2 == 1) {
     scheduleFloat(id, kFloatStartMs);
@@ -256,8 +261,9 @@ void CardPlay::mismatch(int first, int second) {
       card.flipping = true;
       afterMs(delay, [this, id] {
         CardRecord& turning = *app_.board.card(id);
-        tweenCard(turning, {{Property::XScale, 0.01f}, {Property::YScale, 1}},
-                  {.time = app_.timing.timeToFlip, .easing = Easing::OutExpo, .onComplete = [this, id] { ShowBack(id); }});
+        tweenCard(
+            turning, {{Property::XScale, 0.01f}, {Property::YScale, 1}},
+            {.time = app_.timing.timeToFlip, .easing = Easing::OutExpo, .onComplete = [this, id] { ShowBack(id); }});
       });
     }
     showCursorAfter(delay + 100);
@@ -295,12 +301,12 @@ void CardPlay::cardWinHop(int first, int second) {
     const bool leads = id == first;
     tweenCard(card, {{Property::Y, card.view->y - kHopRise}},
               {.time = kHopMs, .easing = Easing::OutExpo, .onComplete = [this, id, leads, first, second] {
-                CardRecord& risen = *app_.board.card(id);
-                std::function<void()> done;
-                if (leads) done = [this, first, second] { burstAndCount(first, second); };
-                tweenCard(risen, {{Property::Y, risen.view->y + kHopDrop}},
-                          {.time = kHopMs, .easing = Easing::InExpo, .onComplete = std::move(done)});
-              }});
+                 CardRecord& risen = *app_.board.card(id);
+                 std::function<void()> done;
+                 if (leads) done = [this, first, second] { burstAndCount(first, second); };
+                 tweenCard(risen, {{Property::Y, risen.view->y + kHopDrop}},
+                           {.time = kHopMs, .easing = Easing::InExpo, .onComplete = std::move(done)});
+               }});
   }
 }
 
@@ -369,7 +375,8 @@ void CardPlay::tweenCard(CardRecord& card, std::vector<engine::PropertyTarget> t
       if (target.property == Property::X) target.value += app_.animation.shadowOffsetX;
       if (target.property == Property::Y) target.value += app_.animation.shadowOffsetY;
     }
-    tweens.to(card.shadow, std::move(shadowTargets), {.time = options.time, .delay = options.delay, .easing = options.easing});
+    tweens.to(card.shadow, std::move(shadowTargets),
+              {.time = options.time, .delay = options.delay, .easing = options.easing});
   }
   tweens.to(card.view, std::move(targets), std::move(options));
 }

@@ -12,7 +12,9 @@ namespace flindle {
 namespace {
 using engine::Property;
 
-size_t gameIndex(const GameServices& app) { return static_cast<size_t>(std::clamp(app.gameplay.gameplayMatch, 1, 5) - 1); }
+size_t gameIndex(const GameServices& app) {
+  return static_cast<size_t>(std::clamp(app.gameplay.gameplayMatch, 1, 5) - 1);
+}
 }  // namespace
 
 void GameStart::gameStartAnim1() {
@@ -44,7 +46,8 @@ void GameStart::gameStartAnim1() {
     line->toFront();
   }
   easeTo(engine, text.line1, {{Property::Alpha, 1}}, kLineFadeInMs);
-  engine.timers().after(kSecondLinesAtMs, [this] { gameStartAnim2(); }, lifetime_);
+  engine.timers().after(
+      kSecondLinesAtMs, [this] { gameStartAnim2(); }, lifetime_);
 }
 
 void GameStart::gameStartAnim2() {
@@ -52,7 +55,8 @@ void GameStart::gameStartAnim2() {
   easeTo(engine, app_.text.line3, {{Property::Alpha, 1}}, kLineFadeInMs);
   easeTo(engine, app_.text.line5, {{Property::Alpha, 1}}, kLineFadeInMs);
   engine.mixer().stop(channel::kMenuMusic);
-  engine.timers().after(app_.timing.messageTime[gameIndex(app_)], [this] { startGame(); }, lifetime_);
+  engine.timers().after(
+      app_.timing.messageTime[gameIndex(app_)], [this] { startGame(); }, lifetime_);
 }
 
 void GameStart::startGame() {
@@ -64,7 +68,8 @@ void GameStart::startGame() {
     easeTo(engine, line, {{Property::Alpha, 0}}, kLineFadeOutMs);
   engine.mixer().stop(channel::kDrums);
   engine.mixer().setVolume(channel::kDrums, 1);
-  engine.timers().after(kFirstBoardAfterMs, [this] { startGameTimer(); }, lifetime_);
+  engine.timers().after(
+      kFirstBoardAfterMs, [this] { startGameTimer(); }, lifetime_);
 }
 
 void GameStart::startMusicLoops() {
@@ -82,7 +87,8 @@ void GameStart::startMusicLoops() {
 void GameStart::startGameTimer() {
   engine::Engine& engine = app_.engine();
   // The music comes on the next timer tick, after the board has been dealt.
-  engine.timers().after(kFirstBoardAfterMs - app_.timing.soundDelay, [this] { startMusicLoops(); }, lifetime_);
+  engine.timers().after(
+      kFirstBoardAfterMs - app_.timing.soundDelay, [this] { startMusicLoops(); }, lifetime_);
   app_.game().reward().reset();
   app_.game().board().startBoards();
 }

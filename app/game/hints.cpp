@@ -23,13 +23,15 @@ bool Hints::isChosen(int id) const {
 }
 
 void Hints::squash(CardRecord& card, std::function<void()> then) {
-  app_.game().play().tweenCard(card, {{Property::XScale, 0.01f}},
-                               {.time = app_.timing.timeToFlip, .easing = Easing::OutExpo, .onComplete = std::move(then)});
+  app_.game().play().tweenCard(
+      card, {{Property::XScale, 0.01f}},
+      {.time = app_.timing.timeToFlip, .easing = Easing::OutExpo, .onComplete = std::move(then)});
 }
 
 void Hints::unsquash(CardRecord& card) {
   card.view->xScale = 0.01f;
-  app_.engine().tweens().to(card.view, {{Property::XScale, 1}}, {.time = app_.timing.timeToFlip, .easing = Easing::OutExpo});
+  app_.engine().tweens().to(card.view, {{Property::XScale, 1}},
+                            {.time = app_.timing.timeToFlip, .easing = Easing::OutExpo});
 }
 
 bool Hints::peek(const engine::TouchEvent& event) {
@@ -45,7 +47,8 @@ bool Hints::peek(const engine::TouchEvent& event) {
     board.showAllCards = true;
   } else if (event.phase == engine::TouchPhase::Ended) {
     timers.cancel(board.showAgainTimer);
-    board.showAgainTimer = timers.after(app_.timing.timeToShowAll, [this] { flipAllOver(); }, app_.game().board().owner());
+    board.showAgainTimer = timers.after(
+        app_.timing.timeToShowAll, [this] { flipAllOver(); }, app_.game().board().owner());
   }
   return false;
 }

@@ -32,14 +32,14 @@ class MatchingGame {
   void begin(const GameOptions& options);
 
   // Hand-overs between the parts; tests may replace them. The defaults are the parts' own.
-  std::function<void()> goodJobSequence;                      // the board is complete
-  std::function<void()> showCursor;                           // remote devices: cursor back, controls active
-  std::function<void()> hideCursor;                           // leaving the game
-  std::function<void()> boardDealt;                           // remote devices: the cursor's first placement
-  std::function<void()> pickedByKey;                          // remote devices: a pick fades the cursor out
-  std::function<bool(const engine::TouchEvent&)> peek;        // the peek button's handler
-  std::function<void()> startCountTime, stopCountTime;        // the idle counter
-  std::function<void()> selectEntrance;                       // the game has gone: the select screen comes in
+  std::function<void()> goodJobSequence;                // the board is complete
+  std::function<void()> showCursor;                     // remote devices: cursor back, controls active
+  std::function<void()> hideCursor;                     // leaving the game
+  std::function<void()> boardDealt;                     // remote devices: the cursor's first placement
+  std::function<void()> pickedByKey;                    // remote devices: a pick fades the cursor out
+  std::function<bool(const engine::TouchEvent&)> peek;  // the peek button's handler
+  std::function<void()> startCountTime, stopCountTime;  // the idle counter
+  std::function<void()> selectEntrance;                 // the game has gone: the select screen comes in
 
  private:
   GameServices& app_;

@@ -17,8 +17,8 @@ void Particles::newEmitter(const engine::GroupRef& group, const std::string& typ
     star->y = y;
     star->rotation = uniform(0, 360);
     star->tint = engine::Color::rgb255(static_cast<float>(red), static_cast<float>(green), static_cast<float>(blue));
-    live_.push_back({star, uniform(speeds.minX, speeds.maxX), uniform(speeds.minY, speeds.maxY), type, x, y,
-                     emissions_});
+    live_.push_back(
+        {star, uniform(speeds.minX, speeds.maxX), uniform(speeds.minY, speeds.maxY), type, x, y, emissions_});
   }
   group->toFront();
   if (!updater_) updater_ = engine_.frameListeners().add([this](double) { update(); }, lifetime_);

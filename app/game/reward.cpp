@@ -36,7 +36,8 @@ void Reward::showBanner(const engine::ImageRef& image) {
 
 void Reward::fadeControlsOut() {
   engine::Engine& engine = app_.engine();
-  if (app_.game().board().isTraditional()) easeTo(engine, app_.board.peekButton, {{Property::Alpha, 0}}, kControlsFadeMs);
+  if (app_.game().board().isTraditional())
+    easeTo(engine, app_.board.peekButton, {{Property::Alpha, 0}}, kControlsFadeMs);
   easeTo(engine, app_.chrome.backButton, {{Property::Alpha, 0}}, kControlsFadeMs);
 }
 
@@ -66,7 +67,8 @@ void Reward::goodJobSequence() {
   }
   fadeControlsOut();
   app_.director.closeInput();
-  goodJobTimer_ = app_.engine().timers().after(kPraiseCloseMs, [this] { goodJobSequenceClose(); }, lifetime_);
+  goodJobTimer_ = app_.engine().timers().after(
+      kPraiseCloseMs, [this] { goodJobSequenceClose(); }, lifetime_);
 }
 
 void Reward::goodJobAnimation1() {

@@ -44,17 +44,18 @@ ButtonEvent ButtonEvent::fromRemoteKey(const engine::Event& remote) {
 }
 
 void ButtonDispatcher::attach(engine::DisplayObject& button) {
-  button.setTouchListener([this](const engine::TouchEvent& touch) { return buttonTouched(ButtonEvent::fromTouch(touch)); });
+  button.setTouchListener(
+      [this](const engine::TouchEvent& touch) { return buttonTouched(ButtonEvent::fromTouch(touch)); });
 }
 
 void ButtonDispatcher::attachKeys() {
   engine::Engine& engine = app_.engine();
   if (app_.myData.isFireTV) {
-    engine.events().add("onFTVKey", [this](const engine::Event& e) { return buttonTouched(ButtonEvent::fromRemoteKey(e)); },
-                        lifetime_);
+    engine.events().add(
+        "onFTVKey", [this](const engine::Event& e) { return buttonTouched(ButtonEvent::fromRemoteKey(e)); }, lifetime_);
   } else if (app_.version.appStore == "Amazon" || app_.version.appStore == "Ouya") {
-    engine.input().addKeyListener([this](const engine::KeyEvent& k) { return buttonTouched(ButtonEvent::fromRawKey(k)); },
-                                  lifetime_);
+    engine.input().addKeyListener(
+        [this](const engine::KeyEvent& k) { return buttonTouched(ButtonEvent::fromRawKey(k)); }, lifetime_);
   }
 }
 
@@ -173,8 +174,7 @@ void ButtonDispatcher::playAction() {
   TitleElements& el = title.elements();
   easeTo(engine, app_.groups.underlineGroup, {{Property::Alpha, 1}, {Property::Y, app_.geometry.underlinePositionLow}},
          900);
-  easeTo(engine, el.forParentsButton,
-         {{Property::X, engine.area().contentWidth + 400}, {Property::Alpha, 0}}, 700);
+  easeTo(engine, el.forParentsButton, {{Property::X, engine.area().contentWidth + 400}, {Property::Alpha, 0}}, 700);
   easeTo(engine, el.playLogoButton, {{Property::Alpha, 0}}, 700,
          [this] { app_.selectionScreens().selectAnimation1(); });
   title.closeMenu();
@@ -190,14 +190,10 @@ void ButtonDispatcher::playAction() {
 
 void ButtonDispatcher::choose(const ChoiceRow& row) {
   switch (row.choice) {
-    case Choice::Type:
-      return chooseType(row.value, row.next);
-    case Choice::Game:
-      return chooseGame(row.value, row.next);
-    case Choice::Range:
-      return chooseRange(row.value, row.next);
-    case Choice::Mode:
-      return chooseMode(row.value, row.next);
+    case Choice::Type: return chooseType(row.value, row.next);
+    case Choice::Game: return chooseGame(row.value, row.next);
+    case Choice::Range: return chooseRange(row.value, row.next);
+    case Choice::Mode: return chooseMode(row.value, row.next);
   }
 }
 

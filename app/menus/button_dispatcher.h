@@ -31,7 +31,7 @@ struct ButtonEvent {
   std::string phase;  // touches and remote keys: "began" …; raw keys: "down" or "up"
   std::string name;   // the touched button's name; empty for keys
   int id = 0;
-  std::optional<std::string> keyName;  // keys only
+  std::optional<std::string> keyName;     // keys only
   std::optional<engine::Point> position;  // touches only, content coordinates
 
   static ButtonEvent fromTouch(const engine::TouchEvent& touch);

@@ -12,12 +12,12 @@ namespace flindle {
 enum class Choice { Type, Game, Range, Mode };
 
 struct ChoiceRow {
-  Screen state;               // the screen the choice is made on
-  bool touchOnlyThere;        // false: a touch on the button counts whatever screen is up
-  const char* button;         // the touched button's name
-  const char* cursorTarget;   // the remote cursor's target for the same choice
+  Screen state;              // the screen the choice is made on
+  bool touchOnlyThere;       // false: a touch on the button counts whatever screen is up
+  const char* button;        // the touched button's name
+  const char* cursorTarget;  // the remote cursor's target for the same choice
   Choice choice;
-  int value;                  // gameplayType, gameplayMatch, gameplayRange or gameplayMode
+  int value;  // gameplayType, gameplayMatch, gameplayRange or gameplayMode
   Screen next;
   engine::SoundRef Sounds::*voice;
   int channel;

@@ -115,11 +115,14 @@ void SelectionScreens::activateChooseScreen(Screen screen, const char* cursorTar
     app_.screen.currentCursorSelect = cursorTarget;
     const engine::ImageRef& big = app_.chrome.bigCursor;
     placeCursor(big, onButton);
-    easeTo(engine, big, {{Property::Alpha, 1}}, kCursorFadeMs, [this] { app_.menuHandOvers().pulseBigCursor(); },
-           kCursorDelayMs);
-    engine.timers().after(kRemoteActiveMs, [this, screen] { app_.director.arrived(screen); }, lifetime_);
+    easeTo(
+        engine, big, {{Property::Alpha, 1}}, kCursorFadeMs, [this] { app_.menuHandOvers().pulseBigCursor(); },
+        kCursorDelayMs);
+    engine.timers().after(
+        kRemoteActiveMs, [this, screen] { app_.director.arrived(screen); }, lifetime_);
   } else {
-    engine.timers().after(kSlideMs, [this, screen] { app_.director.arrived(screen); }, lifetime_);
+    engine.timers().after(
+        kSlideMs, [this, screen] { app_.director.arrived(screen); }, lifetime_);
   }
 }
 
@@ -172,16 +175,19 @@ void SelectionScreens::selectAnimation3() {
   slideIn(app_.groups.selectButtons);
   app_.buttonDispatcher().audio().play(app_.sounds().numbersOrPicturesSound, 19);
   if (!app_.isRemoteDriven()) {
-    easeTo(engine, app_.chrome.backButton, {{Property::Alpha, 1}}, 1100, [this] { app_.director.arrived(Screen::Select); });
+    easeTo(engine, app_.chrome.backButton, {{Property::Alpha, 1}}, 1100,
+           [this] { app_.director.arrived(Screen::Select); });
     return;
   }
   app_.screen.currentCursorSelect = "colors";
   const engine::ImageRef& small = app_.chrome.smallCursor;
   if (!selectButtons_.empty()) placeCursor(small, selectButtons_.front());
   app_.menuHandOvers().installSelectRoute();
-  easeTo(engine, small, {{Property::Alpha, 1}}, kCursorFadeMs,
-         [this] { app_.menuHandOvers().pulseSmallCursor(); }, kCursorDelayMs);
-  engine.timers().after(kRemoteActiveMs, [this] { app_.director.arrived(Screen::Select); }, lifetime_);
+  easeTo(
+      engine, small, {{Property::Alpha, 1}}, kCursorFadeMs, [this] { app_.menuHandOvers().pulseSmallCursor(); },
+      kCursorDelayMs);
+  engine.timers().after(
+      kRemoteActiveMs, [this] { app_.director.arrived(Screen::Select); }, lifetime_);
 }
 
 void SelectionScreens::updateSelectScreenButtons() {
@@ -241,13 +247,14 @@ void SelectionScreens::updateChooseGameButtons() {
                                              {"numbersAndGroupsGameButton.png", "numGroupChosen", 15},
                                              {"numbersGameButton.png", "numChosen", 115}});
   else
-    gameButtons_ = makeChooseButtons(group, {{"picturesGameButton.png", "picturesChosen", -50},
-                                             {"colorsGameButton.png", "colorsChosen", 50}});
+    gameButtons_ = makeChooseButtons(
+        group, {{"picturesGameButton.png", "picturesChosen", -50}, {"colorsGameButton.png", "colorsChosen", 50}});
   if (!app_.isRemoteDriven()) easeTo(engine, app_.chrome.backButton, {{Property::Alpha, 1}}, kSlideMs);
 
   slideIn(app_.groups.chooseGameButtons);
   app_.director.closeInput();
-  activateChooseScreen(Screen::Match, app_.gameplay.gameplayType == 1 ? "groupsChosen" : "picturesChosen", gameButtons_.front());
+  activateChooseScreen(Screen::Match, app_.gameplay.gameplayType == 1 ? "groupsChosen" : "picturesChosen",
+                       gameButtons_.front());
   app_.director.show(Screen::Match);
 }
 
@@ -330,8 +337,8 @@ void SelectionScreens::updateChooseModeButtons() {
   modeTitle_ = makeHeading("chooseAMode.png", 216, 1);
   engine::Group& group = *app_.groups.chooseModeButtons;
   removeButtons(modeButtons_);
-  modeButtons_ = makeChooseButtons(group, {{"traditionalModeButton.png", "traditionalChosen", -50},
-                                           {"showMeModeButton.png", "showMeChosen", 50}});
+  modeButtons_ = makeChooseButtons(
+      group, {{"traditionalModeButton.png", "traditionalChosen", -50}, {"showMeModeButton.png", "showMeChosen", 50}});
   slideIn(app_.groups.chooseModeButtons);
   app_.director.closeInput();
   activateChooseScreen(Screen::Mode, "traditionalChosen", modeButtons_.front());

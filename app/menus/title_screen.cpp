@@ -94,7 +94,8 @@ void TitleScreen::loadMenu() {
   app_.chrome.cursor = image(nullptr, "cursorHand.png", 59, 59);
   app_.chrome.bigCursor = image(nullptr, "controllerOptionButtonCursor.png", 466, 128);
   app_.chrome.smallCursor = image(nullptr, "controllerColorsOrShapesButtonCursor.png", 198, 102);
-  for (engine::ImageRef* cursor : {&app_.chrome.cursor, &app_.chrome.bigCursor, &app_.chrome.smallCursor}) (*cursor)->alpha = 0;
+  for (engine::ImageRef* cursor : {&app_.chrome.cursor, &app_.chrome.bigCursor, &app_.chrome.smallCursor})
+    (*cursor)->alpha = 0;
 
   for (engine::ImageRef* button : {&el.playLogoButton, &el.playArrow, &el.forParentsButton})
     dispatcher.attach(**button);
@@ -138,12 +139,8 @@ void TitleScreen::titleAnimation2() {
   }
   lastUpfront_ = makeUpfrontDecision(app_);
   switch (lastUpfront_) {
-    case UpfrontScreen::Promo:
-      app_.menuHandOvers().showPromoUpfront();
-      break;
-    case UpfrontScreen::Rate:
-      app_.menuHandOvers().showRateUpfront();
-      break;
+    case UpfrontScreen::Promo: app_.menuHandOvers().showPromoUpfront(); break;
+    case UpfrontScreen::Rate: app_.menuHandOvers().showRateUpfront(); break;
     case UpfrontScreen::None:
       // An offer keeps the play logo and arrow hidden until it closes.
       showPlainTitle();
@@ -156,16 +153,11 @@ void TitleScreen::showPlainTitle() {
   engine::Engine& engine = app_.engine();
   easeTo(engine, elements_.playLogoButton, {{Property::Alpha, 1}}, 700);
   easeTo(engine, elements_.playArrow, {{Property::Alpha, 1}}, 700);
-  if (!arrowListener_)
-    arrowListener_ = engine.frameListeners().add([this](double) { playArrowFloat(); }, lifetime_);
+  if (!arrowListener_) arrowListener_ = engine.frameListeners().add([this](double) { playArrowFloat(); }, lifetime_);
   // Input may already be open (an upfront screen opens it as it closes) and the child may have left
   // the title since: only a title still on screen takes input from here.
   engine.timers().after(
-      600,
-      [this] {
-        app_.director.arrived(Screen::Title);
-      },
-      lifetime_);
+      600, [this] { app_.director.arrived(Screen::Title); }, lifetime_);
 }
 
 void TitleScreen::playArrowFloat() {
@@ -181,7 +173,8 @@ void TitleScreen::closeMenu() {
 }
 
 void TitleScreen::updateBottomMenuButtons() {
-  app_.engine().timers().after(700, [this] { app_.director.arrived(Screen::ParentsMenu); }, lifetime_);
+  app_.engine().timers().after(
+      700, [this] { app_.director.arrived(Screen::ParentsMenu); }, lifetime_);
   if (!app_.isRemoteDriven()) easeTo(app_.engine(), app_.chrome.backButton, {{Property::Alpha, 1}}, 1100);
 }
 

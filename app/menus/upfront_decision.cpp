@@ -34,8 +34,7 @@ UpfrontDecision decideUpfront(const UpfrontFacts& f) {
           return decision;
         }
         break;
-      case PromoUpfront::Kind::Never:
-        break;
+      case PromoUpfront::Kind::Never: break;
     }
   }
   if (isMultipleOf(f.appOpenNum, f.showRateOnStart) && f.appStart && f.showRateUpfront && !f.remoteDriven &&

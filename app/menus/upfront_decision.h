@@ -14,11 +14,11 @@ enum class UpfrontScreen { None, Promo, Rate };
 
 struct UpfrontFacts {
   std::string appStore;
-  bool promoEnabled = true;   // the edition runs promotion at all
-  bool appStart = true;       // first title entry of this launch
-  bool enablePromo = false;   // the parents' promotion switch
+  bool promoEnabled = true;  // the edition runs promotion at all
+  bool appStart = true;      // first title entry of this launch
+  bool enablePromo = false;  // the parents' promotion switch
   bool remoteDriven = false;
-  double appOpenNum = 0;      // this launch's number, already counted
+  double appOpenNum = 0;  // this launch's number, already counted
   PromoUpfront showPromoUpfront;
   bool showRateUpfront = false;
   int showPromoOnStart = 5;

@@ -121,7 +121,8 @@ void ParentalGate::cancel() {
   app_.director.closeInput();
   app_.sounds().playReservedChannel(app_.sounds().clickSound, kClickChannel);
   if (app_.screen.nextScene == GateDestination::PromoApp) app_.menuHandOvers().restorePromoVideo();
-  app_.engine().timers().after(kCancelReactivateMs, [this] { app_.director.arrived(below_); }, lifetime_);
+  app_.engine().timers().after(
+      kCancelReactivateMs, [this] { app_.director.arrived(below_); }, lifetime_);
   closeParentalGate();
   app_.director.show(below_);
 }
@@ -142,7 +143,8 @@ void ParentalGate::keyTouched(int digit) {
   if (right) {
     sounds.playReservedChannel(sounds.correctGateSound, kAnswerChannel);
     closeParentalGate();
-    app_.engine().timers().after(kSceneDelayMs, [this] { goToScene(app_.screen.nextScene); }, lifetime_);
+    app_.engine().timers().after(
+        kSceneDelayMs, [this] { goToScene(app_.screen.nextScene); }, lifetime_);
   } else {
     sounds.playReservedChannel(sounds.wrongGateSound, kAnswerChannel);
     shake();
@@ -164,7 +166,8 @@ void ParentalGate::shakeLeftEnded() {
     });
   } else {
     easeTo(engine, panel, {{Property::X, 0}}, 40);
-    engine.timers().after(40, [this] { emptySlots(); }, lifetime_);
+    engine.timers().after(
+        40, [this] { emptySlots(); }, lifetime_);
   }
 }
 

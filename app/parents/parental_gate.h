@@ -48,7 +48,7 @@ class ParentalGate final : public ScreenContract {
     return dx < kCancelLeft || dx > kCancelRight || dy < kCancelTop || dy > kCancelBottom;
   }
 
- // The gate remembers the screen it opened over, which a cancel goes back to.
+  // The gate remembers the screen it opened over, which a cancel goes back to.
   void enter(Screen from) override { below_ = from; }
 
  private:

@@ -44,8 +44,7 @@ void ParentsMenu::loadParentsMenu() {
     dispatcher.attach(*rateAppButton_);
   }
   if (app_.promoEnabled) {
-    privacyPolicyButton_ =
-        image("privacyPolicy.png", 135, 24, app_.geometry.center, area.contentHeight / 1.89f + 46);
+    privacyPolicyButton_ = image("privacyPolicy.png", 135, 24, app_.geometry.center, area.contentHeight / 1.89f + 46);
     privacyPolicyButton_->name = "privacyPolicy";
     dispatcher.attach(*privacyPolicyButton_);
   }
@@ -93,7 +92,8 @@ void ParentsMenu::enter(Screen) {
   title.closeMenu();
   app_.director.closeInput();
   app_.menuHandOvers().slideOutPromo();
-  engine.timers().after(kBottomButtonsDelayMs, [this] { app_.titleScreen().updateBottomMenuButtons(); }, lifetime_);
+  engine.timers().after(
+      kBottomButtonsDelayMs, [this] { app_.titleScreen().updateBottomMenuButtons(); }, lifetime_);
 }
 
 void ParentsMenu::leave(Screen) {

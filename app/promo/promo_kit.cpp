@@ -38,11 +38,13 @@ void PromoKit::init(const std::string& key, std::function<void()> callback, doub
     if (key_ == "none") {
       promoKitcompleteFileSynch(false);
     } else {
-      request_ = engine_.network().request("/pk/settings/" + key_ + ".js", limits(kMaxDocumentBytes),
-                                           [this](const engine::NetworkEvent& event) { onSettings(event); }, lifetime_);
+      request_ = engine_.network().request(
+          "/pk/settings/" + key_ + ".js", limits(kMaxDocumentBytes),
+          [this](const engine::NetworkEvent& event) { onSettings(event); }, lifetime_);
     }
   }
-  engine_.timers().after(timeoutMs_, [this] { promoKitcompleteFileSynch(false); }, lifetime_);
+  engine_.timers().after(
+      timeoutMs_, [this] { promoKitcompleteFileSynch(false); }, lifetime_);
 }
 
 engine::RequestLimits PromoKit::limits(std::size_t maxBytes) const {
@@ -103,7 +105,8 @@ void PromoKit::onDownload(const engine::NetworkEvent& event, const std::string& 
   if (event.status != 200) return promoKitcompleteFileSynch(false);
   if (!engine::fileExists(engine_.documents().path(fileName))) return;  // the time-out ends it
   ++fileIndex_;
-  engine_.timers().after(1, [this] { synchFiles(); }, lifetime_);
+  engine_.timers().after(
+      1, [this] { synchFiles(); }, lifetime_);
 }
 
 void PromoKit::promoKitcompleteFileSynch(bool success) {
@@ -126,8 +129,10 @@ void PromoKit::promoKitcompleteFileSynch(bool success) {
   auto callback = std::move(initializeCallback_);
   initializeCallback_ = nullptr;
   if (!callback) return;
-  if (minTime < elapsed) callback();
-  else engine_.timers().after(minTime - elapsed, std::move(callback), lifetime_);
+  if (minTime < elapsed)
+    callback();
+  else
+    engine_.timers().after(minTime - elapsed, std::move(callback), lifetime_);
 }
 
 // The last adopted document, its test groups as they were drawn then.
@@ -185,7 +190,7 @@ void PromoKit::drawTestGroups(engine::Json& document) {
 }
 
 std::shared_ptr<engine::DisplayObject> PromoKit::getImage(const std::string& fileName, const std::string& path,
-                                                           float width, float height) {
+                                                          float width, float height) {
   engine::Display& display = engine_.display();
   const std::string suffix = engine_.area().imageSuffix();
   if (path == "<promokit>") {

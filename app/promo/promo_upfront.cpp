@@ -16,7 +16,8 @@ bool isSmallerScreen(const engine::Engine& engine) { return engine.device().scre
 std::string promoUpfrontLinkFor(const std::string& appStore) {
   // Settings of the build: the promoted sibling app on Google Play, the maker's list on Amazon.
   if (appStore == "Google Play") return "https://play.google.com/store/apps/details?id=roz.adivudovevar.shapesandsizes";
-  if (appStore == "Amazon") return "https://www.amazon.com/gp/mas/dl/android?p=roz.adivudovevar.shapesandsizes&showAll=1";
+  if (appStore == "Amazon")
+    return "https://www.amazon.com/gp/mas/dl/android?p=roz.adivudovevar.shapesandsizes&showAll=1";
   return {};
 }
 
@@ -86,7 +87,8 @@ void PromoUpfrontScreen::videoListener(const engine::VideoEvent& event) {
     return;
   }
   if (event.phase == "ready") {
-    app_.engine().timers().after(kStillHideMs, [this] { vidImage->alpha = 0; }, videoLifetime_);
+    app_.engine().timers().after(
+        kStillHideMs, [this] { vidImage->alpha = 0; }, videoLifetime_);
   } else if (event.phase == "ended" && video_) {
     video_->play();
   }
@@ -105,7 +107,8 @@ void PromoUpfrontScreen::stopVideo() {
 void PromoUpfrontScreen::restoreVideo() {
   if (!built_) return;
   startVideo();
-  app_.engine().timers().after(kStillHideMs, [this] { vidImage->alpha = 0; }, videoLifetime_);
+  app_.engine().timers().after(
+      kStillHideMs, [this] { vidImage->alpha = 0; }, videoLifetime_);
 }
 
 void PromoUpfrontScreen::closePromoUpfront() {
@@ -113,7 +116,8 @@ void PromoUpfrontScreen::closePromoUpfront() {
   stopVideo();
   lifetime_.reset();  // a video still to come never comes
   app_.director.show(Screen::Title);
-  engine.timers().after(kActivateMs, [this] { app_.director.arrived(Screen::Title); }, lifetime_);
+  engine.timers().after(
+      kActivateMs, [this] { app_.director.arrived(Screen::Title); }, lifetime_);
   app_.titleScreen().showPlainTitle();
   easeTo(engine, app_.groups.promoUpfrontGroup, {{engine::Property::Alpha, 0}}, kFadeOutMs);
 }

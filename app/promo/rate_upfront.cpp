@@ -9,7 +9,8 @@
 
 namespace flindle {
 
-std::string wrapLines(const std::string& text, float maxWidth, const std::function<float(const std::string&)>& measure) {
+std::string wrapLines(const std::string& text, float maxWidth,
+                      const std::function<float(const std::string&)>& measure) {
   std::string out;
   std::istringstream paragraphs(text);
   std::string paragraph;
@@ -88,7 +89,8 @@ void RateUpfrontScreen::openRateUpfront() {
 void RateUpfrontScreen::closeRateUpfront() {
   engine::Engine& engine = app_.engine();
   app_.director.show(Screen::Title);
-  engine.timers().after(kActivateMs, [this] { app_.director.arrived(Screen::Title); }, lifetime_);
+  engine.timers().after(
+      kActivateMs, [this] { app_.director.arrived(Screen::Title); }, lifetime_);
   app_.titleScreen().showPlainTitle();
   easeTo(engine, app_.groups.rateUpfrontGroup, {{engine::Property::Alpha, 0}}, kFadeOutMs);
 }

@@ -55,8 +55,8 @@ void BoardHand::boardDealt() {
         placeOn(1);
         const engine::ImageRef& hand = app_.chrome.cursor;
         if (hand)
-          cursorTransition_ = app_.engine().tweens().to(hand, {{Property::Alpha, 1}},
-                                                        {.time = kFirstFadeMs, .easing = Easing::Linear});
+          cursorTransition_ =
+              app_.engine().tweens().to(hand, {{Property::Alpha, 1}}, {.time = kFirstFadeMs, .easing = Easing::Linear});
       },
       app_.game().board().owner());
 }
@@ -72,8 +72,8 @@ void BoardHand::showCursor() {
     const engine::ImageRef& hand = app_.chrome.cursor;
     if (hand) {
       app_.engine().tweens().cancelAll(hand.get());
-      cursorTransition_ = app_.engine().tweens().to(hand, {{Property::Alpha, 1}},
-                                                    {.time = kShowFadeMs, .easing = Easing::Linear});
+      cursorTransition_ =
+          app_.engine().tweens().to(hand, {{Property::Alpha, 1}}, {.time = kShowFadeMs, .easing = Easing::Linear});
     }
     break;
   }

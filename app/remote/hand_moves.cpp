@@ -48,7 +48,8 @@ int nextHandSlot(const std::vector<HandSlot>& slots, int current, int layout, co
     steps.push_back({false, [&](int slot, const HandSlot& card) {
                        return ring ? slot < current : sameRow(card) && card.origX < c.origX;
                      }});
-    steps.push_back({false, [&](int, const HandSlot& card) { return ring || (sameRow(card) && card.origX > c.origX); }});
+    steps.push_back(
+        {false, [&](int, const HandSlot& card) { return ring || (sameRow(card) && card.origX > c.origX); }});
     steps.push_back({true, [&](int, const HandSlot& card) { return card.origX < c.origX; }});
   } else if (direction == "down" || direction == "up") {
     steps.push_back({down, [&](int, const HandSlot& card) {

@@ -97,7 +97,8 @@ void Kestrune::mapRawKey(engine::KeyEvent& event) const {
 
 bool Kestrune::postMappedKey(const engine::KeyEvent& event) {
   if (event.keyName.empty()) return false;  // a code the remote has no key for
-  post(engine_, "onFTVKey", {{"keyName", event.keyName}, {"nativeKeyCode", event.nativeKeyCode}, {"phase", event.phase}});
+  post(engine_, "onFTVKey",
+       {{"keyName", event.keyName}, {"nativeKeyCode", event.nativeKeyCode}, {"phase", event.phase}});
   return true;
 }
 

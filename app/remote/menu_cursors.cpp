@@ -38,8 +38,7 @@ engine::TweenId MenuCursors::fadeStep(const engine::ImageRef& cursor, float alph
 }
 
 void MenuCursors::fadeOutCursorSelect() {
-  menuCursorFadeTrans_ =
-      fadeStep(app_.chrome.smallCursor, kPulseLowAlpha, [this] { fadeInCursorSelect(); });
+  menuCursorFadeTrans_ = fadeStep(app_.chrome.smallCursor, kPulseLowAlpha, [this] { fadeInCursorSelect(); });
 }
 
 void MenuCursors::fadeInCursorSelect() {
@@ -83,8 +82,8 @@ void MenuCursors::trackSelectCursor(const RemoteKey& key) {
   if (key.keyName != "left" && key.keyName != "right") return;
   if (app_.director.isUp(Screen::Select)) {
     const bool onShapes = app_.screen.currentCursorSelect == "shapes";
-    const MenuTarget target = onShapes ? MenuTarget{"colors", "colors", nullptr, 0}
-                                       : MenuTarget{"shapes", "shapes", nullptr, 0};
+    const MenuTarget target =
+        onShapes ? MenuTarget{"colors", "colors", nullptr, 0} : MenuTarget{"shapes", "shapes", nullptr, 0};
     moveTo(target, app_.groups.selectButtons, app_.chrome.smallCursor);
   }
   shake();
@@ -102,7 +101,7 @@ void MenuCursors::trackMenuCursor(const RemoteKey& key) {
     const Screen state = app_.director.current();
     const engine::GroupRef& group = state == Screen::Match   ? app_.groups.chooseGameButtons
                                     : state == Screen::Range ? app_.groups.chooseRangeButtons
-                                                       : app_.groups.chooseModeButtons;
+                                                             : app_.groups.chooseModeButtons;
     moveTo(targets[next], group, app_.chrome.bigCursor);
   }
   shake();
@@ -130,19 +129,18 @@ void MenuCursors::moveTo(const MenuTarget& target, const engine::GroupRef& group
 
 void MenuCursors::pulse(const engine::ObjectRef& button, const engine::ImageRef& cursor) {
   engine::Tweens& tweens = app_.engine().tweens();
-  const std::vector<engine::PropertyTarget> up = {{Property::XScale, kButtonScaleUp}, {Property::YScale, kButtonScaleUp}};
+  const std::vector<engine::PropertyTarget> up = {{Property::XScale, kButtonScaleUp},
+                                                  {Property::YScale, kButtonScaleUp}};
   if (button) menuButtonTrans_ = tweens.to(button, up, {.time = kScaleUpMs, .easing = Easing::OutExpo});
   if (!cursor) return;
   std::weak_ptr<engine::DisplayObject> weakButton = button;
-  menuCursorTrans_ = tweens.to(cursor, up,
-                               {.time = kScaleUpMs, .easing = Easing::OutExpo, .onComplete = [this, weakButton, cursor] {
-                                  const std::vector<engine::PropertyTarget> down = {{Property::XScale, 1},
-                                                                                    {Property::YScale, 1}};
-                                  engine::Tweens& t = app_.engine().tweens();
-                                  if (auto b = weakButton.lock())
-                                    t.to(b, down, {.time = kScaleDownMs, .easing = Easing::InExpo});
-                                  t.to(cursor, down, {.time = kScaleDownMs, .easing = Easing::InExpo});
-                                }});
+  menuCursorTrans_ = tweens.to(
+      cursor, up, {.time = kScaleUpMs, .easing = Easing::OutExpo, .onComplete = [this, weakButton, cursor] {
+                     const std::vector<engine::PropertyTarget> down = {{Property::XScale, 1}, {Property::YScale, 1}};
+                     engine::Tweens& t = app_.engine().tweens();
+                     if (auto b = weakButton.lock()) t.to(b, down, {.time = kScaleDownMs, .easing = Easing::InExpo});
+                     t.to(cursor, down, {.time = kScaleDownMs, .easing = Easing::InExpo});
+                   }});
 }
 
 void MenuCursors::shake() {

@@ -10,12 +10,23 @@ std::optional<std::string> simulatorControllerName(const std::string& keyboardKe
     const char* controller;
   };
   static constexpr Entry kMap[] = {
-      {"1", "up"},          {"2", "down"},        {"3", "left"},
-      {"4", "right"},       {"a", "buttonA"},     {"b", "buttonB"},
-      {"x", "buttonX"},     {"y", "buttonY"},     {"0", "buttonMode"},
-      {"6", "leftShoulderButton1"}, {"7", "leftShoulderButton2"}, {"8", "rightShoulderButton1"},
-      {"9", "rightShoulderButton2"}, {"l", "leftJoyStickButton"}, {"r", "rightJoyStickButton"},
-      {"[", "buttonSelect"}, {"]", "buttonStart"},
+      {"1", "up"},
+      {"2", "down"},
+      {"3", "left"},
+      {"4", "right"},
+      {"a", "buttonA"},
+      {"b", "buttonB"},
+      {"x", "buttonX"},
+      {"y", "buttonY"},
+      {"0", "buttonMode"},
+      {"6", "leftShoulderButton1"},
+      {"7", "leftShoulderButton2"},
+      {"8", "rightShoulderButton1"},
+      {"9", "rightShoulderButton2"},
+      {"l", "leftJoyStickButton"},
+      {"r", "rightJoyStickButton"},
+      {"[", "buttonSelect"},
+      {"]", "buttonStart"},
   };
   for (const Entry& entry : kMap)
     if (keyboardKey == entry.keyboard) return std::string(entry.controller);

@@ -46,12 +46,14 @@ void AppHandOvers::closePromoUpfront() { app_.promoUpfrontScreen().closePromoUpf
 
 void AppHandOvers::showPromoUpfront() {
   app_.promoUpfrontScreen().initPromoUpfront();
-  app_.engine().timers().after(kUpfrontOpenMs, [this] { app_.promoUpfrontScreen().openPromoUpfront(); }, lifetime_);
+  app_.engine().timers().after(
+      kUpfrontOpenMs, [this] { app_.promoUpfrontScreen().openPromoUpfront(); }, lifetime_);
 }
 
 void AppHandOvers::showRateUpfront() {
   app_.rateUpfrontScreen().initRateUpfront();
-  app_.engine().timers().after(kUpfrontOpenMs, [this] { app_.rateUpfrontScreen().openRateUpfront(); }, lifetime_);
+  app_.engine().timers().after(
+      kUpfrontOpenMs, [this] { app_.rateUpfrontScreen().openRateUpfront(); }, lifetime_);
 }
 
 void AppHandOvers::slideInPromo() { app_.promoButton().slideInPromo(); }

@@ -62,10 +62,9 @@ void Startup::computeGeometry() {
 void Startup::createDisplayGroups() {
   engine::Display& display = app_.engine().display();
   DisplayGroups& g = app_.groups;
-  for (engine::GroupRef* group :
-       {&g.underlineGroup, &g.selectButtons, &g.chooseGameButtons, &g.chooseRangeButtons, &g.chooseModeButtons,
-        &g.parentsMenuGroup, &g.balloonGroup, &g.explosions, &g.rateUpfrontGroup, &g.promoUpfrontGroup,
-        &g.parentalGateGroup, &g.cardGroup})
+  for (engine::GroupRef* group : {&g.underlineGroup, &g.selectButtons, &g.chooseGameButtons, &g.chooseRangeButtons,
+                                  &g.chooseModeButtons, &g.parentsMenuGroup, &g.balloonGroup, &g.explosions,
+                                  &g.rateUpfrontGroup, &g.promoUpfrontGroup, &g.parentalGateGroup, &g.cardGroup})
     *group = display.newGroup();
 }
 
@@ -96,9 +95,11 @@ void Startup::init() {
   // The kit calls back once, when it has synchronised, failed or timed out, but never before the
   // logo has had its time.
   if (app_.promoEnabled)
-    app_.promoKit().init(app_.version.promoKitID, [this] { finishInit(); }, kLogoFadeMs);
+    app_.promoKit().init(
+        app_.version.promoKitID, [this] { finishInit(); }, kLogoFadeMs);
   else
-    engine.timers().after(kLogoFadeMs, [this] { finishInit(); }, lifetime_);
+    engine.timers().after(
+        kLogoFadeMs, [this] { finishInit(); }, lifetime_);
 }
 
 void Startup::finishInit() {
@@ -130,8 +131,9 @@ void Startup::finishInit() {
   app_.director.show(Screen::Title);
 
   engine.tweens().to(app_.logo, {{engine::Property::Alpha, 0}},
-                     {.time = kLogoFadeMs, .easing = engine::Easing::InExpo,
-                      .onComplete = [this] { app_.titleScreen().bgAnimationStart(); }});
+                     {.time = kLogoFadeMs, .easing = engine::Easing::InExpo, .onComplete = [this] {
+                        app_.titleScreen().bgAnimationStart();
+                      }});
 
   app_.settingsLua.appStore = affiliateRecordFor(app_.settingsLua, app_.version.appStore);
 

@@ -25,7 +25,8 @@ bool parseSize(const std::string& text, int& width, int& height) {
 std::string usageText() {
   return "usage: flindle [--headless --script FILE] [--edition NAME] [--bundle-id ID] [--device-model NAME]\n"
          "               [--platform NAME] [--simulator] [--country CC] [--screen WxH] [--window WxH]\n"
-         "               [--fullscreen] [--documents DIR] [--resources DIR] [--clock-start SECONDS] [--verbose]\n               [--quit-after-ms MS] [--promo-server URL] [--ca-file PATH]\n"
+         "               [--fullscreen] [--documents DIR] [--resources DIR] [--clock-start SECONDS] [--verbose]\n      "
+         "         [--quit-after-ms MS] [--promo-server URL] [--ca-file PATH]\n"
          "               [--renderer DRIVER] [--frame-stats FILE]\n";
 }
 
@@ -42,27 +43,44 @@ std::optional<RunOptions> parseRunOptions(const std::vector<std::string>& args, 
       return true;
     };
     std::string v;
-    if (arg == "--headless") options.headless = true;
-    else if (arg == "--simulator") options.simulator = true;
-    else if (arg == "--fullscreen") options.fullscreen = true;
-    else if (arg == "--verbose") options.verbose = true;
-    else if (arg == "--script") { if (!value(options.scriptPath)) return std::nullopt; }
-    else if (arg == "--edition") {
+    if (arg == "--headless")
+      options.headless = true;
+    else if (arg == "--simulator")
+      options.simulator = true;
+    else if (arg == "--fullscreen")
+      options.fullscreen = true;
+    else if (arg == "--verbose")
+      options.verbose = true;
+    else if (arg == "--script") {
+      if (!value(options.scriptPath)) return std::nullopt;
+    } else if (arg == "--edition") {
       if (!value(v)) return std::nullopt;
       if (!isEditionName(v)) {
         error = "unknown edition \"" + v + "\"";
         return std::nullopt;
       }
       options.edition = v;
-    } else if (arg == "--bundle-id") { if (!value(v)) return std::nullopt; options.bundleID = v; }
-    else if (arg == "--device-model") { if (!value(v)) return std::nullopt; options.deviceModel = v; }
-    else if (arg == "--platform") { if (!value(v)) return std::nullopt; options.platformName = v; }
-    else if (arg == "--country") { if (!value(v)) return std::nullopt; options.country = v; }
-    else if (arg == "--renderer") { if (!value(options.renderDriver)) return std::nullopt; }
-    else if (arg == "--frame-stats") { if (!value(options.frameStatsPath)) return std::nullopt; }
-    else if (arg == "--documents") { if (!value(options.documentsDirectory)) return std::nullopt; }
-    else if (arg == "--resources") { if (!value(options.resourceDirectory)) return std::nullopt; }
-    else if (arg == "--promo-server") {
+    } else if (arg == "--bundle-id") {
+      if (!value(v)) return std::nullopt;
+      options.bundleID = v;
+    } else if (arg == "--device-model") {
+      if (!value(v)) return std::nullopt;
+      options.deviceModel = v;
+    } else if (arg == "--platform") {
+      if (!value(v)) return std::nullopt;
+      options.platformName = v;
+    } else if (arg == "--country") {
+      if (!value(v)) return std::nullopt;
+      options.country = v;
+    } else if (arg == "--renderer") {
+      if (!value(options.renderDriver)) return std::nullopt;
+    } else if (arg == "--frame-stats") {
+      if (!value(options.frameStatsPath)) return std::nullopt;
+    } else if (arg == "--documents") {
+      if (!value(options.documentsDirectory)) return std::nullopt;
+    } else if (arg == "--resources") {
+      if (!value(options.resourceDirectory)) return std::nullopt;
+    } else if (arg == "--promo-server") {
       if (!value(v)) return std::nullopt;
       if (v.rfind("https://", 0) != 0) {
         error = "--promo-server wants an https:// address";
@@ -70,8 +88,10 @@ std::optional<RunOptions> parseRunOptions(const std::vector<std::string>& args, 
       }
       while (!v.empty() && v.back() == '/') v.pop_back();  // request paths start with "/"
       options.promoServer = v;
-    } else if (arg == "--ca-file") { if (!value(v)) return std::nullopt; options.caFile = v; }
-    else if (arg == "--screen" || arg == "--window") {
+    } else if (arg == "--ca-file") {
+      if (!value(v)) return std::nullopt;
+      options.caFile = v;
+    } else if (arg == "--screen" || arg == "--window") {
       if (!value(v)) return std::nullopt;
       int w = 0, h = 0;
       if (!parseSize(v, w, h)) {

@@ -24,9 +24,9 @@ struct RunOptions {
   std::string resourceDirectory;
   std::optional<std::int64_t> clockStart;
   bool verbose = false;
-  double quitAfterMs = 0;  // window mode: close after this much game time (smoke tests)
-  std::string renderDriver;    // window mode: an SDL render driver by name, instead of the automatic choice
-  std::string frameStatsPath;  // window mode: where to write what the run drew, as JSON, on closing
+  double quitAfterMs = 0;                  // window mode: close after this much game time (smoke tests)
+  std::string renderDriver;                // window mode: an SDL render driver by name, instead of the automatic choice
+  std::string frameStatsPath;              // window mode: where to write what the run drew, as JSON, on closing
   std::optional<std::string> promoServer;  // "https://host[:port]"; headless runs are offline without it
   std::optional<std::string> caFile;       // CA bundle that vouches for the promotion server
 };

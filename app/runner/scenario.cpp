@@ -47,8 +47,7 @@ void collectVisible(const engine::Group& group, engine::Json& objects, engine::J
 
 }  // namespace
 
-Scenario::Scenario(ScenarioSetup setup, std::ostream* log)
-    : platform_(setup.device, setup.clockStartSeconds) {
+Scenario::Scenario(ScenarioSetup setup, std::ostream* log) : platform_(setup.device, setup.clockStartSeconds) {
   setup.app.engine.safeInsets = {};
   app_ = std::make_unique<App>(platform_, setup.app);
   if (setup.diagnosticLog) app_->engine().diagnostics().setLogHandler(std::move(setup.diagnosticLog));
@@ -77,7 +76,8 @@ void Scenario::observe() {
   });
   engine.alerts().setObserver([this](const engine::AlertRequest& request) {
     alerts_.push_back({request.title, request.message, request.buttons, nullptr});
-    if (log_) log_->write("alert", {{"title", request.title}, {"message", request.message}, {"buttons", request.buttons}});
+    if (log_)
+      log_->write("alert", {{"title", request.title}, {"message", request.message}, {"buttons", request.buttons}});
   });
   engine.diagnostics().setMissingHandler([this](const std::string& path) {
     missing_.push_back(path);

@@ -4,8 +4,7 @@ namespace flindle {
 namespace {
 
 bool takesTouches(const engine::DisplayObject& object) {
-  return object.hasTouchListener() && object.isShownInTree() &&
-         (object.alphaInTree() > 0 || object.isHitTestable);
+  return object.hasTouchListener() && object.isShownInTree() && (object.alphaInTree() > 0 || object.isHitTestable);
 }
 
 std::shared_ptr<engine::DisplayObject> findTopmost(const engine::Group& group, const std::string& name) {

@@ -36,8 +36,8 @@ class AppState {
   DeviceFlags myData;
   bool promoEnabled = true;
   bool appStart = false;
-  bool kestruneLoaded = false;   // the remote-key adapter is in use
-  bool simulatorKeys = false;    // the desktop simulator's key map is in use
+  bool kestruneLoaded = false;  // the remote-key adapter is in use
+  bool simulatorKeys = false;   // the desktop simulator's key map is in use
   int showRateOnStart = 0;
   int showPromoOnStart = 0;
   engine::ImageRef logo;

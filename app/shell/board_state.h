@@ -52,9 +52,9 @@ struct CardRecord {
 };
 
 // Star colour of each card-back design 1–6.
-inline constexpr std::array<RgbColor, 6> kCardBackStarColours = {
-    RgbColor{137, 159, 10}, RgbColor{255, 167, 213}, RgbColor{54, 184, 234},
-    RgbColor{255, 167, 213}, RgbColor{255, 129, 0}, RgbColor{255, 129, 0}};
+inline constexpr std::array<RgbColor, 6> kCardBackStarColours = {RgbColor{137, 159, 10}, RgbColor{255, 167, 213},
+                                                                 RgbColor{54, 184, 234}, RgbColor{255, 167, 213},
+                                                                 RgbColor{255, 129, 0},  RgbColor{255, 129, 0}};
 
 struct BoardState {
   std::vector<CardRecord> cards;  // card id i at index i − 1

@@ -11,9 +11,9 @@ inline engine::TweenId easeTo(engine::Engine& engine, const engine::ObjectRef& o
                               std::vector<engine::PropertyTarget> targets, double ms,
                               std::function<void()> onComplete = {}, double delayMs = 0) {
   if (!object) return 0;
-  return engine.tweens().to(object, std::move(targets),
-                            {.time = ms, .delay = delayMs, .easing = engine::Easing::OutExpo,
-                             .onComplete = std::move(onComplete)});
+  return engine.tweens().to(
+      object, std::move(targets),
+      {.time = ms, .delay = delayMs, .easing = engine::Easing::OutExpo, .onComplete = std::move(onComplete)});
 }
 
 }  // namespace flindle

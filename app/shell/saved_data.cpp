@@ -70,7 +70,8 @@ void SavedData::load() {
   } else {
     if (engine::pathKind(path) != engine::PathKind::Missing) {
       unreadRecordOnDisk_ = true;
-      note("saved record " + path + " cannot be read (too large, damaged or not a regular file); it will be kept aside");
+      note("saved record " + path +
+           " cannot be read (too large, damaged or not a regular file); it will be kept aside");
     }
     if (auto defaults = readObject(resources_.find(kDefaultsName))) {
       record_ = std::move(*defaults);

@@ -39,8 +39,8 @@ struct ScreenState {
 
 // The child's choices on the selection screens.
 struct GameOptions {
-  int gameplayType = 1;   // 1 numbers games, 2 picture games
-  int gameplayMatch = 1;  // 1 numbers, 2 numbers & groups, 3 groups, 4 pictures, 5 colors
+  int gameplayType = 1;              // 1 numbers games, 2 picture games
+  int gameplayMatch = 1;             // 1 numbers, 2 numbers & groups, 3 groups, 4 pictures, 5 colors
   std::optional<int> gameplayRange;  // 3, 5 or 10, once chosen
   int gameplayMode = 1;              // 1 show-me, 2 traditional
   int gameplayOptions = 1;
@@ -83,7 +83,7 @@ struct RewardValues {
   int totalBalloons = 10;
   int popBalloonCount = 1;
   float balloonWidth = 0, balloonHeight = 0;
-  std::vector<RgbColor> colorsTable = {{227, 6, 19},  {54, 184, 234}, {134, 67, 143}, {255, 129, 0},
+  std::vector<RgbColor> colorsTable = {{227, 6, 19},   {54, 184, 234},  {134, 67, 143}, {255, 129, 0},
                                        {145, 204, 48}, {255, 167, 213}, {251, 224, 21}};
 };
 

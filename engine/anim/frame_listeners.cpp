@@ -6,8 +6,7 @@ namespace engine {
 
 ListenerId FrameListeners::add(std::function<void(double)> fn, Owner owner) {
   ListenerId id = nextId_++;
-  listeners_.push_back(
-      Entry{id, std::make_shared<std::function<void(double)>>(std::move(fn)), std::move(owner)});
+  listeners_.push_back(Entry{id, std::make_shared<std::function<void(double)>>(std::move(fn)), std::move(owner)});
   return id;
 }
 

@@ -27,8 +27,8 @@ bool Timers::isPending(TimerId id) const {
 }
 
 size_t Timers::pendingCount() const {
-  return static_cast<size_t>(std::count_if(timers_.begin(), timers_.end(),
-                                           [](const Entry& e) { return !e.cancelled && e.owner.alive(); }));
+  return static_cast<size_t>(
+      std::count_if(timers_.begin(), timers_.end(), [](const Entry& e) { return !e.cancelled && e.owner.alive(); }));
 }
 
 void Timers::advance(double nowMs) {
@@ -58,9 +58,9 @@ void Timers::advance(double nowMs) {
     }
     if (fn) fn();  // may add or cancel timers; `next` is not used after this
   }
-  timers_.erase(std::remove_if(timers_.begin(), timers_.end(),
-                               [](const Entry& e) { return e.cancelled || !e.owner.alive(); }),
-                timers_.end());
+  timers_.erase(
+      std::remove_if(timers_.begin(), timers_.end(), [](const Entry& e) { return e.cancelled || !e.owner.alive(); }),
+      timers_.end());
 }
 
 }  // namespace engine

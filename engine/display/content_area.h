@@ -12,11 +12,11 @@ struct SafeInsets {
 
 struct ContentArea {
   float contentWidth = 512, contentHeight = 384;
-  int screenWidth = 1024, screenHeight = 768;  // device pixels
-  float scale = 2;                             // device pixels per content unit
-  bool bands = false;                          // fitted whole, with side bands
-  float screenOriginX = 0, screenOriginY = 0;  // content coordinates of the screen's top-left corner
-  float screenEdgeX = 512, screenEdgeY = 384;  // content coordinates of the right and bottom screen edges
+  int screenWidth = 1024, screenHeight = 768;       // device pixels
+  float scale = 2;                                  // device pixels per content unit
+  bool bands = false;                               // fitted whole, with side bands
+  float screenOriginX = 0, screenOriginY = 0;       // content coordinates of the screen's top-left corner
+  float screenEdgeX = 512, screenEdgeY = 384;       // content coordinates of the right and bottom screen edges
   float actualWidth = 512, actualHeight = 384;      // the whole screen in content units
   float viewableWidth = 512, viewableHeight = 384;  // the part of the content area on screen
   float safeOriginX = 0, safeOriginY = 0;

@@ -119,11 +119,16 @@ const char* touchPhaseName(TouchPhase phase) {
 }
 
 bool parseTouchPhase(const std::string& text, TouchPhase& phase) {
-  if (text == "began") phase = TouchPhase::Began;
-  else if (text == "moved") phase = TouchPhase::Moved;
-  else if (text == "ended") phase = TouchPhase::Ended;
-  else if (text == "cancelled") phase = TouchPhase::Cancelled;
-  else return false;
+  if (text == "began")
+    phase = TouchPhase::Began;
+  else if (text == "moved")
+    phase = TouchPhase::Moved;
+  else if (text == "ended")
+    phase = TouchPhase::Ended;
+  else if (text == "cancelled")
+    phase = TouchPhase::Cancelled;
+  else
+    return false;
   return true;
 }
 

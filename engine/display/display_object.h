@@ -37,7 +37,7 @@ class DisplayObject : public std::enable_shared_from_this<DisplayObject> {
   float rotation = 0;  // degrees, clockwise
   float alpha = 1;
   bool isVisible = true;
-  bool isHitTestable = false;  // receive touches even at alpha 0
+  bool isHitTestable = false;            // receive touches even at alpha 0
   float anchorX = 0.5f, anchorY = 0.5f;  // 0.5 = the object's centre sits at (x, y)
   Color tint;                            // fill colour of texts and rects, multiplier of images
   bool mirrored = false;                 // left-right mirror of the drawn picture

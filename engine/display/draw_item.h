@@ -26,17 +26,17 @@ struct PixelRect {
 };
 
 struct DrawItem {
-  const void* object = nullptr;   // the display object, to follow it from frame to frame
-  const void* texture = nullptr;  // the backend's picture; null for a filled rectangle
-  std::uint64_t content = 0;      // which picture (a serial the backend gives each upload)
-  Affine transform;               // object-local units to screen pixels
-  Bounds local;                   // the object's rectangle in its own units
+  const void* object = nullptr;                     // the display object, to follow it from frame to frame
+  const void* texture = nullptr;                    // the backend's picture; null for a filled rectangle
+  std::uint64_t content = 0;                        // which picture (a serial the backend gives each upload)
+  Affine transform;                                 // object-local units to screen pixels
+  Bounds local;                                     // the object's rectangle in its own units
   std::uint8_t r = 255, g = 255, b = 255, a = 255;  // tint and alpha as drawn
   bool mirrored = false;
   // Drawn turned, or at another size than its picture's: such a copy must not be redrawn in part,
   // since a clipped one samples the picture at other places than a whole one.
   bool resampled = false;
-  bool opaque = false;  // a picture without transparent pixels: drawn unfaded it needs no blending
+  bool opaque = false;                      // a picture without transparent pixels: drawn unfaded it needs no blending
   PixelRect box;                            // the screen pixels it can touch, filtering included
   int textureWidth = 0, textureHeight = 0;  // the picture's own size in pixels
 

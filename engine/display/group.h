@@ -20,7 +20,9 @@ class Group : public DisplayObject {
   void remove(DisplayObject* child);  // detach without ending the child's lifetime
   size_t numChildren() const { return children_.size(); }
   const std::vector<std::shared_ptr<DisplayObject>>& children() const { return children_; }
-  std::shared_ptr<DisplayObject> child(size_t index) const { return index < children_.size() ? children_[index] : nullptr; }
+  std::shared_ptr<DisplayObject> child(size_t index) const {
+    return index < children_.size() ? children_[index] : nullptr;
+  }
   void moveToFront(DisplayObject* child);
   void moveToBack(DisplayObject* child);
 

@@ -6,8 +6,8 @@ namespace engine {
 namespace {
 
 bool sameLook(const DrawItem& x, const DrawItem& y) {
-  return x.texture == y.texture && x.content == y.content && x.r == y.r && x.g == y.g && x.b == y.b &&
-         x.a == y.a && x.mirrored == y.mirrored && x.opaque == y.opaque && x.resampled == y.resampled &&
+  return x.texture == y.texture && x.content == y.content && x.r == y.r && x.g == y.g && x.b == y.b && x.a == y.a &&
+         x.mirrored == y.mirrored && x.opaque == y.opaque && x.resampled == y.resampled &&
          x.textureWidth == y.textureWidth && x.textureHeight == y.textureHeight;
 }
 

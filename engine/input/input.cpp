@@ -24,8 +24,9 @@ void collect(const std::shared_ptr<DisplayObject>& node, Point content,
 
 template <typename E>
 void prune(std::vector<E>& entries) {
-  entries.erase(std::remove_if(entries.begin(), entries.end(), [](const E& e) { return e.removed || !e.owner.alive(); }),
-                entries.end());
+  entries.erase(
+      std::remove_if(entries.begin(), entries.end(), [](const E& e) { return e.removed || !e.owner.alive(); }),
+      entries.end());
 }
 
 }  // namespace
@@ -96,15 +97,15 @@ InputListenerId Input::addKeyMapper(KeyMapper mapper, Owner owner) {
 
 InputListenerId Input::addKeyListener(std::function<bool(const KeyEvent&)> listener, Owner owner) {
   InputListenerId id = nextId_++;
-  keyListeners_.push_back({id, std::make_shared<std::function<bool(const KeyEvent&)>>(std::move(listener)),
-                           std::move(owner)});
+  keyListeners_.push_back(
+      {id, std::make_shared<std::function<bool(const KeyEvent&)>>(std::move(listener)), std::move(owner)});
   return id;
 }
 
 InputListenerId Input::addTouchListener(std::function<bool(const TouchEvent&)> listener, Owner owner) {
   InputListenerId id = nextId_++;
-  touchListeners_.push_back({id, std::make_shared<std::function<bool(const TouchEvent&)>>(std::move(listener)),
-                             std::move(owner)});
+  touchListeners_.push_back(
+      {id, std::make_shared<std::function<bool(const TouchEvent&)>>(std::move(listener)), std::move(owner)});
   return id;
 }
 

@@ -14,7 +14,7 @@ namespace engine {
 struct HttpTransfer {
   std::uint64_t id = 0;
   std::string url;
-  std::string caFile;       // empty: the system's certificates
+  std::string caFile;  // empty: the system's certificates
   RequestLimits limits;
   std::string destination;  // empty: the body is kept as text; else the file appears only when whole
 };

@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <chrono>
 
-
 namespace engine {
 
 Network::Network(NetworkOptions options, ClientFactory newClient)

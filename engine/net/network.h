@@ -63,7 +63,7 @@ class Network {
   std::condition_variable finishedChanged_;
   std::map<RequestId, NetworkEvent> finished_;  // filled by the worker
   ClientFactory newClient_;
-  std::unique_ptr<HttpClient> client_;          // made by the first request that goes out
+  std::unique_ptr<HttpClient> client_;  // made by the first request that goes out
 };
 
 }  // namespace engine

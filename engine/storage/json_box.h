@@ -9,7 +9,7 @@ namespace engine {
 
 class JsonBox {
  public:
-  JsonBox();  // an empty object
+  JsonBox();            // an empty object
   JsonBox(Json value);  // NOLINT: implicit, so a Json can be stored where a box is kept
   // Copies copy the value; there is no move, so a box always holds one.
   JsonBox(const JsonBox& other);

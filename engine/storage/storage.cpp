@@ -170,7 +170,8 @@ bool writeFileAtomically(const std::string& path, const std::string& content) {
 
 PathKind pathKind(const std::string& path) {
   struct stat info {};
-  if (::lstat(path.c_str(), &info) != 0) return errno == ENOENT || errno == ENOTDIR ? PathKind::Missing : PathKind::Other;
+  if (::lstat(path.c_str(), &info) != 0)
+    return errno == ENOENT || errno == ENOTDIR ? PathKind::Missing : PathKind::Other;
   return S_ISREG(info.st_mode) ? PathKind::Regular : PathKind::Other;
 }
 

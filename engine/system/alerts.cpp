@@ -107,8 +107,8 @@ void Alerts::build() {
 
 void Alerts::highlight() {
   for (size_t i = 0; i < buttonViews_.size(); ++i)
-    buttonViews_[i]->tint = static_cast<int>(i) + 1 == focused_ ? Color::rgb255(200, 220, 245)
-                                                                 : Color::rgb255(230, 236, 245);
+    buttonViews_[i]->tint =
+        static_cast<int>(i) + 1 == focused_ ? Color::rgb255(200, 220, 245) : Color::rgb255(230, 236, 245);
 }
 
 }  // namespace engine

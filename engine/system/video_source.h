@@ -14,8 +14,8 @@ namespace engine {
 struct VideoFrame {
   int width = 0;
   int height = 0;
-  double timeMs = 0;          // when it shows, from the start of the file
-  std::uint64_t number = 0;   // counts up from 1 within one pass through the file
+  double timeMs = 0;         // when it shows, from the start of the file
+  std::uint64_t number = 0;  // counts up from 1 within one pass through the file
   std::vector<std::uint8_t> rgba;
 };
 

@@ -18,8 +18,8 @@ namespace engine {
 class Resources;
 
 struct VideoEvent {
-  std::string phase;   // "ready", "ended", or "failed" with an error code
-  int errorCode = 0;   // non-zero on failure
+  std::string phase;  // "ready", "ended", or "failed" with an error code
+  int errorCode = 0;  // non-zero on failure
   std::string errorMessage;
 };
 

@@ -77,7 +77,8 @@ TEST(StoreLinksTest, AffiliateSuffixesFollowTheEditionAndCountry) {
   std::string germany = flindle::linkWithAffiliateSuffix(link, &*itunes, "DE");
   std::string states = flindle::linkWithAffiliateSuffix(link, &*itunes, "US");
   EXPECT_NE(germany, states);
-  EXPECT_EQ(germany, flindle::linkWithAffiliateSuffix(link, &*itunes, "SE")) << "all partner countries share one suffix";
+  EXPECT_EQ(germany, flindle::linkWithAffiliateSuffix(link, &*itunes, "SE"))
+      << "all partner countries share one suffix";
   EXPECT_EQ(states.rfind(link + "&", 0), 0u);
   EXPECT_EQ(flindle::linkWithAffiliateSuffix(link, &*google, "DE"), link);
   EXPECT_EQ(flindle::linkWithAffiliateSuffix(link, nullptr, "DE"), link);

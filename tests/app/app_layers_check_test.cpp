@@ -2,11 +2,11 @@
 // themselves and folders below, and fails an upward include, a cycle and an unplaced folder.
 #include <gtest/gtest.h>
 
+#include <sys/wait.h>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <string>
-#include <sys/wait.h>
 #include <vector>
 
 #include "tests/support/engine_fixture.h"
@@ -25,7 +25,8 @@ int checkExitStatus(const std::vector<SourceFile>& files) {
     std::filesystem::create_directories((app / file.path).parent_path());
     std::ofstream(app / file.path) << "#pragma once\n#include \"app/" << file.includes << "\"\n#include <vector>\n";
   }
-  std::string command = std::string(FLINDLE_SOURCE_DIR) + "/scripts/check-app-layers '" + app.string() + "' 2>/dev/null";
+  std::string command =
+      std::string(FLINDLE_SOURCE_DIR) + "/scripts/check-app-layers '" + app.string() + "' 2>/dev/null";
   int status = std::system(command.c_str());
   return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
 }
@@ -37,7 +38,9 @@ TEST(AppLayersCheckTest, PassesDownwardIncludesAndFailsUpwardOnesCyclesAndUnplac
     int status;
   };
   const std::vector<Case> cases = {
-      {"downward and within a folder", {{"game/a.cpp", "audio/b.h"}, {"audio/b.h", "shell/c.h"}, {"game/d.h", "game/a.h"}}, 0},
+      {"downward and within a folder",
+       {{"game/a.cpp", "audio/b.h"}, {"audio/b.h", "shell/c.h"}, {"game/d.h", "game/a.h"}},
+       0},
       {"the program and the root on top", {{"main.cpp", "root/app.h"}, {"root/app.cpp", "remote/r.h"}}, 0},
       {"upward", {{"game/a.cpp", "menus/b.h"}}, 1},
       {"the bottom reaching the root", {{"shell/s.cpp", "root/app.h"}}, 1},

@@ -27,7 +27,8 @@ TEST(CardCatalogueTest, EveryCountHasItsPatternsAndEveryPatternOnePlacementPerCo
         EXPECT_LE(std::abs(place.x), 34.5f);
         EXPECT_LE(std::abs(place.y), 43.0f);
       }
-      EXPECT_EQ(static_cast<int>(spots.size()), count) << "two copies on one spot: count " << count << " pattern " << p + 1;
+      EXPECT_EQ(static_cast<int>(spots.size()), count)
+          << "two copies on one spot: count " << count << " pattern " << p + 1;
     }
   }
   EXPECT_EQ(total, 26);
@@ -57,11 +58,16 @@ TEST(CardCatalogueTest, CountableItemsKeepTheirOrderSizesAndMirrorRules) {
     const char* plural;
     float w, h, s;
   };
-  const Clip clips[] = {{1, "pig", "pigs", 60, 44, 0.75f},        {2, "puppy", "puppies", 52, 44, 0.85f},
-                        {8, "apple", "apples", 44, 40, 0.95f},    {12, "apple", "apples", 44, 44, 0.95f},
-                        {16, "grapes", "grapes", 64, 44, 0.62f},  {23, "mouse", "mice", 48, 44, 0.96f},
-                        {22, "strawberry", "strawberries", 35, 47, 1}, {29, "campfire", "campfires", 40, 55, 1},
-                        {32, "bicycle", "bicycles", 72, 44, 0.6f}, {33, "compass", "compasses", 40, 44, 1}};
+  const Clip clips[] = {{1, "pig", "pigs", 60, 44, 0.75f},
+                        {2, "puppy", "puppies", 52, 44, 0.85f},
+                        {8, "apple", "apples", 44, 40, 0.95f},
+                        {12, "apple", "apples", 44, 44, 0.95f},
+                        {16, "grapes", "grapes", 64, 44, 0.62f},
+                        {23, "mouse", "mice", 48, 44, 0.96f},
+                        {22, "strawberry", "strawberries", 35, 47, 1},
+                        {29, "campfire", "campfires", 40, 55, 1},
+                        {32, "bicycle", "bicycles", 72, 44, 0.6f},
+                        {33, "compass", "compasses", 40, 44, 1}};
   for (const Clip& c : clips) {
     const CountableItem& item = items[static_cast<size_t>(c.position - 1)];
     EXPECT_EQ(item.singular, c.singular) << c.position;

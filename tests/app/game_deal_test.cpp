@@ -48,7 +48,7 @@ struct DeckCase {
 };
 
 TEST_F(DealTest, EachGameBuildsItsDeckOfPairs) {
-  const DeckCase cases[] = {{1, 3, 6}, {1, 5, 10}, {1, 10, 20}, {2, 3, 6}, {2, 10, 20},
+  const DeckCase cases[] = {{1, 3, 6},  {1, 5, 10},  {1, 10, 20}, {2, 3, 6},  {2, 10, 20},
                             {3, 5, 10}, {3, 10, 20}, {4, {}, 20}, {5, {}, 20}};
   for (const DeckCase& c : cases) {
     SCOPED_TRACE("game " + std::to_string(c.match) + " range " + std::to_string(c.range.value_or(0)));
@@ -84,12 +84,8 @@ TEST_F(DealTest, EachGameBuildsItsDeckOfPairs) {
           items.insert(a.item);
           items.insert(b.item);
           break;
-        case 4:
-          EXPECT_EQ(a.pictureName, b.pictureName);
-          break;
-        case 5:
-          EXPECT_NE(a.pictureName, b.pictureName) << "a colors pair shows two different pictures";
-          break;
+        case 4: EXPECT_EQ(a.pictureName, b.pictureName); break;
+        case 5: EXPECT_NE(a.pictureName, b.pictureName) << "a colors pair shows two different pictures"; break;
       }
       if (c.match <= 3) {
         counts.insert(a.count);
@@ -106,16 +102,16 @@ TEST_F(DealTest, EachGameBuildsItsDeckOfPairs) {
       }
     }
     if (c.match <= 3) {
-  EXPECT_EQ(counts.size(), static_cast<size_t>(*c.range)) << "each count once";
+      EXPECT_EQ(counts.size(), static_cast<size_t>(*c.range)) << "each count once";
     }
     if (c.match == 2) {
-  EXPECT_EQ(items.size(), static_cast<size_t>(*c.range));
+      EXPECT_EQ(items.size(), static_cast<size_t>(*c.range));
     }
     if (c.match == 3) {
-  EXPECT_EQ(items.size(), static_cast<size_t>(2 * *c.range)) << "no item twice in a deck";
+      EXPECT_EQ(items.size(), static_cast<size_t>(2 * *c.range)) << "no item twice in a deck";
     }
     if (c.match >= 4) {
-  EXPECT_EQ(pictureGroups.size(), 10u);
+      EXPECT_EQ(pictureGroups.size(), 10u);
     }
   }
 }
@@ -128,9 +124,9 @@ TEST_F(DealTest, WindowOffsetsFollowTheLayoutAndTheRange) {
     std::set<int> offsets;
   };
   const Case cases[] = {
-      {1, 10, 1, {6}},  {1, 10, 2, {0}},  {1, 10, 3, {2}},  {1, 10, 8, {4}},        {1, 10, 12, {6}},
-      {1, 10, 13, {10}}, {1, 10, 16, {8}}, {1, 5, 12, {0, 2}}, {1, 5, 13, {0}},        {1, 5, 16, {0}},
-      {1, 5, 4, {4}},   {1, 3, 1, {0}},   {1, 3, 8, {0}},   {3, 5, 14, {0}},        {2, 10, 14, {0, 2, 4, 6, 8, 10}},
+      {1, 10, 1, {6}},   {1, 10, 2, {0}},  {1, 10, 3, {2}},    {1, 10, 8, {4}}, {1, 10, 12, {6}},
+      {1, 10, 13, {10}}, {1, 10, 16, {8}}, {1, 5, 12, {0, 2}}, {1, 5, 13, {0}}, {1, 5, 16, {0}},
+      {1, 5, 4, {4}},    {1, 3, 1, {0}},   {1, 3, 8, {0}},     {3, 5, 14, {0}}, {2, 10, 14, {0, 2, 4, 6, 8, 10}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE("game " + std::to_string(c.match) + " range " + std::to_string(c.range) + " layout " +
@@ -303,7 +299,11 @@ TEST_F(DealTest, FacesDrawDigitsPicturesAndGroupsAsTheCatalogueSays) {
   };
   const Case cases[] = {
       {CardKind::Number, 3, "", 0, {{"Images/3Digit.png", 0, 0.8f, false}}},
-      {CardKind::Number, 10, "", 0, {{"Images/1Digit.png", -14.5f, 0.73f, false}, {"Images/0Digit.png", 9.5f, 0.73f, false}}},
+      {CardKind::Number,
+       10,
+       "",
+       0,
+       {{"Images/1Digit.png", -14.5f, 0.73f, false}, {"Images/0Digit.png", 9.5f, 0.73f, false}}},
       {CardKind::Picture, 0, "guitar", 0, {{"Images/guitar.png", 0, 0.85f, false}}},
       {CardKind::Picture, 0, "cardItem1", 0, {{"Images/cardItem1.png", 0, 0.9f, false}}},
       {CardKind::Group, 1, "", 28, {{"Images/cardItem33.png", 0, 1.0f, false}}},

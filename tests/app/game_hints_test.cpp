@@ -21,7 +21,8 @@ class HintsTest : public ::testing::Test, public GameScenario {
     scenario().touch(at.x, at.y, phase);
   }
   int faceUpCount() {
-    return static_cast<int>(std::count_if(board().cards.begin(), board().cards.end(), [](const CardRecord& c) { return c.face; }));
+    return static_cast<int>(
+        std::count_if(board().cards.begin(), board().cards.end(), [](const CardRecord& c) { return c.face; }));
   }
 };
 
@@ -161,8 +162,9 @@ TEST_F(HintsTest, PeekTimingCases) {
   using engine::TouchPhase;
   const Case cases[] = {
       {"one press", {{0, TouchPhase::Began}, {100, TouchPhase::Ended}}, 1600},
-      {"twice within 1500 ms", {{0, TouchPhase::Began}, {100, TouchPhase::Ended}, {900, TouchPhase::Began},
-                                {1000, TouchPhase::Ended}}, 2500},
+      {"twice within 1500 ms",
+       {{0, TouchPhase::Began}, {100, TouchPhase::Ended}, {900, TouchPhase::Began}, {1000, TouchPhase::Ended}},
+       2500},
       {"release off the button", {{0, TouchPhase::Began}}, -1},
   };
   for (const Case& c : cases) {

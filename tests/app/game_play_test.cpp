@@ -118,8 +118,8 @@ TEST_F(PlayTest, AMismatchTurnsBackAfterTheDelayOfItsLargerPair) {
     GameOptions options;
     int layout;
   };
-  const Case cases[] = {{game(1, 3, 2), 5}, {game(1, 10, 2), 13}, {game(3, 10, 2), 14}, {game(4, {}, 2), 9},
-                        {game(5, {}, 2), 1}};
+  const Case cases[] = {
+      {game(1, 3, 2), 5}, {game(1, 10, 2), 13}, {game(3, 10, 2), 14}, {game(4, {}, 2), 9}, {game(5, {}, 2), 1}};
   for (const Case& c : cases) {
     SCOPED_TRACE("game " + std::to_string(c.options.gameplayMatch) + " layout " + std::to_string(c.layout));
     deal(c.options, c.layout);
@@ -242,8 +242,10 @@ TEST_F(PlayTest, TheLastPairEndsTheBoardWithTheCrowdOrTheClapAndTheNextLayer) {
     std::string clip;
     float volume;
   };
-  const Case cases[] = {{0, "Audio/soundShortClap.mp3", 0.5f}, {1, "Audio/soundShortClap.mp3", 0.5f},
-                        {2, "Audio/soundShortClap.mp3", 0.5f}, {3, "Audio/crowdAmazed.mp3", 0.75f}};
+  const Case cases[] = {{0, "Audio/soundShortClap.mp3", 0.5f},
+                        {1, "Audio/soundShortClap.mp3", 0.5f},
+                        {2, "Audio/soundShortClap.mp3", 0.5f},
+                        {3, "Audio/crowdAmazed.mp3", 0.75f}};
   for (const Case& c : cases) {
     SCOPED_TRACE("reward " + std::to_string(c.reward));
     int completions = 0;

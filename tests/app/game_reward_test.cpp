@@ -74,7 +74,8 @@ TEST_F(RewardTest, FourBoardsGiveThreePraisesThenTheBalloonPartyAndTheFifthStart
     auto plays = audioSince(from, "play");
     ASSERT_FALSE(plays.empty());
     const std::string last = plays.back();
-    EXPECT_TRUE(last.size() > 3 && last.substr(last.size() - 3) == "@21" && praise.count(last.substr(5, last.size() - 8)))
+    EXPECT_TRUE(last.size() > 3 && last.substr(last.size() - 3) == "@21" &&
+                praise.count(last.substr(5, last.size() - 8)))
         << last;
     EXPECT_FALSE(app().director.inputOpen());
     // The next board within a second: 50 ms, then the 900 ms pause.
@@ -98,11 +99,13 @@ TEST_F(RewardTest, FourBoardsGiveThreePraisesThenTheBalloonPartyAndTheFifthStart
   const size_t partyFrom = audioMark();
   const double finished = runPartyPopping(false);
   const auto party = audioSince(partyFrom);
-  const std::vector<std::string> partyExpected = {"play Audio/popThoseBalloons1.mp3@22", "play Audio/drumroll.wav@24 loop",
-                                                  "fade @24 0", "play Audio/drumFinish.mp3@25"};
+  const std::vector<std::string> partyExpected = {"play Audio/popThoseBalloons1.mp3@22",
+                                                  "play Audio/drumroll.wav@24 loop", "fade @24 0",
+                                                  "play Audio/drumFinish.mp3@25"};
   std::vector<std::string> partyHeard;
   for (const std::string& entry : party)
-    if (std::find(partyExpected.begin(), partyExpected.end(), entry) != partyExpected.end()) partyHeard.push_back(entry);
+    if (std::find(partyExpected.begin(), partyExpected.end(), entry) != partyExpected.end())
+      partyHeard.push_back(entry);
   EXPECT_EQ(partyHeard, partyExpected);
   // 4300 ms to the rise, then every balloon above −50.
   EXPECT_GT(finished, 4300 + 2000);
@@ -111,9 +114,9 @@ TEST_F(RewardTest, FourBoardsGiveThreePraisesThenTheBalloonPartyAndTheFifthStart
   scenario().waitMs(1700 + 3550 + 400 + 50);
   const auto plays = audioSince(from, "play");
   using Plays = std::vector<std::string>;
-  const Plays expected = {"play Audio/victoryMusic.mp3@11", "play Audio/applause.mp3@26",
-                          "play Audio/youreDoingGreat.mp3@27", "play Audio/matchingDrums.mp3@6 loop",
-                          "play Audio/matchingBass.mp3@2 loop", "play Audio/matchingTriangle.mp3@3 loop",
+  const Plays expected = {"play Audio/victoryMusic.mp3@11",          "play Audio/applause.mp3@26",
+                          "play Audio/youreDoingGreat.mp3@27",       "play Audio/matchingDrums.mp3@6 loop",
+                          "play Audio/matchingBass.mp3@2 loop",      "play Audio/matchingTriangle.mp3@3 loop",
                           "play Audio/matchingInstrument.mp3@4 loop"};
   EXPECT_EQ(plays, expected);
   EXPECT_EQ(board().correctNum, 0);
@@ -136,9 +139,10 @@ TEST_F(RewardTest, PoppingEveryBalloonCountsAloudAndEndsThePartyAtOnceCountsRest
     EXPECT_GT(finished, 0);
     EXPECT_EQ(app().rewards.totalBalloons, 0);
     // One, two, three … on the count pool in pop order.
-    const std::vector<std::string> numbers = {"one", "two", "three", "four", "five", "six", "seven",
-                                              "eight", "nine", "ten", "eleven", "twelve", "thirteen", "fourteen",
-                                              "fifteen", "sixteen", "seventeen", "eighteen", "nineteen", "twenty"};
+    const std::vector<std::string> numbers = {"one",     "two",       "three",    "four",     "five",
+                                              "six",     "seven",     "eight",    "nine",     "ten",
+                                              "eleven",  "twelve",    "thirteen", "fourteen", "fifteen",
+                                              "sixteen", "seventeen", "eighteen", "nineteen", "twenty"};
     std::vector<std::string> expected;
     int channel = countChannel;
     for (int i = 0; i < total; ++i) {
@@ -194,9 +198,9 @@ TEST_F(RewardTest, ThePartyKeepsItsTimelineFromTheBoardsEnd) {
     const char* entry;
     double at = -1;
   };
-  std::vector<Moment> moments = {{"play Audio/crowdAmazed.mp3@15"},     {"play Audio/popThoseBalloons1.mp3@22"},
-                                 {"play Audio/drumroll.wav@24 loop"},   {"play Audio/drumFinish.mp3@25"},
-                                 {"play Audio/victoryMusic.mp3@11"},    {"stop @6"},
+  std::vector<Moment> moments = {{"play Audio/crowdAmazed.mp3@15"},      {"play Audio/popThoseBalloons1.mp3@22"},
+                                 {"play Audio/drumroll.wav@24 loop"},    {"play Audio/drumFinish.mp3@25"},
+                                 {"play Audio/victoryMusic.mp3@11"},     {"stop @6"},
                                  {"play Audio/matchingDrums.mp3@6 loop"}};
   double boardRemoved = -1, banner = -1;
   tapCard(1);
@@ -275,8 +279,10 @@ TEST_F(RewardTest, ABalloonRisingThroughTheTurnBandNearASideDriftsAwayFromIt) {
   };
   deal(game(1, 3, 2), 1);
   const auto& g = app().geometry;
-  const Case cases[] = {{g.screenOriginX + 100, 680, 1, 2}, {g.screenEdgeX - 100, 680, 2, 1},
-                        {g.screenOriginX + 100, 720, 1, 1}, {g.halfW, 680, 1, 1}};
+  const Case cases[] = {{g.screenOriginX + 100, 680, 1, 2},
+                        {g.screenEdgeX - 100, 680, 2, 1},
+                        {g.screenOriginX + 100, 720, 1, 1},
+                        {g.halfW, 680, 1, 1}};
   for (const Case& c : cases) {
     app().rewards.totalBalloons = 10;
     auto& balloons = app().game().reward().balloons();
@@ -350,8 +356,10 @@ TEST_F(RewardTest, SoundAndMusicSwitches) {
     scenario().waitMs(1700 + 3550 + 400 + 50);
     for (const std::string& entry : audioSince(from, "play")) {
       const bool music = entry.find("matching") != std::string::npos || entry.find("victory") != std::string::npos;
-      if (music) EXPECT_TRUE(c.music) << entry;
-      else EXPECT_TRUE(c.sounds) << entry;
+      if (music)
+        EXPECT_TRUE(c.music) << entry;
+      else
+        EXPECT_TRUE(c.sounds) << entry;
     }
     EXPECT_FALSE(board().cards.empty()) << "the next board comes on time";
   }

@@ -99,7 +99,8 @@ class GameScenario {
       size_t from = audioMark();
       scenario_.frames(1);
       for (size_t i = from; i < scenario_.audio().size(); ++i)
-        if (scenario_.audio()[i].op == "play" && scenario_.audio()[i].clip == clip && scenario_.audio()[i].channel == channel)
+        if (scenario_.audio()[i].op == "play" && scenario_.audio()[i].clip == clip &&
+            scenario_.audio()[i].channel == channel)
           return frame;
     }
     return -1;

@@ -102,7 +102,8 @@ TEST_F(GameStartTest, InstructionScreenshot) {
   scenario().waitMs(2600);
   std::string error;
   const char* dir = std::getenv("FLINDLE_SHOT_DIR");
-  EXPECT_TRUE(scenario().screenshot(std::string(dir ? dir : documents()) + "/instruction-numbers-and-groups.png", error))
+  EXPECT_TRUE(
+      scenario().screenshot(std::string(dir ? dir : documents()) + "/instruction-numbers-and-groups.png", error))
       << error;
 }
 
@@ -161,12 +162,29 @@ TEST_F(GameStartTest, ASecondGameGetsAFreshBackOrderAndLevelOrderAndDrumsOnly) {
 }
 
 TEST_F(GameStartTest, LeavingRemovesTheBoardCleanlyWhateverIsUnderWay) {
-  enum class Moment { Idle, Instruction, SlidingIn, TurningUp, WaitingToTurnBack, Hopping, Hint, Praise, Party, PartyRising };
+  enum class Moment {
+    Idle,
+    Instruction,
+    SlidingIn,
+    TurningUp,
+    WaitingToTurnBack,
+    Hopping,
+    Hint,
+    Praise,
+    Party,
+    PartyRising
+  };
   // The idle board's leave comes first and gives the counts the select screen runs with.
-  const std::pair<Moment, const char*> moments[] = {
-      {Moment::Idle, "idle board"}, {Moment::Instruction, "instruction"}, {Moment::SlidingIn, "slide-in"}, {Moment::TurningUp, "turning up"},
-      {Moment::WaitingToTurnBack, "pending mismatch"}, {Moment::Hopping, "hop"}, {Moment::Hint, "hint"},
-      {Moment::Praise, "praise"}, {Moment::Party, "party set-up"}, {Moment::PartyRising, "balloons rising"}};
+  const std::pair<Moment, const char*> moments[] = {{Moment::Idle, "idle board"},
+                                                    {Moment::Instruction, "instruction"},
+                                                    {Moment::SlidingIn, "slide-in"},
+                                                    {Moment::TurningUp, "turning up"},
+                                                    {Moment::WaitingToTurnBack, "pending mismatch"},
+                                                    {Moment::Hopping, "hop"},
+                                                    {Moment::Hint, "hint"},
+                                                    {Moment::Praise, "praise"},
+                                                    {Moment::Party, "party set-up"},
+                                                    {Moment::PartyRising, "balloons rising"}};
   Counts baseline{};
   for (const auto& [moment, name] : moments) {
     SCOPED_TRACE(name);

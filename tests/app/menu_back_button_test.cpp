@@ -45,7 +45,9 @@ struct Screen {
   int width, height;
 };
 
-std::string describe(const Screen& screen) { return std::to_string(screen.width) + "x" + std::to_string(screen.height); }
+std::string describe(const Screen& screen) {
+  return std::to_string(screen.width) + "x" + std::to_string(screen.height);
+}
 
 TEST(BackButtonOverlapTest, TheTopLeftCardOfAThreeRowBoardWinsTheCornerItShares) {
   for (Screen screen : {Screen{1024, 768}, Screen{960, 640}}) {

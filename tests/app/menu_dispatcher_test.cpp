@@ -22,8 +22,8 @@ const std::string kClick = "Audio/click.mp3@29";
 struct Route {
   std::vector<std::string> before;  // taps that reach the screen
   std::string tap;
-  std::string state;                // afterwards
-  std::vector<std::string> plays;   // in order
+  std::string state;               // afterwards
+  std::vector<std::string> plays;  // in order
 };
 
 TEST(MenuDispatcherTest, EveryTouchRowLeadsToItsStateWithItsVoiceThenTheClick) {
@@ -85,7 +85,8 @@ TEST(MenuDispatcherTest, ChoicesAreRecordedAndTheModeChoiceSilencesTheMenuMusic)
   EXPECT_EQ(options.gameplayMode, 2);
   bool faded = false;
   for (size_t i = from; i < scenario.audio().size(); ++i)
-    faded = faded || (scenario.audio()[i].op == "fade" && scenario.audio()[i].channel == 1 && scenario.audio()[i].ms == 1000);
+    faded = faded ||
+            (scenario.audio()[i].op == "fade" && scenario.audio()[i].channel == 1 && scenario.audio()[i].ms == 1000);
   EXPECT_TRUE(faded);
 }
 
@@ -104,10 +105,14 @@ TEST(MenuDispatcherTest, OnlyABeganTouchOrAKeyGoingDownCountsAndOnlyWhileInputIs
     bool press;
   };
   const Case cases[] = {
-      {touch("began"), true},          {touch("moved"), false},
-      {touch("ended"), false},         {touch("cancelled"), false},
-      {menu_testing::key("buttonA"), true}, {menu_testing::key("back"), true},
-      {menu_testing::key("menu"), false},   {menu_testing::key("buttonA", "up"), false},
+      {touch("began"), true},
+      {touch("moved"), false},
+      {touch("ended"), false},
+      {touch("cancelled"), false},
+      {menu_testing::key("buttonA"), true},
+      {menu_testing::key("back"), true},
+      {menu_testing::key("menu"), false},
+      {menu_testing::key("buttonA", "up"), false},
       {menu_testing::key("menu", "began"), true},  // a remote key, normalised
       {menu_testing::key("select", "ended"), false},
   };
@@ -178,9 +183,9 @@ TEST(MenuDispatcherTest, KeysFollowTheEditionsKeyPaths) {
     bool handled;  // what the platform is told about it
   };
   const Case cases[] = {
-      {"Amazon", "KFMAWI", "back", true, true},       {"Amazon", "KFMAWI", "buttonB", true, true},
-      {"Amazon", "KFMAWI", "buttonA", true, false},   {"Amazon", "KFMAWI", "menu", false, false},
-      {"Ouya", "OUYA Console", "buttonA", true, false}, {"Ouya", "OUYA Console", "back", true, false},
+      {"Amazon", "KFMAWI", "back", true, true},          {"Amazon", "KFMAWI", "buttonB", true, true},
+      {"Amazon", "KFMAWI", "buttonA", true, false},      {"Amazon", "KFMAWI", "menu", false, false},
+      {"Ouya", "OUYA Console", "buttonA", true, false},  {"Ouya", "OUYA Console", "back", true, false},
       {"Google Play", "Pixel", "buttonA", false, false}, {"iTunes", "iPad", "back", false, false},
       {"Samsung", "SM-X700", "buttonA", false, false},
   };
@@ -272,16 +277,16 @@ TEST(MenuDispatcherTest, UpfrontWindowAndExitAreasAreApartAndCoverTheRatingWindo
     bool window, exit;
   };
   const Case cases[] = {
-      {halfW, halfH, true, false},               // the window's middle
-      {halfW + 120, halfH, false, false},        // mid height between +110 and +140: neither
-      {halfW + 150, halfH, false, true},         // right margin, still on the 344-wide window
-      {halfW + 165, halfH - 150, false, true},   // the red close mark at the top-right corner
-      {halfW + 90, halfH - 80, false, false},    // beside the body, above the lower-right part
+      {halfW, halfH, true, false},              // the window's middle
+      {halfW + 120, halfH, false, false},       // mid height between +110 and +140: neither
+      {halfW + 150, halfH, false, true},        // right margin, still on the 344-wide window
+      {halfW + 165, halfH - 150, false, true},  // the red close mark at the top-right corner
+      {halfW + 90, halfH - 80, false, false},   // beside the body, above the lower-right part
       {halfW + 90, halfH - 50, true, false},
-      {halfW, halfH + 142, true, true},          // the band along the window's bottom lies in both
+      {halfW, halfH + 142, true, true},  // the band along the window's bottom lies in both
       {halfW + 120, halfH + 142, false, true},
       {halfW, halfH + 146, false, true},
-      {halfW - 171, halfH, true, true},          // and so does the window's left margin
+      {halfW - 171, halfH, true, true},  // and so does the window's left margin
       {halfW - 169, halfH, true, false},
       {halfW, halfH - 151, false, true},
       {halfW, halfH - 120, false, false},

@@ -33,8 +33,9 @@ TEST(MenuPathsTest, AChildWalksEveryScreenByTapsAndBackToTheTitle) {
   flindle::App& app = scenario.app();
   scenario.waitMs(menu_testing::kTitleReadyMs);
   const std::initializer_list<const char*> all = {
-      "play", "openParentsMenu", "back", "colors", "shapes", "numChosen", "numGroupChosen", "groupsChosen",
-      "picturesChosen", "colorsChosen", "upToThree", "upToFive", "upToTen", "showMeChosen", "traditionalChosen"};
+      "play",      "openParentsMenu", "back",         "colors",         "shapes",
+      "numChosen", "numGroupChosen",  "groupsChosen", "picturesChosen", "colorsChosen",
+      "upToThree", "upToFive",        "upToTen",      "showMeChosen",   "traditionalChosen"};
   using Names = std::vector<std::string>;
   EXPECT_EQ(touchableNames(scenario, all), (Names{"play", "openParentsMenu"}));
 
@@ -66,8 +67,8 @@ TEST(MenuPathsTest, AChildWalksEveryScreenByTapsAndBackToTheTitle) {
   EXPECT_EQ(touchableNames(scenario, all), (Names{"play", "openParentsMenu"}));
   EXPECT_TRUE(scenario.missing().empty()) << scenario.missing().front();
 
-  const std::vector<std::string> expected = {"title", "select", "match", "range", "mode", "game", "select",
-                                             "match", "mode", "game", "select", "title"};
+  const std::vector<std::string> expected = {"title",  "select", "match", "range", "mode",   "game",
+                                             "select", "match",  "mode",  "game",  "select", "title"};
   std::vector<std::string> states = scenario.states();
   states.erase(std::unique(states.begin(), states.end()), states.end());
   EXPECT_EQ(states, expected);

@@ -149,13 +149,11 @@ TEST(MenuBackgroundTest, PushesAShapeClearOfEachCloseNeighbourInTurn) {
     float expected;
   };
   const Case cases[] = {
-      {1000, {}, 1000},
-      {1000, {1077}, 1227},           // strictly within 78
-      {1000, {1078}, 1000},           // exactly 78 is clear
-      {1000, {922}, 1000},
-      {1000, {923}, 1073},            // a neighbour to the left pushes past it too
-      {1000, {1050, 1200}, 1350},     // pushed into the next one, then past it
-      {1000, {1200, 1050}, 1200},     // the order matters: compared only once each
+      {1000, {}, 1000},           {1000, {1077}, 1227},  // strictly within 78
+      {1000, {1078}, 1000},                              // exactly 78 is clear
+      {1000, {922}, 1000},        {1000, {923}, 1073},   // a neighbour to the left pushes past it too
+      {1000, {1050, 1200}, 1350},                        // pushed into the next one, then past it
+      {1000, {1200, 1050}, 1200},                        // the order matters: compared only once each
   };
   for (const Case& c : cases) EXPECT_EQ(flindle::spaceShape(c.x, c.others), c.expected);
 }

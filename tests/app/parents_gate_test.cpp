@@ -40,8 +40,7 @@ std::vector<int> openWithDistinctDigits(Scenario& scenario) {
   for (int attempt = 0; attempt < 20; ++attempt) {
     openGate(scenario);
     std::vector<int> digits = digitsOnScreen(scenario);
-    if (digits.size() == 3 && digits[0] != digits[1] && digits[1] != digits[2] && digits[0] != digits[2])
-      return digits;
+    if (digits.size() == 3 && digits[0] != digits[1] && digits[1] != digits[2] && digits[0] != digits[2]) return digits;
     touchAt(scenario, 200, 0);
     scenario.waitMs(1200);
   }
@@ -54,8 +53,11 @@ TEST(ParentsGateTest, TheWordsLineSpellsTheDigitsInOrder) {
     std::array<int, 3> digits;
     const char* line;
   };
-  const Case cases[] = {{{5, 0, 5}, "FIVE ZERO FIVE"}, {{5, 5, 5}, "FIVE FIVE FIVE"}, {{1, 9, 0}, "ONE NINE ZERO"},
-                        {{2, 3, 4}, "TWO THREE FOUR"}, {{6, 7, 8}, "SIX SEVEN EIGHT"}};
+  const Case cases[] = {{{5, 0, 5}, "FIVE ZERO FIVE"},
+                        {{5, 5, 5}, "FIVE FIVE FIVE"},
+                        {{1, 9, 0}, "ONE NINE ZERO"},
+                        {{2, 3, 4}, "TWO THREE FOUR"},
+                        {{6, 7, 8}, "SIX SEVEN EIGHT"}};
   for (const Case& c : cases) EXPECT_EQ(flindle::gateWordsLine(c.digits), c.line);
 }
 
@@ -281,9 +283,8 @@ TEST(ParentsGateTest, EachDestinationContinuesAndCancellingReturnsToTheScreenBel
       scenario.waitMs(parents_testing::kGateFadeMs);
       if (!pass) {
         int videoRestores = 0;
-        app.engine().diagnostics().setLogHandler([&](const std::string& message) {
-          videoRestores += message.find("promotion video") != std::string::npos;
-        });
+        app.engine().diagnostics().setLogHandler(
+            [&](const std::string& message) { videoRestores += message.find("promotion video") != std::string::npos; });
         touchAt(scenario, 0, 170);
         EXPECT_EQ(app.currentState(), c.below);
         EXPECT_EQ(videoRestores, std::string(c.destination) == "promoApp" ? 1 : 0)

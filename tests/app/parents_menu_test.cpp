@@ -229,7 +229,8 @@ TEST(ParentsMenuTest, EveryTouchPhaseOnASwitchWritesTheRecordEvenWithInputClosed
   if (HasFatalFailure()) return;
   const std::filesystem::path file = std::filesystem::path(documents.path()) / "savedData.txt";
   engine::Point at = scenario.findTouchable("soundOn")->contentCenter();
-  for (engine::TouchPhase phase : {engine::TouchPhase::Moved, engine::TouchPhase::Ended, engine::TouchPhase::Cancelled}) {
+  for (engine::TouchPhase phase :
+       {engine::TouchPhase::Moved, engine::TouchPhase::Ended, engine::TouchPhase::Cancelled}) {
     std::filesystem::remove(file);
     scenario.touch(at.x, at.y, phase);
     EXPECT_TRUE(std::filesystem::exists(file)) << engine::touchPhaseName(phase);

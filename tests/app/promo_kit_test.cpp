@@ -29,17 +29,24 @@ std::string readText(const std::string& path) {
 }
 
 Json option(const std::string& tracking, Json weighting = nullptr) {
-  Json o = {{"promoURL", "https://example.org/" + tracking}, {"trackingID", tracking}, {"fileName", "p.png"},
-            {"path", "<promokit>"}, {"width", 100}, {"height", 50}, {"x", 60}, {"y", 30}};
+  Json o = {{"promoURL", "https://example.org/" + tracking},
+            {"trackingID", tracking},
+            {"fileName", "p.png"},
+            {"path", "<promokit>"},
+            {"width", 100},
+            {"height", 50},
+            {"x", 60},
+            {"y", 30}};
   if (!weighting.is_null()) o["weighting"] = weighting;
   return o;
 }
 
 Json storeRecord(Json files, const std::string& marker) {
-  return {{"files", std::move(files)},
-          {"links", {{"rateThisAppURL", "https://example.org/rate/" + marker}, {"privacyPolicy", "https://example.org/p"}}},
-          {"mainmenuPromo", Json::array({option(marker)})},
-          {"testGroups", {{"drawn", -1}, {"fixed", 0.25}}}};
+  return {
+      {"files", std::move(files)},
+      {"links", {{"rateThisAppURL", "https://example.org/rate/" + marker}, {"privacyPolicy", "https://example.org/p"}}},
+      {"mainmenuPromo", Json::array({option(marker)})},
+      {"testGroups", {{"drawn", -1}, {"fixed", 0.25}}}};
 }
 
 Json documentFor(Json files, const std::string& marker = "server") {
@@ -65,10 +72,13 @@ class Launch {
   int calls = 0;
   double calledAtMs = -1;
   void init(double minTime, const std::string& key = "flindle-free") {
-    kit_.init(key, [this] {
-      ++calls;
-      calledAtMs = engine_.nowMs();
-    }, minTime);
+    kit_.init(
+        key,
+        [this] {
+          ++calls;
+          calledAtMs = engine_.nowMs();
+        },
+        minTime);
   }
   void runMs(double ms) {
     double target = engine_.nowMs() + ms;
@@ -285,8 +295,10 @@ TEST_F(PromoKitTest, AFirstLaunchWithoutNetworkDrawsAndStoresTheShippedTestGroup
     EXPECT_EQ(offline.adoptedMarker(), "shipped");
     double value = (*offline.kit().settings())["testGroups"]["drawn"].get<double>();
     EXPECT_GE(value, 0);
-    if (launchNumber == 0) drawn = value;
-    else EXPECT_EQ(value, drawn) << "the second launch reads the stored draw";
+    if (launchNumber == 0)
+      drawn = value;
+    else
+      EXPECT_EQ(value, drawn) << "the second launch reads the stored draw";
   }
   EXPECT_EQ(server_.requests(), "") << "offline launches never reach the server";
 }
@@ -302,7 +314,8 @@ TEST_F(PromoKitTest, OnlyTheFirstInitCountsAndTheKeysEmptyAndNoneNeverReachTheSe
     Launch run(documents, resources_, server_.address(), server_.caFile());
     run.init(300, c.key);
     int secondCalls = 0;
-    run.kit().init("flindle-free", [&secondCalls] { ++secondCalls; }, 0);
+    run.kit().init(
+        "flindle-free", [&secondCalls] { ++secondCalls; }, 0);
     EXPECT_EQ(run.engine().alerts().isShowing(), c.warns);
     if (c.warns) {
       EXPECT_EQ(run.engine().alerts().current()->title, "WARNING");
@@ -410,7 +423,8 @@ namespace {
 
 TEST(PromoServerOptionTest, OnlyHttpsServersAreAcceptedAndTheCaFileIsPassedOn) {
   std::string error;
-  auto options = flindle::parseRunOptions({"--promo-server", "https://127.0.0.1:8443/", "--ca-file", "/tmp/ca.pem"}, error);
+  auto options =
+      flindle::parseRunOptions({"--promo-server", "https://127.0.0.1:8443/", "--ca-file", "/tmp/ca.pem"}, error);
   ASSERT_TRUE(options) << error;
   EXPECT_EQ(options->promoServer, "https://127.0.0.1:8443");
   EXPECT_EQ(options->caFile, "/tmp/ca.pem");
@@ -430,8 +444,8 @@ namespace {
 TEST_F(PromoKitTest, AWrongTypedLinkMemberFallsBackToTheShippedValue) {
   const Json shippedLinks = documentFor(Json::array(), "shipped")["Google Play"]["links"];
   Json document = documentFor(Json::array());
-  document["Google Play"]["links"] = {{"rateThisAppURL", 5}, {"privacyPolicy", Json::array()},
-                                      {"extra", "https://example.org/extra"}};
+  document["Google Play"]["links"] = {
+      {"rateThisAppURL", 5}, {"privacyPolicy", Json::array()}, {"extra", "https://example.org/extra"}};
   serve(document);
   auto run = launch();
   run->init(0);

@@ -37,7 +37,8 @@ void writeRecord(const std::string& documents, const std::string& json) {
 // Launches of one install: every launch is a new app on the same documents folder.
 class Install {
  public:
-  explicit Install(std::string edition, std::string model = "Desktop") : edition_(std::move(edition)), model_(std::move(model)) {}
+  explicit Install(std::string edition, std::string model = "Desktop")
+      : edition_(std::move(edition)), model_(std::move(model)) {}
 
   flindle::ScenarioSetup setup() const {
     flindle::ScenarioSetup s = appSetup(documents_.path(), edition_);
@@ -82,8 +83,9 @@ TEST_P(LaunchSeriesTest, EachLaunchShowsTheOfferItsCountCallsFor) {
   const SeriesCase& c = GetParam();
   Install install(c.edition, c.model);
   if (!c.promoSwitchOn)
-    writeRecord(install.documents(),
-                R"({"enableSounds":true,"enableMusic":true,"enableVoice":true,"enablePromo":false,"appOpenNum":0,"showPopupAt":0})");
+    writeRecord(
+        install.documents(),
+        R"({"enableSounds":true,"enableMusic":true,"enableVoice":true,"enablePromo":false,"appOpenNum":0,"showPopupAt":0})");
   std::set<int> promo, rate;
   for (int launch = 1; launch <= 20; ++launch) {
     auto scenario = install.launch();
@@ -394,8 +396,9 @@ TEST(PromoVideoTest, TheVideoLoopsAndItsPicturesChangeOnScreen) {
 
 TEST(PromoButtonTest, TheChosenOptionSlidesInWithTheTitleAndItsLinkOpensThroughTheGate) {
   TempDir documents;
-  writeRecord(documents.path(),
-              R"({"enableSounds":true,"enableMusic":true,"enableVoice":true,"enablePromo":true,"appOpenNum":3,"showPopupAt":0,"showPromoUpfront":true,"showRateUpfront":true})");
+  writeRecord(
+      documents.path(),
+      R"({"enableSounds":true,"enableMusic":true,"enableVoice":true,"enablePromo":true,"appOpenNum":3,"showPopupAt":0,"showPromoUpfront":true,"showRateUpfront":true})");
   flindle::Scenario scenario(appSetup(documents.path()));
   scenario.waitMs(kLaunchSettledMs);
   flindle::App& app = scenario.app();
@@ -427,8 +430,9 @@ TEST(PromoButtonTest, TheChosenOptionSlidesInWithTheTitleAndItsLinkOpensThroughT
 
 TEST(PromoButtonTest, AJavascriptPromotionLinkIsNotOpenedAfterTheGate) {
   TempDir documents;
-  writeRecord(documents.path(),
-              R"({"enableSounds":true,"enableMusic":true,"enableVoice":true,"enablePromo":true,"appOpenNum":3,"showPopupAt":0,"showPromoUpfront":true,"showRateUpfront":true})");
+  writeRecord(
+      documents.path(),
+      R"({"enableSounds":true,"enableMusic":true,"enableVoice":true,"enablePromo":true,"appOpenNum":3,"showPopupAt":0,"showPromoUpfront":true,"showRateUpfront":true})");
   // The stored promotion document, as a server sent it: every option links to a script.
   std::ifstream shippedFile(std::string(FLINDLE_RESOURCE_DIR) + "/promokitDefaults.txt");
   engine::Json document = engine::Json::parse(shippedFile, nullptr, false);
@@ -501,8 +505,9 @@ TEST(StoreLinkTest, TheDevicesCountryPicksTheSuffixOfTheEditionsRecord) {
 
 TEST(RatingPromptTest, ADuePromptShowsItsMessageAndTwoButtonsOverTheFadingLogo) {
   TempDir documents;
-  writeRecord(documents.path(),
-              R"({"enableSounds":true,"enableMusic":true,"enableVoice":true,"enablePromo":true,"appOpenNum":4,"showPopupAt":5})");
+  writeRecord(
+      documents.path(),
+      R"({"enableSounds":true,"enableMusic":true,"enableVoice":true,"enablePromo":true,"appOpenNum":4,"showPopupAt":5})");
   flindle::Scenario scenario(appSetup(documents.path(), "iTunes"));
   scenario.waitMs(1150);  // start-up has just counted the launch with the shipped frequency 0
   flindle::App& app = scenario.app();
@@ -522,7 +527,8 @@ TEST(RatingPromptTest, ADuePromptShowsItsMessageAndTwoButtonsOverTheFadingLogo) 
   const char* dir = std::getenv("FLINDLE_SHOT_DIR");
   TempDir shots;
   std::string error;
-  EXPECT_TRUE(scenario.screenshot(std::string(dir ? dir : shots.path().c_str()) + "/rating-prompt.png", error)) << error;
+  EXPECT_TRUE(scenario.screenshot(std::string(dir ? dir : shots.path().c_str()) + "/rating-prompt.png", error))
+      << error;
 
   std::string answerError;
   ASSERT_TRUE(scenario.answerAlert(2, answerError)) << answerError;
@@ -564,8 +570,8 @@ bool apart(const engine::Bounds& a, const engine::Bounds& b) {
 }
 
 TEST(RateUpfrontLookTest, TheMessageStaysInsideTheWindowsMarginsAndReadsOnItsPane) {
-  for (auto [width, height] : {std::pair{1024, 768}, std::pair{960, 640}, std::pair{1920, 1080},
-                               std::pair{2436, 1125}, std::pair{2048, 1536}}) {
+  for (auto [width, height] : {std::pair{1024, 768}, std::pair{960, 640}, std::pair{1920, 1080}, std::pair{2436, 1125},
+                               std::pair{2048, 1536}}) {
     SCOPED_TRACE(std::to_string(width) + "x" + std::to_string(height));
     TempDir documents;
     writeRecord(documents.path(),
@@ -581,8 +587,8 @@ TEST(RateUpfrontLookTest, TheMessageStaysInsideTheWindowsMarginsAndReadsOnItsPan
     const engine::Bounds window = drawnPart(pane, rate.rateButton->contentBounds());
     const engine::Bounds message = rate.rateTopText->contentBounds();
     // The frame is 10 units thick; the words keep at least as much again from it.
-    EXPECT_TRUE(within(message, window, 20)) << "message " << message.xMin << ".." << message.xMax << " x "
-                                             << message.yMin << ".." << message.yMax;
+    EXPECT_TRUE(within(message, window, 20))
+        << "message " << message.xMin << ".." << message.xMax << " x " << message.yMin << ".." << message.yMax;
     EXPECT_TRUE(apart(message, rate.rateButtonTwo->contentBounds())) << "the message runs onto the button";
     EXPECT_TRUE(within(rate.rateBottomText->contentBounds(), rate.rateButtonTwo->contentBounds(), 0));
 

@@ -124,8 +124,7 @@ TEST(RemoteHandMovesTest, EveryLayoutFollowsItsRowsColumnsAndWraps) {
       {1, 2, "buttonY", {}, 2, "not a direction"},
   };
   for (const Move& m : moves) {
-    SCOPED_TRACE("layout " + std::to_string(m.layout) + " from " + std::to_string(m.from) + " " + m.key + ": " +
-                 m.why);
+    SCOPED_TRACE("layout " + std::to_string(m.layout) + " from " + std::to_string(m.from) + " " + m.key + ": " + m.why);
     EXPECT_EQ(flindle::nextHandSlot(board(m.layout, m.outOfPlay), m.from, m.layout, m.key), m.to);
   }
 }

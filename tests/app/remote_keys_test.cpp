@@ -22,12 +22,16 @@ using testing_support::TempDir;
 struct RecordingApp {
   RecordingApp(const std::string& edition, const std::string& platform, const std::string& environment = "device")
       : scenario(setup(edition, platform, environment)) {
-    scenario.engine().events().add("onFTVKey", [this](const engine::Event& event) {
-      posted.push_back(event.fields);
-      return false;
-    }, listening);
+    scenario.engine().events().add(
+        "onFTVKey",
+        [this](const engine::Event& event) {
+          posted.push_back(event.fields);
+          return false;
+        },
+        listening);
   }
-  flindle::ScenarioSetup setup(const std::string& edition, const std::string& platform, const std::string& environment) {
+  flindle::ScenarioSetup setup(const std::string& edition, const std::string& platform,
+                               const std::string& environment) {
     flindle::ScenarioSetup s = appSetup(documents.path(), edition);
     s.device.platformName = platform;
     s.device.environment = environment;
@@ -46,23 +50,54 @@ TEST(RemoteKeysTest, NativeCodesNameTheKeysOfTheirPlatformsColumnOnly) {
     std::optional<std::string> key;
   };
   const std::vector<Case> cases = {
-      {"Win", 38, "up"},          {"Win", 40, "down"},        {"Win", 37, "left"},
-      {"Win", 39, "right"},       {"Win", 83, "select"},      {"Win", 66, "back"},
-      {"Win", 77, "menu"},        {"Win", 82, "mediaRewind"}, {"Win", 70, "mediaFastForward"},
-      {"Win", 80, "mediaPlayPause"}, {"Win", 19, std::nullopt}, {"Win", 96, std::nullopt},
-      {"Win", 97, std::nullopt},  {"Win", 4, std::nullopt},
-      {"Mac OS X", 126, "up"},    {"Mac OS X", 125, "down"},  {"Mac OS X", 123, "left"},
-      {"Mac OS X", 124, "right"}, {"Mac OS X", 1, "select"},  {"Mac OS X", 11, "back"},
-      {"Mac OS X", 46, "menu"},   {"Mac OS X", 15, "mediaRewind"}, {"Mac OS X", 3, "mediaFastForward"},
-      {"Mac OS X", 35, "mediaPlayPause"}, {"Mac OS X", 38, std::nullopt}, {"Mac OS X", 23, std::nullopt},
-      {"Android", 19, "up"},      {"Android", 20, "down"},    {"Android", 21, "left"},
-      {"Android", 22, "right"},   {"Android", 23, "select"},  {"Android", 4, "back"},
-      {"Android", 97, "back"},    {"Android", 82, "menu"},    {"Android", 89, "mediaRewind"},
-      {"Android", 90, "mediaFastForward"}, {"Android", 85, "mediaPlayPause"}, {"Android", 96, "buttonA"},
-      {"Android", 99, "buttonX"}, {"Android", 100, "buttonY"}, {"Android", 24, std::nullopt},
-      {"Android", 25, std::nullopt}, {"Android", 38, std::nullopt}, {"Android", 66, std::nullopt},
+      {"Win", 38, "up"},
+      {"Win", 40, "down"},
+      {"Win", 37, "left"},
+      {"Win", 39, "right"},
+      {"Win", 83, "select"},
+      {"Win", 66, "back"},
+      {"Win", 77, "menu"},
+      {"Win", 82, "mediaRewind"},
+      {"Win", 70, "mediaFastForward"},
+      {"Win", 80, "mediaPlayPause"},
+      {"Win", 19, std::nullopt},
+      {"Win", 96, std::nullopt},
+      {"Win", 97, std::nullopt},
+      {"Win", 4, std::nullopt},
+      {"Mac OS X", 126, "up"},
+      {"Mac OS X", 125, "down"},
+      {"Mac OS X", 123, "left"},
+      {"Mac OS X", 124, "right"},
+      {"Mac OS X", 1, "select"},
+      {"Mac OS X", 11, "back"},
+      {"Mac OS X", 46, "menu"},
+      {"Mac OS X", 15, "mediaRewind"},
+      {"Mac OS X", 3, "mediaFastForward"},
+      {"Mac OS X", 35, "mediaPlayPause"},
+      {"Mac OS X", 38, std::nullopt},
+      {"Mac OS X", 23, std::nullopt},
+      {"Android", 19, "up"},
+      {"Android", 20, "down"},
+      {"Android", 21, "left"},
+      {"Android", 22, "right"},
+      {"Android", 23, "select"},
+      {"Android", 4, "back"},
+      {"Android", 97, "back"},
+      {"Android", 82, "menu"},
+      {"Android", 89, "mediaRewind"},
+      {"Android", 90, "mediaFastForward"},
+      {"Android", 85, "mediaPlayPause"},
+      {"Android", 96, "buttonA"},
+      {"Android", 99, "buttonX"},
+      {"Android", 100, "buttonY"},
+      {"Android", 24, std::nullopt},
+      {"Android", 25, std::nullopt},
+      {"Android", 38, std::nullopt},
+      {"Android", 66, std::nullopt},
       // Every other platform is the TV box's own.
-      {"Linux", 19, "up"},        {"Linux", 97, "back"},      {"Linux", 83, std::nullopt},
+      {"Linux", 19, "up"},
+      {"Linux", 97, "back"},
+      {"Linux", 83, std::nullopt},
   };
   for (const char* platform : {"Win", "Mac OS X", "Android", "Linux"}) {
     SCOPED_TRACE(platform);
@@ -133,10 +168,13 @@ TEST(RemoteKeysTest, PostNamesTheRecordAndKeepsAGivenTime) {
   scenario.waitMs(250);
   std::vector<engine::Event> seen;
   engine::Lifetime listening;
-  scenario.engine().events().add("ping", [&](const engine::Event& event) {
-    seen.push_back(event);
-    return true;
-  }, listening);
+  scenario.engine().events().add(
+      "ping",
+      [&](const engine::Event& event) {
+        seen.push_back(event);
+        return true;
+      },
+      listening);
   flindle::post(scenario.engine(), "ping");
   flindle::post(scenario.engine(), "ping", {{"time", 7}, {"name", "other"}, {"n", 1}});
   ASSERT_EQ(seen.size(), 2u);
@@ -158,17 +196,32 @@ TEST(RemoteKeysTest, TheSimulatorRenamesKeyboardKeysForTheListenersAfterIt) {
   Scenario scenario(setup);
   std::vector<std::string> names;
   engine::Lifetime listening;
-  scenario.engine().input().addKeyListener([&](const engine::KeyEvent& key) {
-    names.push_back(key.keyName);
-    return false;
-  }, listening);
+  scenario.engine().input().addKeyListener(
+      [&](const engine::KeyEvent& key) {
+        names.push_back(key.keyName);
+        return false;
+      },
+      listening);
   std::vector<std::string> expected;
-  for (const Case& c : {Case{"1", "up"}, Case{"2", "down"}, Case{"3", "left"}, Case{"4", "right"},
-                        Case{"a", "buttonA"}, Case{"b", "buttonB"}, Case{"x", "buttonX"}, Case{"y", "buttonY"},
-                        Case{"0", "buttonMode"}, Case{"6", "leftShoulderButton1"}, Case{"7", "leftShoulderButton2"},
-                        Case{"8", "rightShoulderButton1"}, Case{"9", "rightShoulderButton2"},
-                        Case{"l", "leftJoyStickButton"}, Case{"r", "rightJoyStickButton"},
-                        Case{"[", "buttonSelect"}, Case{"]", "buttonStart"}, Case{"5", "5"}, Case{"up", "up"},
+  for (const Case& c : {Case{"1", "up"},
+                        Case{"2", "down"},
+                        Case{"3", "left"},
+                        Case{"4", "right"},
+                        Case{"a", "buttonA"},
+                        Case{"b", "buttonB"},
+                        Case{"x", "buttonX"},
+                        Case{"y", "buttonY"},
+                        Case{"0", "buttonMode"},
+                        Case{"6", "leftShoulderButton1"},
+                        Case{"7", "leftShoulderButton2"},
+                        Case{"8", "rightShoulderButton1"},
+                        Case{"9", "rightShoulderButton2"},
+                        Case{"l", "leftJoyStickButton"},
+                        Case{"r", "rightJoyStickButton"},
+                        Case{"[", "buttonSelect"},
+                        Case{"]", "buttonStart"},
+                        Case{"5", "5"},
+                        Case{"up", "up"},
                         Case{"enter", "enter"}}) {
     EXPECT_FALSE(scenario.key(c.keyboard, 0, "down")) << "the map claims nothing";
     expected.push_back(c.seen);
@@ -178,10 +231,12 @@ TEST(RemoteKeysTest, TheSimulatorRenamesKeyboardKeysForTheListenersAfterIt) {
   TempDir plainDocuments;
   Scenario device(appSetup(plainDocuments.path(), "Ouya"));
   std::vector<std::string> raw;
-  device.engine().input().addKeyListener([&](const engine::KeyEvent& key) {
-    raw.push_back(key.keyName);
-    return false;
-  }, listening);
+  device.engine().input().addKeyListener(
+      [&](const engine::KeyEvent& key) {
+        raw.push_back(key.keyName);
+        return false;
+      },
+      listening);
   device.key("a", 0, "down");
   EXPECT_EQ(raw, std::vector<std::string>{"a"}) << "only the simulator renames";
 }

@@ -30,9 +30,8 @@ class RemotePlayer {
   const std::vector<std::string>& script() const { return script_; }
 
   void press(const std::string& key) {
-    static const std::map<std::string, int> kCodes = {{"up", 19},    {"down", 20},   {"left", 21},
-                                                      {"right", 22}, {"select", 23}, {"back", 4},
-                                                      {"buttonY", 100}};
+    static const std::map<std::string, int> kCodes = {{"up", 19},     {"down", 20}, {"left", 21},    {"right", 22},
+                                                      {"select", 23}, {"back", 4},  {"buttonY", 100}};
     const bool codes = app().myData.isFireTV;
     std::string raw = key;
     if (!codes && key == "select") raw = "buttonA";

@@ -107,9 +107,14 @@ TEST(RemoteSdlKeysTest, LettersAndDigitsCarryTheirPlatformsCodes) {
     int android, windows, mac;
   };
   const Case cases[] = {
-      {SDLK_a, "a", 29, 65, 0},   {SDLK_s, "s", 47, 83, 1},  {SDLK_z, "z", 54, 90, 6},
-      {SDLK_0, "0", 7, 48, 29},   {SDLK_1, "1", 8, 49, 18},  {SDLK_9, "9", 16, 57, 25},
-      {SDLK_LEFTBRACKET, "[", 71, 219, 33}, {SDLK_RIGHTBRACKET, "]", 72, 221, 30},
+      {SDLK_a, "a", 29, 65, 0},
+      {SDLK_s, "s", 47, 83, 1},
+      {SDLK_z, "z", 54, 90, 6},
+      {SDLK_0, "0", 7, 48, 29},
+      {SDLK_1, "1", 8, 49, 18},
+      {SDLK_9, "9", 16, 57, 25},
+      {SDLK_LEFTBRACKET, "[", 71, 219, 33},
+      {SDLK_RIGHTBRACKET, "]", 72, 221, 30},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);

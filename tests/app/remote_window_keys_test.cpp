@@ -34,10 +34,14 @@ TEST(RemoteWindowKeysTest, TheWindowsKeyboardAndControllerEventsArriveAsRemoteKe
   scenario.waitMs(500);
   std::vector<std::string> posted;
   engine::Lifetime listening;
-  scenario.engine().events().add("onFTVKey", [&](const engine::Event& event) {
-    posted.push_back(event.fields.value("keyName", std::string()) + " " + event.fields.value("phase", std::string()));
-    return false;
-  }, listening);
+  scenario.engine().events().add(
+      "onFTVKey",
+      [&](const engine::Event& event) {
+        posted.push_back(event.fields.value("keyName", std::string()) + " " +
+                         event.fields.value("phase", std::string()));
+        return false;
+      },
+      listening);
 
   engine::SdlWindow window({});
   ASSERT_TRUE(window.isOpen()) << window.error();

@@ -108,8 +108,8 @@ class ComparedPlay {
     ++comparisons_;
     incremental_.render(scenario_.engine().display());
     full_.render(scenario_.engine().display());
-    const std::string when = " at " + std::to_string(scenario_.engine().nowMs()) + " ms in " +
-                             scenario_.app().currentState();
+    const std::string when =
+        " at " + std::to_string(scenario_.engine().nowMs()) + " ms in " + scenario_.app().currentState();
     Difference damage = compare(incremental_, full_, 0);
     EXPECT_EQ(damage.beyondTolerance, 0) << "redrawn where changed against redrawn whole" << when
                                          << ", largest difference " << damage.largest;

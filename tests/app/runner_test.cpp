@@ -79,8 +79,9 @@ TEST(RunnerTest, EveryEditionReachesItsFirstScreenAndCountsItsLaunches) {
   }
   // With the offer followed once, the plain title comes in every edition.
   TempDir work;
-  std::ofstream(work.file("seen.json")) << R"({"enableSounds":true,"enableMusic":true,"enableVoice":true,)"
-                                        << R"("enablePromo":true,"appOpenNum":3,"showPopupAt":0,"showPromoUpfront":false})";
+  std::ofstream(work.file("seen.json"))
+      << R"({"enableSounds":true,"enableMusic":true,"enableVoice":true,)"
+      << R"("enablePromo":true,"appOpenNum":3,"showPopupAt":0,"showPromoUpfront":false})";
   engine::makeDirectories(work.file("docs"));
   std::filesystem::copy_file(work.file("seen.json"), work.file("docs/savedData.txt"));
   RunResult run = runFlindle(work, "wait 4000\nexpect-state title\n", "--documents " + quote(work.file("docs")));
@@ -167,7 +168,7 @@ TEST(RunnerTest, ScreenshotsPlaceTheContentAreaForEachScreenShape) {
     TempDir work;
     std::string logo = work.file("logo.png"), title = work.file("title.png");
     RunResult run = runFlindle(work, "wait 1000\nscreenshot " + logo + "\nwait 3000\nscreenshot " + title + "\n",
-                         std::string("--screen ") + c.screen + " --documents " + quote(work.file("docs")));
+                               std::string("--screen ") + c.screen + " --documents " + quote(work.file("docs")));
     ASSERT_EQ(run.status, 0) << run.err;
     int w = 0, h = 0;
     pixelAt(title, 0, 0, &w, &h);

@@ -1,8 +1,8 @@
 #include "app/shell/saved_data.h"
 #include "engine/storage/files.h"
 
-#include <gtest/gtest.h>
 #include <fcntl.h>
+#include <gtest/gtest.h>
 #include <stdlib.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -10,12 +10,12 @@
 #include <algorithm>
 #include <atomic>
 #include <cmath>
-#include <thread>
 #include <filesystem>
 #include <fstream>
 #include <memory>
 #include <sstream>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "engine/storage/json.h"
@@ -131,15 +131,14 @@ std::string oversizedObject() {
   return R"({"enableMusic":true,"appOpenNum":9,"padding":")" + std::string(2u << 20, 'x') + "\"}";
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Damaged, DamagedSavedFileTest,
-    testing::Values(DamagedFile{"NotJson", "enableMusic = true"}, DamagedFile{"JsonArray", R"([true,false,3])"},
-                    DamagedFile{"JsonNumber", "42"},
-                    DamagedFile{"CutShort", R"({"enableSounds":true,"enableMusic":true,"appOpen)"},
-                    DamagedFile{"Binary", std::string("\x00\xff\xfe{\x01\"a\":1}\x89PNG", 14)},
-                    DamagedFile{"InvalidUtf8", "{\"enableMusic\":true,\"name\":\"\xff\xfe\"}"},
-                    DamagedFile{"TwoMebibytes", oversizedObject()}, DamagedFile{"Empty", ""}),
-    [](const testing::TestParamInfo<DamagedFile>& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Damaged, DamagedSavedFileTest,
+                         testing::Values(DamagedFile{"NotJson", "enableMusic = true"},
+                                         DamagedFile{"JsonArray", R"([true,false,3])"}, DamagedFile{"JsonNumber", "42"},
+                                         DamagedFile{"CutShort", R"({"enableSounds":true,"enableMusic":true,"appOpen)"},
+                                         DamagedFile{"Binary", std::string("\x00\xff\xfe{\x01\"a\":1}\x89PNG", 14)},
+                                         DamagedFile{"InvalidUtf8", "{\"enableMusic\":true,\"name\":\"\xff\xfe\"}"},
+                                         DamagedFile{"TwoMebibytes", oversizedObject()}, DamagedFile{"Empty", ""}),
+                         [](const testing::TestParamInfo<DamagedFile>& info) { return std::string(info.param.name); });
 
 struct NoDefaults {
   const char* name;
@@ -176,13 +175,13 @@ TEST_F(SavedDataTest, UnknownMembersAndTheirOrderSurviveLoadAndSave) {
 
 TEST_F(SavedDataTest, MissingSwitchesAndCountersAreFilledWithoutRemovingAnything) {
   // The shipped defaults lack enablePromo and showPopupAt, which then come from built-in values.
-  writeFile(resources_ / SavedData::kDefaultsName, R"({"enableSounds":false,"enableMusic":false,"enableVoice":false,"appOpenNum":7})");
+  writeFile(resources_ / SavedData::kDefaultsName,
+            R"({"enableSounds":false,"enableMusic":false,"enableVoice":false,"appOpenNum":7})");
   writeFile(savedFile(), R"({"custom":"x","enableMusic":true,"enableSounds":"yes","appOpenNum":"3"})");
   SavedData saved = store();
   saved.load();
-  EXPECT_EQ(saved.record().dump(),
-            R"({"custom":"x","enableMusic":true,"enableSounds":false,"appOpenNum":"3",)"
-            R"("enableVoice":false,"enablePromo":true,"showPopupAt":0})");
+  EXPECT_EQ(saved.record().dump(), R"({"custom":"x","enableMusic":true,"enableSounds":false,"appOpenNum":"3",)"
+                                   R"("enableVoice":false,"enablePromo":true,"showPopupAt":0})");
   EXPECT_EQ(saved.number("appOpenNum"), 3);
 }
 
@@ -208,8 +207,8 @@ INSTANTIATE_TEST_SUITE_P(Values, NumberReadingTest,
                          testing::Values(NumberCase{"5", 5}, NumberCase{"2.5", 2.5}, NumberCase{R"("3")", 3},
                                          NumberCase{R"(" 12 ")", 12}, NumberCase{R"("-4.5")", -4.5},
                                          NumberCase{R"("3 apples")", -1}, NumberCase{R"("")", -1},
-                                         NumberCase{R"("nan")", -1}, NumberCase{"true", -1},
-                                         NumberCase{"null", -1}, NumberCase{"[1]", -1}));
+                                         NumberCase{R"("nan")", -1}, NumberCase{"true", -1}, NumberCase{"null", -1},
+                                         NumberCase{"[1]", -1}));
 
 TEST_F(SavedDataTest, SwitchesAreOnOnlyForJsonTrue) {
   writeFile(savedFile(), R"({"enableSounds":true,"enableMusic":"true","enableVoice":1,"enablePromo":false,"x":null})");
@@ -271,7 +270,8 @@ INSTANTIATE_TEST_SUITE_P(Values, PromoUpfrontTest,
                                          PromoCase{"false", Kind::Never, 0}, PromoCase{"null", Kind::Unset, 0}));
 
 TEST_F(SavedDataTest, FailedSaveKeepsTheRecordAndTheOldFileAndTheNextSaveWritesEverything) {
-  const std::string oldContent = R"({"enableSounds":true,"enableMusic":true,"enableVoice":true,"enablePromo":true,"appOpenNum":1,"showPopupAt":0})";
+  const std::string oldContent =
+      R"({"enableSounds":true,"enableMusic":true,"enableVoice":true,"enablePromo":true,"appOpenNum":1,"showPopupAt":0})";
   writeFile(savedFile(), oldContent);
   // A read-only documents directory; where permissions do not stop this user (root), a path
   // below a regular file instead.

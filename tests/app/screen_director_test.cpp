@@ -36,9 +36,9 @@ TEST(ScreenDirectorTest, AChangeLeavesTheOldScreenIsReportedOnceThenEntersTheNew
   director.show(Screen::ParentalGate);
   director.show(Screen::ParentalGate);  // already up: nothing happens
   director.show(Screen::Title);
-  EXPECT_EQ(log, (std::vector<std::string>{"title leaves for parentalGate", "reported parentalGate",
-                                           "gate enters from title", "gate leaves for title", "reported title",
-                                           "title enters from parentalGate"}));
+  EXPECT_EQ(
+      log, (std::vector<std::string>{"title leaves for parentalGate", "reported parentalGate", "gate enters from title",
+                                     "gate leaves for title", "reported title", "title enters from parentalGate"}));
   EXPECT_EQ(director.previous(), Screen::ParentalGate);
 }
 
@@ -56,11 +56,16 @@ TEST(ScreenDirectorTest, InputOpensOnArrivalOnlyForTheScreenStillUpAndAChangeLea
 }
 
 TEST(ScreenDirectorTest, EveryScreenKeepsTheStateNameTheRunnerPrints) {
-  const std::vector<std::pair<Screen, const char*>> names = {
-      {Screen::Title, "title"},   {Screen::Select, "select"},         {Screen::Match, "match"},
-      {Screen::Range, "range"},   {Screen::Mode, "mode"},             {Screen::Game, "game"},
-      {Screen::ParentalGate, "parentalGate"}, {Screen::ParentsMenu, "parentsMenu"},
-      {Screen::RateMenu, "RateMenu"}, {Screen::PromoMenu, "PromoMenu"}};
+  const std::vector<std::pair<Screen, const char*>> names = {{Screen::Title, "title"},
+                                                             {Screen::Select, "select"},
+                                                             {Screen::Match, "match"},
+                                                             {Screen::Range, "range"},
+                                                             {Screen::Mode, "mode"},
+                                                             {Screen::Game, "game"},
+                                                             {Screen::ParentalGate, "parentalGate"},
+                                                             {Screen::ParentsMenu, "parentsMenu"},
+                                                             {Screen::RateMenu, "RateMenu"},
+                                                             {Screen::PromoMenu, "PromoMenu"}};
   for (const auto& [screen, name] : names) {
     EXPECT_STREQ(flindle::screenName(screen), name);
     EXPECT_EQ(flindle::screenNamed(name), screen);

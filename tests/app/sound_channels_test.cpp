@@ -50,9 +50,9 @@ TEST_F(SoundPlayerTest, EachClipPlaysAtItsFixedVolumeAndCutsOffTheChannel) {
     int channel;
     float volume;
   };
-  const Case cases[] = {{&flindle::Sounds::wiggleSound, 17, 0.25f},   {&flindle::Sounds::shortClapSound, 15, 0.5f},
+  const Case cases[] = {{&flindle::Sounds::wiggleSound, 17, 0.25f},      {&flindle::Sounds::shortClapSound, 15, 0.5f},
                         {&flindle::Sounds::crowdAmazedSound, 15, 0.75f}, {&flindle::Sounds::applauseSound, 26, 0.75f},
-                        {&flindle::Sounds::flipSound, 20, 1.0f},       {&flindle::Sounds::attentionSound, 17, 1.0f}};
+                        {&flindle::Sounds::flipSound, 20, 1.0f},         {&flindle::Sounds::attentionSound, 17, 1.0f}};
   for (const Case& c : cases) {
     const engine::SoundRef& clip = sounds().*(c.clip);
     ASSERT_TRUE(clip);

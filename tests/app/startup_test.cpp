@@ -25,10 +25,18 @@ TEST(DeviceFactsTest, TvBoxesAreDecidedByEditionAndModel) {
     bool tv;
   };
   const Case cases[] = {
-      {"Amazon", "AFTM", true},         {"Amazon", "AFTKMST12", true},   {"Amazon", "KFTT", false},
-      {"Google Play", "AFTM", false},   {"iTunes", "AFTM", false},       {"Amazon FTV", "Pixel 7", true},
-      {"Amazon FTV", "AFTM", true},     {"Google Play", "Nexus Player", true}, {"Samsung", "Nexus Player", true},
-      {"Ouya", "Nexus Player", true},   {"Ouya", "OUYA Console", false}, {"Amazon", "aftm", false},
+      {"Amazon", "AFTM", true},
+      {"Amazon", "AFTKMST12", true},
+      {"Amazon", "KFTT", false},
+      {"Google Play", "AFTM", false},
+      {"iTunes", "AFTM", false},
+      {"Amazon FTV", "Pixel 7", true},
+      {"Amazon FTV", "AFTM", true},
+      {"Google Play", "Nexus Player", true},
+      {"Samsung", "Nexus Player", true},
+      {"Ouya", "Nexus Player", true},
+      {"Ouya", "OUYA Console", false},
+      {"Amazon", "aftm", false},
       {"Google Play", "Nexus Player 2", false},
   };
   for (const Case& c : cases) EXPECT_EQ(flindle::isTvBox(c.edition, c.model), c.tv) << c.edition << " / " << c.model;
@@ -120,9 +128,12 @@ TEST(StartupTest, EditionsDecideTheTvFlagTheAffiliateRecordAndTheRemote) {
     bool fireTV, remoteDriven, affiliates;
   };
   const Case cases[] = {
-      {"Google Play", "Pixel Tablet", false, false, true}, {"Amazon", "AFTMM", true, true, true},
-      {"Amazon", "KFMAWI", false, false, true},            {"Amazon FTV", "AFTMM", true, true, false},
-      {"iTunes", "iPad13,1", false, false, true},          {"Samsung", "SM-X700", false, false, false},
+      {"Google Play", "Pixel Tablet", false, false, true},
+      {"Amazon", "AFTMM", true, true, true},
+      {"Amazon", "KFMAWI", false, false, true},
+      {"Amazon FTV", "AFTMM", true, true, false},
+      {"iTunes", "iPad13,1", false, false, true},
+      {"Samsung", "SM-X700", false, false, false},
       {"Ouya", "OUYA Console", false, true, false},
   };
   for (const Case& c : cases) {

@@ -380,8 +380,10 @@ TEST(Render, TextDrawsTintedPixelsInsideItsBoundsOnly) {
   SoftwareCanvas& canvas = scene.render();
 
   Bounds bounds = text->contentBounds();
-  PixelBox inside{static_cast<int>(scene.area().toScreenX(bounds.xMin)), static_cast<int>(scene.area().toScreenY(bounds.yMin)),
-                  static_cast<int>(scene.area().toScreenX(bounds.xMax)) + 1, static_cast<int>(scene.area().toScreenY(bounds.yMax)) + 1};
+  PixelBox inside{static_cast<int>(scene.area().toScreenX(bounds.xMin)),
+                  static_cast<int>(scene.area().toScreenY(bounds.yMin)),
+                  static_cast<int>(scene.area().toScreenX(bounds.xMax)) + 1,
+                  static_cast<int>(scene.area().toScreenY(bounds.yMax)) + 1};
   PixelBox lit = boxOf(canvas, [](Rgb c) { return c.r > 0 || c.g > 0 || c.b > 0; });
   ASSERT_GT(lit.x1, 0) << "the text drew nothing";
   EXPECT_GE(lit.x0, inside.x0);

@@ -12,10 +12,10 @@
 #include <poll.h>
 #include <sys/inotify.h>
 
-#include <functional>
-#include <set>
 #include <fstream>
+#include <functional>
 #include <iterator>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -59,7 +59,8 @@ class SaveWatch {
         auto* event = reinterpret_cast<inotify_event*>(at);
         std::string name = event->len ? event->name : "";
         bool temporary = name.rfind("savedData.txt.tmp", 0) == 0;
-        if (((event->mask & (IN_CREATE | IN_OPEN)) && temporary) || ((event->mask & IN_MOVED_TO) && name == "savedData.txt"))
+        if (((event->mask & (IN_CREATE | IN_OPEN)) && temporary) ||
+            ((event->mask & IN_MOVED_TO) && name == "savedData.txt"))
           ++steps;
         // A temporary is named "savedData.txt.tmp-PID-N": note which programs have begun saving.
         const std::string pidMark = "savedData.txt.tmp-";

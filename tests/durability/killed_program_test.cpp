@@ -37,8 +37,8 @@ namespace {
 using testing_support::TempDir;
 
 // A parent who has rated already: no upfront screen stands between the title and the gate.
-const nlohmann::json kSeed = {{"enableSounds", true}, {"enableMusic", true},  {"enableVoice", true},
-                              {"enablePromo", true},  {"appOpenNum", 0},      {"showPopupAt", 0},
+const nlohmann::json kSeed = {{"enableSounds", true},    {"enableMusic", true}, {"enableVoice", true},
+                              {"enablePromo", true},     {"appOpenNum", 0},     {"showPopupAt", 0},
                               {"showRateUpfront", false}};
 
 std::string readFile(const std::string& path) {
@@ -155,8 +155,9 @@ TEST_F(KilledProgram, TappingTheParentsSwitchesLeavesAWholeRecordAfterEveryKill)
   std::int64_t launches = 0;
   std::set<std::pair<bool, bool>> switchStates;
   for (int kill = 0; kill < kKills; ++kill) {
-    durability::KilledProcess run = durability::runAndKillAfterSaveSteps(
-        {flindle(documents(), work_.file("switches.txt"))}, {work_.file("switches.out")}, documents(), steps(random))[0];
+    durability::KilledProcess run =
+        durability::runAndKillAfterSaveSteps({flindle(documents(), work_.file("switches.txt"))},
+                                             {work_.file("switches.out")}, documents(), steps(random))[0];
     ASSERT_TRUE(run.started);
     ASSERT_TRUE(run.killed) << "kill " << kill << ": the program ended on its own, status " << run.exitStatus;
 
@@ -244,8 +245,8 @@ TEST_F(KilledProgram, SeveralCopiesSavingTogetherAndKilledAtOnceLeaveAWholeRecor
     // A killed save leaves its temporary, at most one per copy (a copy saves one thing at a
     // time), and the next start-up removes them: they never pile up over the rounds.
     std::vector<std::string> temporaries = temporariesIn(documents());
-    EXPECT_LE(temporaries.size(), static_cast<std::size_t>(kCopies)) << "round " << round << ": " << temporaries.size() << " temporaries, e.g. "
-                                      << temporaries.front();
+    EXPECT_LE(temporaries.size(), static_cast<std::size_t>(kCopies))
+        << "round " << round << ": " << temporaries.size() << " temporaries, e.g. " << temporaries.front();
   }
   reading = false;
   reader.join();

@@ -1,9 +1,9 @@
 // The real program, headless, on records it will not read: a valid record larger than the read
 // limit, and a named pipe in place of the record and of the stored promotion document. It must
 // never destroy such a record (it is kept aside before the first save), and never wait on a pipe.
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
-#include <fcntl.h>
 #include <unistd.h>
 
 #include <gtest/gtest.h>
@@ -52,15 +52,19 @@ class OddRecords : public ::testing::Test {
   std::string record() const { return documents() + "/savedData.txt"; }
   std::string command() const {
     return std::string(FLINDLE_BINARY) + " --headless --verbose --edition iTunes --documents '" + documents() +
-           "' --script '" + work_.file("script.txt") + "' >'" + work_.file("out.txt") + "' 2>'" + work_.file("err.txt") +
-           "'";
+           "' --script '" + work_.file("script.txt") + "' >'" + work_.file("out.txt") + "' 2>'" +
+           work_.file("err.txt") + "'";
   }
   TempDir work_;
 };
 
 TEST_F(OddRecords, AValidRecordLargerThanTheReadLimitIsKeptAsideNotOverwritten) {
-  nlohmann::json big = {{"enableSounds", false}, {"enableMusic", false}, {"enableVoice", true},
-                        {"enablePromo", false},  {"appOpenNum", 41},     {"showPopupAt", 0},
+  nlohmann::json big = {{"enableSounds", false},
+                        {"enableMusic", false},
+                        {"enableVoice", true},
+                        {"enablePromo", false},
+                        {"appOpenNum", 41},
+                        {"showPopupAt", 0},
                         {"notes", std::string(1536 * 1024, 'n')}};
   const std::string original = big.dump();
   writeFile(record(), original);

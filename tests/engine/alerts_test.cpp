@@ -9,8 +9,10 @@ using testing_support::EngineFixture;
 class AlertsTest : public EngineFixture {
  protected:
   void show(std::vector<int>& answers) {
-    engine().alerts().show({"", "Would you mind rating\nFlindle?", {"No, thanks", "Sure, I'll rate"},
-                            [&answers](int index) { answers.push_back(index); }});
+    engine().alerts().show(
+        {"", "Would you mind rating\nFlindle?", {"No, thanks", "Sure, I'll rate"}, [&answers](int index) {
+           answers.push_back(index);
+         }});
   }
   bool touchAt(engine::Point p, engine::TouchPhase phase) {
     engine::TouchEvent event;
@@ -54,7 +56,8 @@ TEST_F(AlertsTest, KeysMoveBetweenButtonsAndChooseAndTheGameKeepsRunning) {
   int keysToGame = 0;
   engine().input().addKeyListener([&](const engine::KeyEvent&) { return ++keysToGame > 0; }, testOwner());
   int timerRuns = 0;
-  engine().timers().after(50, [&] { ++timerRuns; }, testOwner());
+  engine().timers().after(
+      50, [&] { ++timerRuns; }, testOwner());
   show(answers);
   frames(5);
   EXPECT_EQ(timerRuns, 1) << "an alert does not stop the event loop";

@@ -45,8 +45,8 @@ class DisplayTest : public EngineFixture {};
 
 TEST_F(DisplayTest, ImagesUseTheBestExistingVariantAndMissingOnesAreEmptyAndReported) {
   ASSERT_TRUE(engine::makeDirectories(resources_.file("Images")));
-  for (const char* name : {"Images/both.png", "Images/both@2x.png", "Images/base.png", "Images/four@4x.png",
-                           "Images/four.png"})
+  for (const char* name :
+       {"Images/both.png", "Images/both@2x.png", "Images/base.png", "Images/four@4x.png", "Images/four.png"})
     ASSERT_TRUE(engine::writeFileAtomically(resources_.file(name), "x"));
   std::vector<std::string> missing;
   engine().diagnostics().setMissingHandler([&](const std::string& path) { missing.push_back(path); });
@@ -102,7 +102,8 @@ TEST_F(DisplayTest, FrontAndBackOrderingAndRemovalEndTheObjectsOwnCallbacks) {
   EXPECT_EQ(group->children(), (std::vector<std::shared_ptr<engine::DisplayObject>>{a, b, c}));
 
   int timerRuns = 0;
-  engine().timers().after(10, [&] { ++timerRuns; }, b->owner());
+  engine().timers().after(
+      10, [&] { ++timerRuns; }, b->owner());
   b->setTouchListener([](const engine::TouchEvent&) { return true; });
   b->removeSelf();
   b->removeSelf();  // twice is harmless

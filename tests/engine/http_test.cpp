@@ -1,8 +1,8 @@
 #include <gtest/gtest.h>
 
-#include <filesystem>
 #include <chrono>
 #include <condition_variable>
+#include <filesystem>
 #include <mutex>
 #include <optional>
 #include <thread>
@@ -114,14 +114,15 @@ TEST_F(HttpTest, ADownloadAppearsOnlyWholeAndAfterStatus200) {
     long status;
     bool stored;
   };
-  for (const Case& c : {Case{"/pk/files/pic.png", false, 200, true}, Case{"/pk/files/missing.png", false, 404, false},
-                        Case{"/error", false, 500, false}, Case{"/cut", true, 200, false},
-                        Case{"/big", true, 200, false}}) {
+  for (const Case& c :
+       {Case{"/pk/files/pic.png", false, 200, true}, Case{"/pk/files/missing.png", false, 404, false},
+        Case{"/error", false, 500, false}, Case{"/cut", true, 200, false}, Case{"/big", true, 200, false}}) {
     SCOPED_TRACE(c.path);
     std::string target = net.documentsFile("target.png");
     std::filesystem::remove(target);
     Report report;
-    net.network().download(c.path, target, {.maxBytes = 4000, .timeoutMs = 10000}, report.listener(net.engine()), net.owner());
+    net.network().download(c.path, target, {.maxBytes = 4000, .timeoutMs = 10000}, report.listener(net.engine()),
+                           net.owner());
     net.engine().step();
     ASSERT_TRUE(report.event);
     EXPECT_EQ(report.event->isError, c.isError) << report.event->errorText;
@@ -240,8 +241,9 @@ TEST_F(HttpTest, CancelledRequestsAndRequestsOfAGoneOwnerNeverReport) {
   NetworkedEngine net(server_.address(), server_.caFile(), /*waitForReplies=*/false);
   Report cancelled, orphaned, kept;
   auto owner = std::make_unique<engine::Lifetime>();
-  engine::RequestId hang = net.network().download("/hang", net.documentsFile("h"), {.maxBytes = 1024, .timeoutMs = 10000},
-                                                  cancelled.listener(net.engine()), net.owner());
+  engine::RequestId hang =
+      net.network().download("/hang", net.documentsFile("h"), {.maxBytes = 1024, .timeoutMs = 10000},
+                             cancelled.listener(net.engine()), net.owner());
   net.network().request("/pk/settings/kit.js", {}, orphaned.listener(net.engine()), *owner);
   net.network().request("/pk/settings/kit.js", {}, kept.listener(net.engine()), net.owner());
   owner.reset();

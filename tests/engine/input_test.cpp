@@ -136,10 +136,12 @@ TEST_F(InputTest, KeyMappersRenameInTheirOrderBeforeEveryListenerEvenOnesAddedEa
 
 TEST_F(InputTest, EveryKeyListenerHearsAKeyAndNamedEventsReachTheirListeners) {
   std::vector<std::string> heard;
-  engine().input().addKeyListener([&](const engine::KeyEvent& key) {
-    heard.push_back("first:" + key.keyName);
-    return false;
-  }, testOwner());
+  engine().input().addKeyListener(
+      [&](const engine::KeyEvent& key) {
+        heard.push_back("first:" + key.keyName);
+        return false;
+      },
+      testOwner());
   auto owner = std::make_unique<engine::Lifetime>();
   engine().input().addKeyListener(
       [&](const engine::KeyEvent& key) {
@@ -154,12 +156,16 @@ TEST_F(InputTest, EveryKeyListenerHearsAKeyAndNamedEventsReachTheirListeners) {
 
   int calls = 0;
   engine::EventListenerId id = 0;
-  id = engine().events().add("onFTVKey", [&](const engine::Event& event) {
-    ++calls;
-    engine().events().remove(id);  // removing itself while dispatching
-    engine().events().add("onFTVKey", [&](const engine::Event&) { return ++calls > 0; }, testOwner());
-    return event.fields.value("keyName", "") == "select";
-  }, testOwner());
+  id = engine().events().add(
+      "onFTVKey",
+      [&](const engine::Event& event) {
+        ++calls;
+        engine().events().remove(id);  // removing itself while dispatching
+        engine().events().add(
+            "onFTVKey", [&](const engine::Event&) { return ++calls > 0; }, testOwner());
+        return event.fields.value("keyName", "") == "select";
+      },
+      testOwner());
   engine::Event event{"onFTVKey", {{"keyName", "select"}}};
   EXPECT_TRUE(engine().events().dispatch(event));
   EXPECT_EQ(calls, 1) << "a listener added during a dispatch waits for the next";

@@ -65,10 +65,13 @@ TEST_F(MixerTest, OneShotsCompleteOnTheEventThreadWhenTheyEnd) {
   auto beep = mixer().load("Audio/beep.wav");
   auto absent = mixer().load("Audio/absent.mp3");
   std::vector<std::string> done;
-  mixer().playOneShot(beep, [&] { done.push_back("beep"); }, testOwner());
-  mixer().playOneShot(absent, [&] { done.push_back("absent"); }, testOwner());
+  mixer().playOneShot(
+      beep, [&] { done.push_back("beep"); }, testOwner());
+  mixer().playOneShot(
+      absent, [&] { done.push_back("absent"); }, testOwner());
   auto owner = std::make_unique<engine::Lifetime>();
-  mixer().playOneShot(beep, [&] { done.push_back("orphan"); }, *owner);
+  mixer().playOneShot(
+      beep, [&] { done.push_back("orphan"); }, *owner);
   owner.reset();
   frames(1);
   EXPECT_EQ(done, (std::vector<std::string>{"absent"}));
@@ -78,7 +81,8 @@ TEST_F(MixerTest, OneShotsCompleteOnTheEventThreadWhenTheyEnd) {
 
 TEST_F(MixerTest, EveryOperationIsReportedToTheObserver) {
   std::vector<std::string> ops;
-  mixer().setObserver([&](const engine::AudioOperation& op) { ops.push_back(op.op + ":" + std::to_string(op.channel)); });
+  mixer().setObserver(
+      [&](const engine::AudioOperation& op) { ops.push_back(op.op + ":" + std::to_string(op.channel)); });
   auto beep = mixer().load("Audio/beep.wav");
   mixer().play(beep, 1, -1);
   mixer().setVolume(1, 0);

@@ -26,13 +26,14 @@ TEST_F(OpenURL, AJavascriptLinkIsRefusedWithANote) {
 }
 
 TEST_F(OpenURL, OnlyWebLinksOpen) {
-  for (const char* refused : {"javascript:alert(1)", "JavaScript:alert(1)", " javascript:alert(1)", "file:///etc/passwd",
-                              "data:text/html,<script>alert(1)</script>", "intent://x#Intent;end", "vbscript:x",
-                              "ftp://example.org/", "about:blank", "no scheme at all", "//example.org/x"})
+  for (const char* refused : {"javascript:alert(1)", "JavaScript:alert(1)", " javascript:alert(1)",
+                              "file:///etc/passwd", "data:text/html,<script>alert(1)</script>", "intent://x#Intent;end",
+                              "vbscript:x", "ftp://example.org/", "about:blank", "no scheme at all", "//example.org/x"})
     engine().openURL(refused);
   EXPECT_TRUE(opened.empty()) << "opened " << opened.front();
 
-  const std::vector<std::string> web = {"https://apps.apple.com/app/id1", "HTTPS://example.org/", "http://example.org/"};
+  const std::vector<std::string> web = {"https://apps.apple.com/app/id1", "HTTPS://example.org/",
+                                        "http://example.org/"};
   for (const std::string& url : web) engine().openURL(url);
   EXPECT_EQ(opened, web);
 }

@@ -32,8 +32,14 @@ TEST_F(TweensTest, LandsOnEveryEndValueAndCompletesOnce) {
   auto image = display().newRect(nullptr, 0, 0, 10, 10);
   int completions = 0;
   engine().tweens().to(image,
-                       {{Property::X, 100}, {Property::Y, -50}, {Property::Alpha, 0.25f}, {Property::Rotation, 90},
-                        {Property::XScale, 2}, {Property::YScale, 3}, {Property::Width, 40}, {Property::Height, 20}},
+                       {{Property::X, 100},
+                        {Property::Y, -50},
+                        {Property::Alpha, 0.25f},
+                        {Property::Rotation, 90},
+                        {Property::XScale, 2},
+                        {Property::YScale, 3},
+                        {Property::Width, 40},
+                        {Property::Height, 20}},
                        {.time = 250, .easing = Easing::OutExpo, .onComplete = [&] { ++completions; }});
   waitMs(100);
   EXPECT_GT(image->x, 0);
@@ -103,7 +109,7 @@ TEST_F(TweensTest, AChainedStepCountsFromTheEndOfTheStepBeforeNotFromTheFrameTha
     std::vector<double> steps;  // durations, each started by the completion of the one before
     double chainedDelay;        // delay of every step after the first
     double frameMs;
-    double endsAt;              // when the last step ends on the engine clock
+    double endsAt;  // when the last step ends on the engine clock
   };
   const Case cases[] = {
       {"40 then 40 ms at 60 frames a second", {40, 40}, 0, 1000.0 / 60, 80},
@@ -139,8 +145,9 @@ TEST_F(TweensTest, AChainedStepIsAlreadyUnderWayOnTheFrameAfterTheHandOver) {
   auto rect = display().newRect(nullptr, 0, 0, 10, 10);
   engine::Tweens tweens;
   tweens.advance(0);
-  tweens.to(rect, {{Property::X, 10}},
-            {.time = 40, .onComplete = [&] { tweens.to(rect, {{Property::X, 20}}, {.time = 40}); }});
+  tweens.to(rect, {{Property::X, 10}}, {.time = 40, .onComplete = [&] {
+                                          tweens.to(rect, {{Property::X, 20}}, {.time = 40});
+                                        }});
   tweens.advance(50);
   EXPECT_EQ(rect->x, 10) << "the first step lands; the second moves from the next frame on";
   tweens.advance(60);

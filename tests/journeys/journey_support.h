@@ -23,11 +23,11 @@ inline bool hasParentsArea(const std::string& edition) { return edition != "Amaz
 // the numbers games) and the cursor names a remote uses for the same choices.
 struct GameKind {
   const char* name;
-  const char* group;    // "colors" (numbers) or "shapes" (pictures) on the select screen
-  const char* game;     // the choose-game button
-  const char* range;    // the range button for touch, or "" when the game has none
+  const char* group;  // "colors" (numbers) or "shapes" (pictures) on the select screen
+  const char* game;   // the choose-game button
+  const char* range;  // the range button for touch, or "" when the game has none
   const char* rangeCursor;
-  const char* mode;     // the mode button
+  const char* mode;  // the mode button
 };
 
 inline const std::vector<GameKind> kGameKinds = {
@@ -55,7 +55,8 @@ inline bool waitFor(flindle::Scenario& scenario, const std::function<bool()>& co
 }
 
 inline bool waitForInput(flindle::Scenario& scenario, double maxMs = 15000) {
-  return waitFor(scenario, [&] { return scenario.app().director.inputOpen(); }, maxMs);
+  return waitFor(
+      scenario, [&] { return scenario.app().director.inputOpen(); }, maxMs);
 }
 
 inline void tapWhenOpen(flindle::Scenario& scenario, const std::string& name) {
@@ -93,7 +94,9 @@ inline void touchCard(flindle::Scenario& scenario, int id) {
 // Finds every pair of the board by touch, waiting for input to open before each card.
 inline void solveBoardByTouch(flindle::Scenario& scenario) {
   flindle::BoardState& board = scenario.app().board;
-  ASSERT_TRUE(waitFor(scenario, [&] { return !board.cards.empty() && board.correctNum == 0; }, 20000)) << "a board is dealt";
+  ASSERT_TRUE(waitFor(
+      scenario, [&] { return !board.cards.empty() && board.correctNum == 0; }, 20000))
+      << "a board is dealt";
   scenario.waitMs(1000);  // the cards fly in to their places
   const int pairs = board.totalPairs;
   ASSERT_GT(pairs, 0);
@@ -108,9 +111,12 @@ inline void solveBoardByTouch(flindle::Scenario& scenario) {
     scenario.waitMs(100);
     ASSERT_TRUE(waitForInput(scenario));
     touchCard(scenario, second);
-    ASSERT_TRUE(waitFor(scenario, [&] { return board.card(second)->removing; }, 3000)) << "the pair is found";
+    ASSERT_TRUE(waitFor(
+        scenario, [&] { return board.card(second)->removing; }, 3000))
+        << "the pair is found";
   }
-  ASSERT_TRUE(waitFor(scenario, [&] { return board.correctNum == pairs; }, 3000));
+  ASSERT_TRUE(waitFor(
+      scenario, [&] { return board.correctNum == pairs; }, 3000));
 }
 
 // Pops, by touch, every unpopped balloon well inside the screen; returns how many.

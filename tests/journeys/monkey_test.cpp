@@ -22,7 +22,7 @@ namespace {
 using testing_support::appSetup;
 using testing_support::TempDir;
 
-const std::set<std::string> kKnownStates = {"title", "select", "match",       "range",        "mode",
+const std::set<std::string> kKnownStates = {"title", "select",      "match",        "range",    "mode",
                                             "game",  "parentsMenu", "parentalGate", "RateMenu", "PromoMenu"};
 
 // Ten seconds without new input is the longest a child may wait for a screen to open again.
@@ -66,9 +66,9 @@ class Monkey {
     out << fault << "\n  edition " << edition_ << ", seed " << seed_ << " (replay: FLINDLE_MONKEY_SEED=" << seed_
         << " FLINDLE_MONKEY_EDITION='" << edition_ << "'), event " << events_ << ", launch " << launches_
         << ", virtual ms " << static_cast<long long>(elapsedMs()) << ", state " << app().currentState() << " (previous "
-        << app().director.previousName() << ", next scene " << flindle::destinationName(app().screen.nextScene) << "), pending timers "
-        << scenario_->engine().timers().pendingCount() << ", running tweens " << scenario_->engine().tweens().runningCount()
-        << "\n  touchable now:";
+        << app().director.previousName() << ", next scene " << flindle::destinationName(app().screen.nextScene)
+        << "), pending timers " << scenario_->engine().timers().pendingCount() << ", running tweens "
+        << scenario_->engine().tweens().runningCount() << "\n  touchable now:";
     for (const auto& object : scenario_->dump()["objects"]) {
       const std::string name = object["name"].get<std::string>();
       if (scenario_->findTouchable(name)) out << " " << name;
@@ -221,8 +221,8 @@ class Monkey {
 
   // Keys by name (controllers, keyboards) and by native code (TV remotes), in every edition.
   void pressKey() {
-    static const char* const kNames[] = {"up", "down", "left", "right", "buttonA", "buttonB", "buttonX", "buttonY",
-                                         "back", "menu", "enter", "space", "escape", "a"};
+    static const char* const kNames[] = {"up",      "down", "left", "right", "buttonA", "buttonB", "buttonX",
+                                         "buttonY", "back", "menu", "enter", "space",   "escape",  "a"};
     static const int kCodes[] = {19, 20, 21, 22, 23, 4, 66, 82, 85, 96, 97, 100, 111, 0};
     std::string name;
     int code = 0;
@@ -241,8 +241,7 @@ class Monkey {
   std::string event() {
     // Most of the time the monkey waits for the screen to open, as a child would; otherwise it
     // acts at once, into the screen's moves.
-    if (chance(0.7) && !waitForOpenInput())
-      return "input stayed closed for more than ten seconds without new input";
+    if (chance(0.7) && !waitForOpenInput()) return "input stayed closed for more than ten seconds without new input";
     const int roll = uniform(0, 99);
     if (roll < 50)
       tapSomething();
@@ -266,7 +265,8 @@ class Monkey {
     if (!kKnownStates.count(state)) return "unknown screen state \"" + state + "\"";
     const flindle::BoardState& board = a.board;
     if (board.correctNum > board.totalPairs)
-      return "correctNum " + std::to_string(board.correctNum) + " exceeds totalPairs " + std::to_string(board.totalPairs);
+      return "correctNum " + std::to_string(board.correctNum) + " exceeds totalPairs " +
+             std::to_string(board.totalPairs);
     if (journeys::partyRunning(a)) sawParty_ = true;
     std::map<int, int> inPlay;
     for (const flindle::CardRecord& card : board.cards)
@@ -274,11 +274,14 @@ class Monkey {
     for (const auto& [pair, count] : inPlay)
       if (count != 2) return "pair " + std::to_string(pair) + " has " + std::to_string(count) + " visible cards";
     engine::Engine& engine = scenario_->engine();
-    const Peaks now{engine.timers().pendingCount(),  engine.tweens().runningCount(), engine.frameListeners().count(),
-                    engine.events().count(),         engine.display().objectCount(), a.game().particles().liveCount()};
-    peaks_ = {std::max(peaks_.timers, now.timers),         std::max(peaks_.tweens, now.tweens),
-              std::max(peaks_.frameListeners, now.frameListeners), std::max(peaks_.events, now.events),
-              std::max(peaks_.objects, now.objects),       std::max(peaks_.particles, now.particles)};
+    const Peaks now{engine.timers().pendingCount(), engine.tweens().runningCount(), engine.frameListeners().count(),
+                    engine.events().count(),        engine.display().objectCount(), a.game().particles().liveCount()};
+    peaks_ = {std::max(peaks_.timers, now.timers),
+              std::max(peaks_.tweens, now.tweens),
+              std::max(peaks_.frameListeners, now.frameListeners),
+              std::max(peaks_.events, now.events),
+              std::max(peaks_.objects, now.objects),
+              std::max(peaks_.particles, now.particles)};
     const Ceilings limit;
     std::ostringstream over;
     if (now.timers > limit.timers) over << " timers " << now.timers;
@@ -318,7 +321,8 @@ TEST_P(MonkeyTest, TwoHoursOfRandomTouchesDragsAndKeysKeepTheAppHealthy) {
   const std::string edition = envOr("FLINDLE_MONKEY_EDITION", param);
   const bool replay = std::getenv("FLINDLE_MONKEY_SEED");
   if (edition != param || (replay && round > 0)) GTEST_SKIP() << "replaying one seed of " << edition;
-  const auto index = std::find(journeys::kEditions.begin(), journeys::kEditions.end(), edition) - journeys::kEditions.begin();
+  const auto index =
+      std::find(journeys::kEditions.begin(), journeys::kEditions.end(), edition) - journeys::kEditions.begin();
   const std::uint64_t seed = std::stoull(envOr("FLINDLE_MONKEY_SEED", std::to_string(1001 + 1000 * round + index)));
   const double minutes = std::stod(envOr("FLINDLE_MONKEY_MINUTES", "120"));
   Monkey monkey(edition, seed);
@@ -327,16 +331,18 @@ TEST_P(MonkeyTest, TwoHoursOfRandomTouchesDragsAndKeysKeepTheAppHealthy) {
   const Peaks& p = monkey.peaks();
   std::ostringstream seen;
   for (const std::string& state : monkey.statesSeen()) seen << " " << state;
-  std::cout << "[ monkey   ] " << edition << " seed " << seed << ": " << monkey.events() << " events, states" << seen.str()
-            << "; peaks: timers " << p.timers << ", tweens " << p.tweens << ", frame listeners " << p.frameListeners
-            << ", event listeners " << p.events << ", objects " << p.objects << ", particles " << p.particles
-            << (monkey.sawParty() ? ", a balloon party" : "") << "\n";
+  std::cout << "[ monkey   ] " << edition << " seed " << seed << ": " << monkey.events() << " events, states"
+            << seen.str() << "; peaks: timers " << p.timers << ", tweens " << p.tweens << ", frame listeners "
+            << p.frameListeners << ", event listeners " << p.events << ", objects " << p.objects << ", particles "
+            << p.particles << (monkey.sawParty() ? ", a balloon party" : "") << "\n";
   EXPECT_TRUE(monkey.statesSeen().count("game")) << "the monkey reached a board";
 }
 
-INSTANTIATE_TEST_SUITE_P(Editions, MonkeyTest, ::testing::Combine(::testing::ValuesIn(journeys::kEditions), ::testing::Range(0, 3)),
+INSTANTIATE_TEST_SUITE_P(Editions, MonkeyTest,
+                         ::testing::Combine(::testing::ValuesIn(journeys::kEditions), ::testing::Range(0, 3)),
                          [](const ::testing::TestParamInfo<std::tuple<std::string, int>>& info) {
-                           return journeys::testName(std::get<0>(info.param)) + "_seed" + std::to_string(std::get<1>(info.param) + 1);
+                           return journeys::testName(std::get<0>(info.param)) + "_seed" +
+                                  std::to_string(std::get<1>(info.param) + 1);
                          });
 
 }  // namespace

@@ -45,7 +45,8 @@ TEST_P(RemoteJourneyTest, EachGameIsPlayedByKeysToTheBalloonPartyAndBack) {
     }
     ASSERT_TRUE(player.waitForState("mode"));
     player.choose(kind.mode);
-    ASSERT_TRUE(player.waitFor([&] { return app.currentState() == "game" && app.director.inputOpen() && !app.board.cards.empty(); }));
+    ASSERT_TRUE(player.waitFor(
+        [&] { return app.currentState() == "game" && app.director.inputOpen() && !app.board.cards.empty(); }));
     ASSERT_FALSE(HasFatalFailure());
     for (int board = 1; board <= 4; ++board) {
       SCOPED_TRACE("board " + std::to_string(board));
@@ -67,7 +68,8 @@ TEST_P(RemoteJourneyTest, EachGameIsPlayedByKeysToTheBalloonPartyAndBack) {
       player.wait(300);
     }
     EXPECT_GT(app.rewards.popBalloonCount, before) << "keys pop the balloons";
-    ASSERT_TRUE(player.waitFor([&] { return app.director.inputOpen() && !app.board.cards.empty() && app.board.correctNum == 0; }, 40000))
+    ASSERT_TRUE(player.waitFor(
+        [&] { return app.director.inputOpen() && !app.board.cards.empty() && app.board.correctNum == 0; }, 40000))
         << "the next board comes after the party";
     player.press("back");
     ASSERT_TRUE(player.waitForState("select"));
@@ -76,6 +78,8 @@ TEST_P(RemoteJourneyTest, EachGameIsPlayedByKeysToTheBalloonPartyAndBack) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Editions, RemoteJourneyTest, ::testing::Values("Amazon FTV", "Ouya"),
-                         [](const ::testing::TestParamInfo<std::string>& info) { return journeys::testName(info.param); });
+                         [](const ::testing::TestParamInfo<std::string>& info) {
+                           return journeys::testName(info.param);
+                         });
 
 }  // namespace

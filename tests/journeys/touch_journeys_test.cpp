@@ -60,7 +60,8 @@ TEST_P(TouchPlayJourneyTest, EachGameIsPlayedByTouchToTheBalloonPartyAndOn) {
       journeys::solveBoardByTouch(scenario);
       ASSERT_FALSE(HasFatalFailure());
     }
-    ASSERT_TRUE(journeys::waitFor(scenario, [&] { return app.game().reward().balloons().isFloating(); }, 8000))
+    ASSERT_TRUE(journeys::waitFor(
+        scenario, [&] { return app.game().reward().balloons().isFloating(); }, 8000))
         << "the fourth board ends in the balloon party";
     int popped = 0;
     ASSERT_TRUE(journeys::waitFor(
@@ -74,7 +75,8 @@ TEST_P(TouchPlayJourneyTest, EachGameIsPlayedByTouchToTheBalloonPartyAndOn) {
     EXPECT_GT(popped, 0);
     EXPECT_EQ(app.currentState(), "game");
     journeys::tapWhenOpen(scenario, "back");
-    ASSERT_TRUE(journeys::waitFor(scenario, [&] { return app.currentState() == "select" && app.director.inputOpen(); }));
+    ASSERT_TRUE(
+        journeys::waitFor(scenario, [&] { return app.currentState() == "select" && app.director.inputOpen(); }));
     EXPECT_TRUE(scenario.missing().empty()) << scenario.missing().front();
   }
 }
@@ -125,7 +127,9 @@ TEST_P(EditionJourneyTest, ALaunchSeriesShowsItsOffersAndEachClosesToAPlayableTi
     if (state == "RateMenu") rateShown.insert(launch);
     if (state != "title") {
       parents_testing::touchAt(scenario, 0, -170);  // above the window: closes without a link
-      ASSERT_TRUE(journeys::waitFor(scenario, [&] { return app.currentState() == "title"; }, 3000)) << state;
+      ASSERT_TRUE(journeys::waitFor(
+          scenario, [&] { return app.currentState() == "title"; }, 3000))
+          << state;
       scenario.waitMs(1500);  // the title's buttons come back in
     }
     EXPECT_TRUE(scenario.urls().empty());
@@ -140,8 +144,13 @@ TEST_P(EditionJourneyTest, ALaunchSeriesShowsItsOffersAndEachClosesToAPlayableTi
 }
 
 INSTANTIATE_TEST_SUITE_P(Editions, EditionJourneyTest, ::testing::ValuesIn(journeys::kEditions),
-                         [](const ::testing::TestParamInfo<std::string>& info) { return journeys::testName(info.param); });
-INSTANTIATE_TEST_SUITE_P(Editions, TouchPlayJourneyTest, ::testing::Values("Google Play", "Amazon", "iTunes", "Samsung"),
-                         [](const ::testing::TestParamInfo<std::string>& info) { return journeys::testName(info.param); });
+                         [](const ::testing::TestParamInfo<std::string>& info) {
+                           return journeys::testName(info.param);
+                         });
+INSTANTIATE_TEST_SUITE_P(Editions, TouchPlayJourneyTest,
+                         ::testing::Values("Google Play", "Amazon", "iTunes", "Samsung"),
+                         [](const ::testing::TestParamInfo<std::string>& info) {
+                           return journeys::testName(info.param);
+                         });
 
 }  // namespace

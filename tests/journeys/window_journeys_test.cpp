@@ -43,6 +43,8 @@ TEST_P(WindowJourneyTest, TheWindowedProgramStartsTheEditionTwiceAndCountsBothLa
 }
 
 INSTANTIATE_TEST_SUITE_P(Editions, WindowJourneyTest, ::testing::ValuesIn(journeys::kEditions),
-                         [](const ::testing::TestParamInfo<std::string>& info) { return journeys::testName(info.param); });
+                         [](const ::testing::TestParamInfo<std::string>& info) {
+                           return journeys::testName(info.param);
+                         });
 
 }  // namespace

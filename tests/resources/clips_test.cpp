@@ -22,13 +22,12 @@ constexpr int kChannels = 2;
 
 enum class Kind { Voice, Effect, Music };
 
-const std::set<std::string> kEffects = {"click", "flip", "corner", "pop", "pop1", "pop2", "pop3", "wiggle",
-                                        "shake", "soundShortClap", "crowdAmazed", "applause", "drumroll",
-                                        "drumFinish", "xyloUp", "bwip"};
-const std::vector<std::string> kLayers = {"matchingDrums", "matchingBass", "matchingTriangle",
-                                          "matchingInstrument"};
-const std::set<std::string> kMusic = {"introMenu", "victoryMusic", "matchingDrums", "matchingBass",
-                                      "matchingTriangle", "matchingInstrument"};
+const std::set<std::string> kEffects = {
+    "click", "flip",           "corner",      "pop",      "pop1",     "pop2",       "pop3",   "wiggle",
+    "shake", "soundShortClap", "crowdAmazed", "applause", "drumroll", "drumFinish", "xyloUp", "bwip"};
+const std::vector<std::string> kLayers = {"matchingDrums", "matchingBass", "matchingTriangle", "matchingInstrument"};
+const std::set<std::string> kMusic = {"introMenu",    "victoryMusic",     "matchingDrums",
+                                      "matchingBass", "matchingTriangle", "matchingInstrument"};
 
 Kind KindOf(const std::string& stem) {
   if (kMusic.count(stem)) return Kind::Music;
@@ -125,8 +124,8 @@ TEST_F(Clips, EveryClipDecodesIsAudibleAndLastsRightForItsKind) {
 }
 
 TEST_F(Clips, NumberWordsOneToTwentyExist) {
-  const char* words[] = {"one",     "two",     "three",     "four",     "five",    "six",     "seven",
-                         "eight",   "nine",    "ten",       "eleven",   "twelve",  "thirteen", "fourteen",
+  const char* words[] = {"one",     "two",     "three",     "four",     "five",     "six",      "seven",
+                         "eight",   "nine",    "ten",       "eleven",   "twelve",   "thirteen", "fourteen",
                          "fifteen", "sixteen", "seventeen", "eighteen", "nineteen", "twenty"};
   for (const char* word : words) EXPECT_TRUE(Load(kAudio / (std::string(word) + ".mp3"))) << word;
 }

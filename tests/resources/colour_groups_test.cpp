@@ -37,10 +37,10 @@ const std::vector<ColourGroup> kGroups = {
 };
 
 struct Measure {
-  double hue = 0;           // degrees, centre of the most common hue among coloured pixels
-  double lightness = 0;     // median lightness of the fill's pixels of that hue
-  double overall = 0;       // mean lightness of the fill
-  double colourful = 0;     // share of opaque pixels that are clearly coloured
+  double hue = 0;        // degrees, centre of the most common hue among coloured pixels
+  double lightness = 0;  // median lightness of the fill's pixels of that hue
+  double overall = 0;    // mean lightness of the fill
+  double colourful = 0;  // share of opaque pixels that are clearly coloured
 };
 
 struct SurfaceDeleter {
@@ -64,9 +64,12 @@ void ToHsl(double r, double g, double b, double& h, double& s, double& l) {
     return;
   }
   s = l > 0.5 ? span / (2 - high - low) : span / (high + low);
-  if (high == r) h = std::fmod((g - b) / span + 6, 6.0);
-  else if (high == g) h = (b - r) / span + 2;
-  else h = (r - g) / span + 4;
+  if (high == r)
+    h = std::fmod((g - b) / span + 6, 6.0);
+  else if (high == g)
+    h = (b - r) / span + 2;
+  else
+    h = (r - g) / span + 4;
   h *= 60;
 }
 
@@ -188,8 +191,8 @@ TEST_F(ColourGroups, EveryPictureReadsAsItsGroupsColourAndNoOther) {
         if (InBand(other.colour, m)) matches.push_back(other.colour);
       const std::string seen = matches.empty() ? "no colour" : matches.front();
       EXPECT_EQ(matches, std::vector<std::string>{group.colour})
-          << picture << " should be " << group.colour << " but reads as " << seen << " (hue " << m.hue
-          << ", lightness " << m.lightness << ", overall " << m.overall << ", coloured " << m.colourful << ")";
+          << picture << " should be " << group.colour << " but reads as " << seen << " (hue " << m.hue << ", lightness "
+          << m.lightness << ", overall " << m.overall << ", coloured " << m.colourful << ")";
     }
   }
 }

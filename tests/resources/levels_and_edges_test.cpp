@@ -28,8 +28,8 @@ const std::map<std::string, double> kChannelVolume = {
     {"wiggle", 0.25}, {"soundShortClap", 0.5}, {"crowdAmazed", 0.75}, {"applause", 0.75}};
 const std::vector<std::string> kGameLayers = {"matchingDrums", "matchingBass", "matchingTriangle",
                                               "matchingInstrument"};
-const std::vector<std::string> kLoops = {"introMenu", "matchingDrums", "matchingBass", "matchingTriangle",
-                                         "matchingInstrument", "drumroll"};
+const std::vector<std::string> kLoops = {"introMenu",        "matchingDrums",      "matchingBass",
+                                         "matchingTriangle", "matchingInstrument", "drumroll"};
 
 std::string stemOf(const std::string& name) { return std::filesystem::path(name).stem().string(); }
 
@@ -103,7 +103,8 @@ TEST_F(Levels, TheFullGameMixAndTheOtherMusicSitWellBelowTheVoices) {
     ASSERT_EQ(samples.size(), mix.size()) << layer;
     for (size_t i = 0; i < mix.size(); ++i) mix[i] += samples[i];
   }
-  const float peak = std::accumulate(mix.begin(), mix.end(), 0.0f, [](float m, float s) { return std::max(m, std::abs(s)); });
+  const float peak =
+      std::accumulate(mix.begin(), mix.end(), 0.0f, [](float m, float s) { return std::max(m, std::abs(s)); });
   EXPECT_LT(peak, 1.0f) << "the four layers together clip";
   const auto whole = integratedLoudness(mix);
   ASSERT_TRUE(whole);

@@ -30,15 +30,15 @@ struct Drawing {
 std::vector<Drawing> everyDrawing() {
   std::vector<Drawing> drawings;
   for (const flindle::ColourGroup& group : flindle::colourGroupTable())
-    for (const flindle::PictureRecord& picture : group)
-      drawings.push_back({picture.name, "picture card", picture.s});
+    for (const flindle::PictureRecord& picture : group) drawings.push_back({picture.name, "picture card", picture.s});
   const std::array<float, 10>& counts = flindle::countScaleTable();
   for (const flindle::CountableItem& item : flindle::countableItemTable())
     for (size_t count = 0; count < counts.size(); ++count)
-      drawings.push_back({item.name, "group of " + std::to_string(count + 1), counts[count] * item.s,
-                          static_cast<int>(count + 1)});
+      drawings.push_back(
+          {item.name, "group of " + std::to_string(count + 1), counts[count] * item.s, static_cast<int>(count + 1)});
   const Rgba brown{86 / 255.0f, 61 / 255.0f, 45 / 255.0f, 1};
-  for (int digit = 0; digit <= 9; ++digit) drawings.push_back({std::to_string(digit) + "Digit", "digit", 0.8, 1, brown});
+  for (int digit = 0; digit <= 9; ++digit)
+    drawings.push_back({std::to_string(digit) + "Digit", "digit", 0.8, 1, brown});
   for (int digit : {0, 1}) drawings.push_back({std::to_string(digit) + "Digit", "number 10", 0.73, 2, brown});
   return drawings;
 }

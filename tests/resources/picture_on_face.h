@@ -88,7 +88,7 @@ inline double luminance(const Rgba& c) {
 inline double contrast(double a, double b) { return (std::max(a, b) + 0.05) / (std::min(a, b) + 0.05); }
 
 struct RingContrast {
-  double low = 0;      // the contrast that nine tenths of the ring reach
+  double low = 0;  // the contrast that nine tenths of the ring reach
   double median = 0;
   int pixels = 0;
 };

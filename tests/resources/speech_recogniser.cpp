@@ -1,7 +1,7 @@
 #include "tests/resources/speech_recogniser.h"
 
-#include <sphinxbase/err.h>
 #include <pocketsphinx.h>
+#include <sphinxbase/err.h>
 
 #include <filesystem>
 #include <fstream>

@@ -28,8 +28,10 @@ struct WordClip {
 std::string plainWords(const std::string& text) {
   std::string out;
   for (char c : text) {
-    if (std::isalpha(static_cast<unsigned char>(c)) || c == '\'') out += static_cast<char>(std::tolower(c));
-    else if (c == ' ' && !out.empty() && out.back() != ' ') out += ' ';
+    if (std::isalpha(static_cast<unsigned char>(c)) || c == '\'')
+      out += static_cast<char>(std::tolower(c));
+    else if (c == ' ' && !out.empty() && out.back() != ' ')
+      out += ' ';
   }
   while (!out.empty() && out.back() == ' ') out.pop_back();
   return out;
@@ -70,8 +72,10 @@ TEST(WordClips, AreUnderstoodByAnEarThatKnowsOnlyOurWords) {
     padded.insert(padded.end(), samples.begin(), samples.end());
     padded.insert(padded.end(), pause.begin(), pause.end());
     const std::string heard = ear.hear(padded);
-    if (heard == clip.word) ++understood;
-    else std::cout << "misheard " << clip.name << ": \"" << clip.word << "\" as \"" << heard << "\"\n";
+    if (heard == clip.word)
+      ++understood;
+    else
+      std::cout << "misheard " << clip.name << ": \"" << clip.word << "\" as \"" << heard << "\"\n";
   }
   std::cout << understood << " of " << clips.size() << " word clips understood\n";
   EXPECT_GE(understood, static_cast<int>(clips.size()) - kAllowedMisheard);

@@ -37,7 +37,9 @@ Rgba meanOver(const Picture& picture, double left, double top, double right, dou
   return {sum.r / count * tint.r, sum.g / count * tint.g, sum.b / count * tint.b, 1};
 }
 
-Picture filled(int w, int h, const Rgba& colour) { return {w, h, std::vector<Rgba>(static_cast<size_t>(w * h), colour)}; }
+Picture filled(int w, int h, const Rgba& colour) {
+  return {w, h, std::vector<Rgba>(static_cast<size_t>(w * h), colour)};
+}
 
 struct Backdrop {
   const char* name;
@@ -58,10 +60,8 @@ TEST(WordPicturesTest, HeadingsAndBannersStandOutFromEveryBackdropTheyAreDrawnOn
     std::vector<Backdrop> backdrops;
   };
   const Case cases[] = {
-      {"chooseAGame@2x.png", {topSky, wave}},
-      {"chooseARange@2x.png", {topSky, wave}},
-      {"chooseAMode@2x.png", {topSky, wave}},
-      {"popThoseBalloons@2x.png", {midSky}},
+      {"chooseAGame@2x.png", {topSky, wave}}, {"chooseARange@2x.png", {topSky, wave}},
+      {"chooseAMode@2x.png", {topSky, wave}}, {"popThoseBalloons@2x.png", {midSky}},
       {"youreDoingGreat@2x.png", {midSky}},
   };
   for (const Case& c : cases) {

@@ -4,10 +4,10 @@
 // (Python's http.server with ssl) on a free port. Files put under root() are served at the same
 // path; routes() overrides a path's status or body, or makes it hang. The server stops when this
 // object goes, or on its own after two minutes.
+#include <netinet/in.h>
 #include <signal.h>
 #include <sys/socket.h>
 #include <sys/wait.h>
-#include <netinet/in.h>
 #include <unistd.h>
 
 #include <cstdio>

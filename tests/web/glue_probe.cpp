@@ -83,8 +83,10 @@ EMSCRIPTEN_KEEPALIVE int probe_fetch_running(Probe* probe) { return static_cast<
 // The report as JSON: isError, status, response, errorText.
 EMSCRIPTEN_KEEPALIVE char* probe_fetch_report(Probe* probe, double id) {
   const engine::NetworkEvent& event = probe->reports[static_cast<std::uint64_t>(id)];
-  engine::Json report = {
-      {"isError", event.isError}, {"status", event.status}, {"response", event.response}, {"errorText", event.errorText}};
+  engine::Json report = {{"isError", event.isError},
+                         {"status", event.status},
+                         {"response", event.response},
+                         {"errorText", event.errorText}};
   return handOver(report.dump());
 }
 
@@ -108,8 +110,11 @@ EMSCRIPTEN_KEEPALIVE char* probe_video_poll(Probe* probe, int id, double positio
   if (poll.frame) {
     std::uint64_t hash = 14695981039346656037ull;
     for (std::uint8_t byte : poll.frame->rgba) hash = (hash ^ byte) * 1099511628211ull;
-    answer["picture"] = {{"number", poll.frame->number}, {"width", poll.frame->width}, {"height", poll.frame->height},
-                         {"timeMs", poll.frame->timeMs}, {"hash", hash & ((1ull << 48) - 1)}};
+    answer["picture"] = {{"number", poll.frame->number},
+                         {"width", poll.frame->width},
+                         {"height", poll.frame->height},
+                         {"timeMs", poll.frame->timeMs},
+                         {"hash", hash & ((1ull << 48) - 1)}};
   }
   return handOver(answer.dump());
 }
@@ -121,6 +126,11 @@ int main() {
   // Lives as long as the page; the tests reach it through Module.probe, the dump hook as the
   // game's program.
   auto* probe = new Probe;
-  EM_ASM({ Module['probe'] = $0; Module['flindleProgram'] = $0; }, probe);
+  EM_ASM(
+      {
+        Module['probe'] = $0;
+        Module['flindleProgram'] = $0;
+      },
+      probe);
   return 0;
 }

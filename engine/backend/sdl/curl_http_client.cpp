@@ -196,7 +196,8 @@ void CurlHttpClient::finishTransfer(Running& r, int curlCode) {
     r.file = nullptr;
     // A download only replaces its destination when it is whole and the server said 200, so a
     // cut-off or error body never passes for the real file.
-    if (!event.isError && status == 200 && closed && std::rename(r.tempPath.c_str(), r.transfer.destination.c_str()) == 0) {
+    if (!event.isError && status == 200 && closed &&
+        std::rename(r.tempPath.c_str(), r.transfer.destination.c_str()) == 0) {
       event.response = r.transfer.destination;
     } else {
       std::remove(r.tempPath.c_str());

@@ -41,10 +41,10 @@ class CurlHttpClient : public HttpClient {
   std::vector<HttpTransfer> incoming_;
   std::vector<std::uint64_t> cancelled_;
   bool stopping_ = false;
-  bool working_ = false;  // a worker runs, or is being started by submit
-  std::vector<std::unique_ptr<Running>> running_;  // worker thread only
+  bool working_ = false;                                          // a worker runs, or is being started by submit
+  std::vector<std::unique_ptr<Running>> running_;                 // worker thread only
   std::vector<std::pair<std::uint64_t, NetworkEvent>> finished_;  // worker thread only: reports to make
-  std::thread thread_;  // started and joined on the submitting thread only
+  std::thread thread_;                                            // started and joined on the submitting thread only
 };
 
 }  // namespace engine

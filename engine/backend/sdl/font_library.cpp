@@ -12,9 +12,7 @@ constexpr int kMaxPixelSize = 512;
 constexpr float kFallbackAdvance = 0.6f;
 constexpr float kFallbackLineSkip = 1.2f;
 
-int pixelSizeFor(float fontSize) {
-  return std::clamp(static_cast<int>(std::lround(fontSize)), 1, kMaxPixelSize);
-}
+int pixelSizeFor(float fontSize) { return std::clamp(static_cast<int>(std::lround(fontSize)), 1, kMaxPixelSize); }
 
 size_t utf8Length(const std::string& text, size_t begin, size_t end) {
   size_t count = 0;
@@ -52,8 +50,10 @@ const std::string& FontLibrary::resolve(const std::string& fontFile) {
   if (it != resolved_.end()) return it->second;
   std::string chosen;
   if (ready_) {
-    if (!fontFile.empty() && open(fontFile, kProbeSize)) chosen = fontFile;
-    else if (!systemFont_.empty() && open(systemFont_, kProbeSize)) chosen = systemFont_;
+    if (!fontFile.empty() && open(fontFile, kProbeSize))
+      chosen = fontFile;
+    else if (!systemFont_.empty() && open(systemFont_, kProbeSize))
+      chosen = systemFont_;
   }
   return resolved_.emplace(fontFile, std::move(chosen)).first->second;
 }

@@ -24,9 +24,7 @@ constexpr unsigned kSweepInterval = 30;
 // Pictures are resized on loading only up to this size; a larger one is drawn stretched.
 constexpr int kMaxPictureSide = 4096;
 
-Uint8 toByte(float component) {
-  return static_cast<Uint8>(std::lround(std::clamp(component, 0.0f, 1.0f) * 255.0f));
-}
+Uint8 toByte(float component) { return static_cast<Uint8>(std::lround(std::clamp(component, 0.0f, 1.0f) * 255.0f)); }
 
 void smoothAndBlend(SDL_Texture* texture) {
   SDL_SetTextureScaleMode(texture, SDL_ScaleModeLinear);
@@ -135,8 +133,10 @@ bool Renderer::draw(Display& display) {
   keepUnseenChanges();
 
   damage_.clear();
-  if (redrawAll_ || !incremental_ || !retained) damage_.addAll();
-  else damage_.compare(previous_, items_);
+  if (redrawAll_ || !incremental_ || !retained)
+    damage_.addAll();
+  else
+    damage_.compare(previous_, items_);
   if (!damage_.isEmpty()) coverResampledItems();
   redrawAll_ = false;
   std::swap(previous_, items_);
@@ -201,9 +201,7 @@ void Renderer::listObject(const DisplayObject& object, const Affine& parentTrans
     case ObjectKind::Group:
       for (const auto& child : static_cast<const Group&>(object).children()) listObject(*child, transform, alpha);
       return;
-    case ObjectKind::Rect:
-      listItem(object, nullptr, 0, transform, object.localBounds(), alpha, false);
-      return;
+    case ObjectKind::Rect: listItem(object, nullptr, 0, transform, object.localBounds(), alpha, false); return;
     case ObjectKind::Image: {
       const auto& image = static_cast<const Image&>(object);
       if (const auto* video = dynamic_cast<const VideoSurface*>(&image)) {
@@ -248,16 +246,15 @@ void Renderer::listItem(const DisplayObject& object, SDL_Texture* texture, std::
   const bool unrotated = m.b == 0 && m.c == 0 && m.a > 0 && m.d > 0;
   // Filtering reaches a pixel beyond the covered ones; a turned copy's smoothed edge a little more.
   const int margin = unrotated ? 1 : 3;
-  const PixelRect whole{static_cast<int>(std::floor(screen.xMin)) - margin,
-                        static_cast<int>(std::floor(screen.yMin)) - margin,
-                        static_cast<int>(std::ceil(screen.xMax)) + margin,
-                        static_cast<int>(std::ceil(screen.yMax)) + margin};
+  const PixelRect whole{
+      static_cast<int>(std::floor(screen.xMin)) - margin, static_cast<int>(std::floor(screen.yMin)) - margin,
+      static_cast<int>(std::ceil(screen.xMax)) + margin, static_cast<int>(std::ceil(screen.yMax)) + margin};
   item.box = whole.intersected({0, 0, area_.screenWidth, area_.screenHeight});
   if (item.box.isEmpty()) return;
   if (texture) {
     SDL_QueryTexture(texture, nullptr, nullptr, &item.textureWidth, &item.textureHeight);
     item.resampled = !unrotated || !(std::fabs(screen.width() - static_cast<float>(item.textureWidth)) <= 1 &&
-                                    std::fabs(screen.height() - static_cast<float>(item.textureHeight)) <= 1);
+                                     std::fabs(screen.height() - static_cast<float>(item.textureHeight)) <= 1);
   }
   items_.push_back(item);
 }
@@ -331,17 +328,21 @@ bool Renderer::drawCopy(const DrawItem& item) {
   SDL_SetTextureColorMod(texture, item.r, item.g, item.b);
   SDL_SetTextureAlphaMod(texture, item.a);
   // A straight copy of an opaque, unfaded picture replaces what is below: no blending needed.
-  SDL_SetTextureBlendMode(texture, item.opaque && !item.resampled && angle == 0 ? SDL_BLENDMODE_NONE
-                                                                                : SDL_BLENDMODE_BLEND);
+  SDL_SetTextureBlendMode(texture,
+                          item.opaque && !item.resampled && angle == 0 ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
   if (angle == 0 && !item.resampled) {
     // At the picture's own size: a straight copy to whole pixels.
     const SDL_Rect straight{static_cast<int>(std::lround(centre.x - static_cast<float>(item.textureWidth) / 2)),
                             static_cast<int>(std::lround(centre.y - static_cast<float>(item.textureHeight) / 2)),
                             item.textureWidth, item.textureHeight};
-    if (flip) SDL_RenderCopyEx(renderer_, texture, nullptr, &straight, 0, nullptr, SDL_FLIP_HORIZONTAL);
-    else SDL_RenderCopy(renderer_, texture, nullptr, &straight);
-  } else if (angle == 0 && !flip) SDL_RenderCopyF(renderer_, texture, nullptr, &target);
-  else SDL_RenderCopyExF(renderer_, texture, nullptr, &target, angle, nullptr, flip ? SDL_FLIP_HORIZONTAL : SDL_FLIP_NONE);
+    if (flip)
+      SDL_RenderCopyEx(renderer_, texture, nullptr, &straight, 0, nullptr, SDL_FLIP_HORIZONTAL);
+    else
+      SDL_RenderCopy(renderer_, texture, nullptr, &straight);
+  } else if (angle == 0 && !flip)
+    SDL_RenderCopyF(renderer_, texture, nullptr, &target);
+  else
+    SDL_RenderCopyExF(renderer_, texture, nullptr, &target, angle, nullptr, flip ? SDL_FLIP_HORIZONTAL : SDL_FLIP_NONE);
   return true;
 }
 
@@ -420,8 +421,8 @@ const Renderer::TextTexture* Renderer::textTexture(const Text& text, const Affin
   TextTexture& entry = texts_[&text];
   entry.lastFrame = frameCount_;
   // A fresh entry has no object yet and counts as expired.
-  bool current = !entry.object.expired() && entry.pixelSize == pixelSize &&
-                 entry.align == text.align && entry.text == text.text() && entry.fontFile == text.fontFile();
+  bool current = !entry.object.expired() && entry.pixelSize == pixelSize && entry.align == text.align &&
+                 entry.text == text.text() && entry.fontFile == text.fontFile();
   if (current) return entry.texture ? &entry : nullptr;
 
   if (entry.texture) SDL_DestroyTexture(entry.texture);
@@ -457,8 +458,8 @@ const Renderer::VideoTexture* Renderer::videoTexture(const VideoSurface& surface
     entry.object = surface.weak_from_this();
     entry.width = frame->width;
     entry.height = frame->height;
-    entry.texture = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STREAMING, frame->width,
-                                      frame->height);
+    entry.texture =
+        SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STREAMING, frame->width, frame->height);
     if (entry.texture) smoothAndBlend(entry.texture);
   }
   if (entry.texture && entry.shown != frame) {

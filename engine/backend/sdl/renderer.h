@@ -133,7 +133,7 @@ class Renderer {
   std::vector<DrawItem> items_, previous_;
   Damage damage_;
   std::unordered_map<const void*, size_t> drawnIndex_;  // previous_ by object, kept to reuse its memory
-  std::vector<PixelRect> copied_;  // what changed since the output was last copied to
+  std::vector<PixelRect> copied_;                       // what changed since the output was last copied to
   FrameReport report_;
   std::unordered_map<std::string, ImageTexture> images_;  // by file and pixel size
   std::unordered_map<const Image*, ImageBinding> imageBindings_;

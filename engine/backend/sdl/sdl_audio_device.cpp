@@ -96,8 +96,7 @@ SdlAudioClip::~SdlAudioClip() {
   if (chunk_) Mix_FreeChunk(chunk_);
 }
 
-SdlAudioDevice::SdlAudioDevice()
-    : session_(std::make_shared<SdlMixerSession>(SdlMixerSession::Driver::Configured)) {
+SdlAudioDevice::SdlAudioDevice() : session_(std::make_shared<SdlMixerSession>(SdlMixerSession::Driver::Configured)) {
   if (!session_->isOpen()) return;
   Mix_AllocateChannels(kAllChannels + 1);
   // Channels 0–40 are only ever played by number, so a request for any channel lands above 40.

@@ -41,8 +41,7 @@ double decodedDurationMs(const SdlMixerSession& session, const std::string& file
 class SdlAudioClip : public AudioClip {
  public:
   // Takes ownership of chunk (may be null for a clip known only by its length).
-  SdlAudioClip(std::string resourceName, double durationMs, Mix_Chunk* chunk,
-               std::shared_ptr<SdlMixerSession> session);
+  SdlAudioClip(std::string resourceName, double durationMs, Mix_Chunk* chunk, std::shared_ptr<SdlMixerSession> session);
   ~SdlAudioClip() override;
   SdlAudioClip(const SdlAudioClip&) = delete;
   SdlAudioClip& operator=(const SdlAudioClip&) = delete;

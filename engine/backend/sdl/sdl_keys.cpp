@@ -20,8 +20,8 @@ struct Codes {
 
 // macOS virtual key codes of the letters a–z and the digits 0–9 (they follow the keyboard's
 // layout, not the alphabet).
-constexpr int kMacLetters[26] = {0,  11, 8,  2,  14, 3,  5,  4,  34, 38, 40, 37, 46,
-                                 45, 31, 35, 12, 15, 1,  17, 32, 9,  13, 7,  16, 6};
+constexpr int kMacLetters[26] = {0,  11, 8,  2,  14, 3, 5,  4,  34, 38, 40, 37, 46,
+                                 45, 31, 35, 12, 15, 1, 17, 32, 9,  13, 7,  16, 6};
 constexpr int kMacDigits[10] = {29, 18, 19, 20, 21, 23, 22, 26, 28, 25};
 
 bool named(KeyEvent& out, const char* name, int code) {

@@ -11,9 +11,7 @@
 namespace engine {
 
 SdlPlatform::SdlPlatform(DeviceInfo device)
-    : device_(std::move(device)),
-      fonts_(std::make_unique<FontLibrary>()),
-      audio_(std::make_unique<SdlAudioDevice>()) {}
+    : device_(std::move(device)), fonts_(std::make_unique<FontLibrary>()), audio_(std::make_unique<SdlAudioDevice>()) {}
 
 SdlPlatform::~SdlPlatform() = default;
 

@@ -46,8 +46,7 @@ SDL_Renderer* createRenderer(SDL_Window* window, const std::string& driver) {
   const char* video = SDL_GetCurrentVideoDriver();
   bool headlessDisplay = video && (SDL_strcmp(video, "offscreen") == 0 || SDL_strcmp(video, "dummy") == 0);
   if (!headlessDisplay) {
-    if (SDL_Renderer* renderer =
-            SDL_CreateRenderer(window, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC)) {
+    if (SDL_Renderer* renderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC)) {
       if (!runsOnSoftwareRasteriser(renderer)) return renderer;
       SDL_DestroyRenderer(renderer);
     }
@@ -82,8 +81,8 @@ SdlWindow::SdlWindow(WindowOptions options) : impl_(std::make_unique<Impl>()) {
   SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "linear");
   Uint32 flags = SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
   if (options.fullscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
-  impl_->window = SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
-                                   options.width, options.height, flags);
+  impl_->window = SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, options.width,
+                                   options.height, flags);
   if (!impl_->window) {
     error_ = SDL_GetError();
     return;
@@ -163,9 +162,9 @@ void SdlWindow::run(Engine& engine, FontLibrary& fonts, const std::function<void
           // One finger at a time, as a toddler's game expects.
           if (event.type == SDL_FINGERDOWN && impl_->activeFinger == -1) impl_->activeFinger = event.tfinger.fingerId;
           if (event.tfinger.fingerId != impl_->activeFinger) break;
-          TouchPhase phase = event.type == SDL_FINGERDOWN   ? TouchPhase::Began
-                             : event.type == SDL_FINGERUP   ? TouchPhase::Ended
-                                                            : TouchPhase::Moved;
+          TouchPhase phase = event.type == SDL_FINGERDOWN ? TouchPhase::Began
+                             : event.type == SDL_FINGERUP ? TouchPhase::Ended
+                                                          : TouchPhase::Moved;
           if (event.type == SDL_FINGERUP) impl_->activeFinger = -1;
           touchAt(phase, event.tfinger.x * static_cast<float>(area.screenWidth),
                   event.tfinger.y * static_cast<float>(area.screenHeight));
@@ -224,7 +223,8 @@ void SdlWindow::run(Engine& engine, FontLibrary& fonts, const std::function<void
       stats_.steps += static_cast<std::uint64_t>(steps);
       stats_.lateSteps += static_cast<std::uint64_t>(steps - 1);
       if (lastStep != 0) {
-        stats_.stepIntervalsUs.push_back(static_cast<std::uint32_t>(static_cast<double>(now - lastStep) * 1e6 / frequency));
+        stats_.stepIntervalsUs.push_back(
+            static_cast<std::uint32_t>(static_cast<double>(now - lastStep) * 1e6 / frequency));
         stats_.pixelsDrawnByTurn.push_back(drawn ? renderer.lastFrame().pixelsDrawn : 0);
       }
       lastStep = now;

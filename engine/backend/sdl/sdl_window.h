@@ -4,9 +4,9 @@
 // presented only when something on screen changed. The renderer is a hardware one with vsync,
 // unless there is no GPU behind it (no display, or GL on a software rasteriser): then SDL's
 // software renderer, which is cheaper than emulating GL.
+#include <cstdint>
 #include <functional>
 #include <memory>
-#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -24,14 +24,14 @@ struct WindowOptions {
 
 // What a run did, for benchmarks.
 struct WindowStats {
-  std::string renderer;              // the SDL render driver in use
-  std::uint64_t steps = 0;           // logic frames
-  std::uint64_t presented = 0;       // frames drawn and presented
-  std::int64_t pixelsDrawn = 0;      // by drawing operations, overdraw included, over all frames
-  std::int64_t pixelsRedrawn = 0;    // of the frame inside the redrawn rectangles, over all frames
-  std::uint64_t droppedSteps = 0;    // logic frames skipped to catch up after a stall
-  std::uint64_t lateSteps = 0;       // logic frames run late, behind another in the same loop turn
-  std::vector<std::uint32_t> stepIntervalsUs;  // real time between loop turns that stepped
+  std::string renderer;                         // the SDL render driver in use
+  std::uint64_t steps = 0;                      // logic frames
+  std::uint64_t presented = 0;                  // frames drawn and presented
+  std::int64_t pixelsDrawn = 0;                 // by drawing operations, overdraw included, over all frames
+  std::int64_t pixelsRedrawn = 0;               // of the frame inside the redrawn rectangles, over all frames
+  std::uint64_t droppedSteps = 0;               // logic frames skipped to catch up after a stall
+  std::uint64_t lateSteps = 0;                  // logic frames run late, behind another in the same loop turn
+  std::vector<std::uint32_t> stepIntervalsUs;   // real time between loop turns that stepped
   std::vector<std::int64_t> pixelsDrawnByTurn;  // pixels drawn after each of those turns
 };
 

@@ -118,8 +118,9 @@ class VideoFile {
     ++count_;
     out.number = count_;
     int64_t pts = frame_->best_effort_timestamp;
-    out.timeMs = pts == AV_NOPTS_VALUE ? (count_ - 1) * frameMs_
-                                       : std::max(0.0, 1000.0 * av_q2d(timeBase_) * static_cast<double>(pts - startPts_));
+    out.timeMs = pts == AV_NOPTS_VALUE
+                     ? (count_ - 1) * frameMs_
+                     : std::max(0.0, 1000.0 * av_q2d(timeBase_) * static_cast<double>(pts - startPts_));
     return true;
   }
 

@@ -24,8 +24,7 @@ std::unique_ptr<VideoDecoder> VideoModule::newDecoder(VideoDecoding decoding) {
     tried_ = true;
     // Never closed: decoders made by it may outlive any owner of this object, and FFmpeg keeps
     // state of its own once loaded.
-    if (void* handle = openModule())
-      make_ = reinterpret_cast<MakeDecoder>(dlsym(handle, "flindle_new_video_decoder"));
+    if (void* handle = openModule()) make_ = reinterpret_cast<MakeDecoder>(dlsym(handle, "flindle_new_video_decoder"));
   }
   if (!make_) return nullptr;
   return std::unique_ptr<VideoDecoder>(make_(static_cast<int>(decoding)));

@@ -2,9 +2,9 @@
 // Notices when a save has been renamed into place in the documents folder, so the folder is then
 // written back to IndexedDB. An atomic save gives its file a new inode when the rename lands, and a
 // save runs whole within one frame, so looking once a frame sees only whole files.
+#include <sys/types.h>
 #include <map>
 #include <string>
-#include <sys/types.h>
 
 namespace engine {
 

@@ -18,8 +18,10 @@ int GestureAudioDevice::play(int channel, const std::shared_ptr<AudioClip>& clip
   if (started_) return device_->play(channel, clip, loops);
   // A spare channel (0) only ever carries one-shots; they are dropped.
   if (channel <= 0) return -1;
-  if (loops < 0 && clip) waiting_[channel] = {clip, loops};
-  else waiting_.erase(channel);
+  if (loops < 0 && clip)
+    waiting_[channel] = {clip, loops};
+  else
+    waiting_.erase(channel);
   return channel;
 }
 
@@ -28,9 +30,7 @@ void GestureAudioDevice::stop(int channel) {
   device_->stop(channel);
 }
 
-bool GestureAudioDevice::isPlaying(int channel) {
-  return waiting_.count(channel) > 0 || device_->isPlaying(channel);
-}
+bool GestureAudioDevice::isPlaying(int channel) { return waiting_.count(channel) > 0 || device_->isPlaying(channel); }
 
 void GestureAudioDevice::setVolume(int channel, float volume) { device_->setVolume(channel, volume); }
 

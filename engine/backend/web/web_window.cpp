@@ -73,8 +73,7 @@ WebWindow::~WebWindow() = default;
 
 bool WebWindow::isOpen() const { return impl_->window && impl_->renderer; }
 
-void WebWindow::run(Engine& engine, FontLibrary& fonts, std::function<void()> beforeFrame,
-                    std::function<void()> step) {
+void WebWindow::run(Engine& engine, FontLibrary& fonts, std::function<void()> beforeFrame, std::function<void()> step) {
   if (!isOpen()) return;
   Impl& impl = *impl_;
   impl.engine = &engine;
@@ -150,7 +149,8 @@ void WebWindow::Impl::handle(const SDL_Event& event) {
       break;
     }
     case SDL_CONTROLLERDEVICEADDED:
-      if (SDL_GameController* controller = SDL_GameControllerOpen(event.cdevice.which)) controllers.push_back(controller);
+      if (SDL_GameController* controller = SDL_GameControllerOpen(event.cdevice.which))
+        controllers.push_back(controller);
       break;
     case SDL_CONTROLLERBUTTONDOWN:
     case SDL_CONTROLLERBUTTONUP: {

@@ -9,9 +9,9 @@
 #include <iostream>
 #include <memory>
 
-#include "app/runner/run_options.h"
 #include "app/root/app.h"
 #include "app/root/startup.h"
+#include "app/runner/run_options.h"
 #include "engine/backend/sdl/font_library.h"
 #include "engine/backend/web/documents_watch.h"
 #include "engine/backend/web/js_glue.h"
@@ -25,8 +25,8 @@
 
 namespace {
 
-constexpr const char* kResources = "/resources";   // packed with the program
-constexpr const char* kDocuments = "/documents";   // mounted from IndexedDB by the page
+constexpr const char* kResources = "/resources";  // packed with the program
+constexpr const char* kDocuments = "/documents";  // mounted from IndexedDB by the page
 
 struct CanvasSize {
   int cssWidth = 1024, cssHeight = 768;
