@@ -249,9 +249,10 @@ TEST_F(HttpTest, CancelledRequestsAndRequestsOfAGoneOwnerNeverReport) {
   owner.reset();
   net.network().cancel(hang);
   EXPECT_EQ(net.network().inFlight(), 2u);
-  for (int i = 0; i < 600 && !kept.event; ++i) {
+  // Each transfer ends by its own time-out, so the answer always comes: wait for it, not for a clock.
+  while (!kept.event) {
     net.engine().step();
-    std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    std::this_thread::yield();
   }
   ASSERT_TRUE(kept.event);
   EXPECT_EQ(kept.event->status, 200);

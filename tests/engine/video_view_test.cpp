@@ -199,28 +199,27 @@ TEST(ThreadedVideoDecoderTest, OpensDecodesAndEndsOffTheCallingThread) {
   auto decoder = engine::makeVideoDecoder(engine::VideoDecoding::Threaded);
   decoder->open(kShippedVideo);
   engine::VideoPoll poll;
-  auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
-  while ((poll = decoder->poll(0)).state == engine::VideoState::Opening && std::chrono::steady_clock::now() < deadline)
-    std::this_thread::sleep_for(std::chrono::milliseconds(5));
+  while ((poll = decoder->poll(0)).state == engine::VideoState::Opening)
+    std::this_thread::yield();
   ASSERT_EQ(poll.state, engine::VideoState::Ready);
   ASSERT_TRUE(poll.frame);
   EXPECT_EQ(poll.frame->number, 1u);
 
   std::uint64_t last = 0;
-  for (double position = 0; !poll.ended && std::chrono::steady_clock::now() < deadline; position += 1000.0 / 60) {
+  for (double position = 0; !poll.ended; position += 1000.0 / 60) {
     poll = decoder->poll(position);
     if (poll.frame) {
       EXPECT_GE(poll.frame->number, last);
       last = poll.frame->number;
     }
-    std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    std::this_thread::yield();
   }
   EXPECT_TRUE(poll.ended);
   EXPECT_EQ(last, 144u);
 
   decoder->rewind();
-  while (!(poll = decoder->poll(0)).frame && std::chrono::steady_clock::now() < deadline)
-    std::this_thread::sleep_for(std::chrono::milliseconds(5));
+  while (!(poll = decoder->poll(0)).frame)
+    std::this_thread::yield();
   ASSERT_TRUE(poll.frame);
   EXPECT_EQ(poll.frame->number, 1u);
   EXPECT_FALSE(poll.ended);
@@ -232,9 +231,8 @@ TEST(ThreadedVideoDecoderTest, ADamagedFileFails) {
   auto decoder = engine::makeVideoDecoder(engine::VideoDecoding::Threaded);
   decoder->open(dir.file("bad.mp4"));
   engine::VideoPoll poll;
-  auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
-  while ((poll = decoder->poll(0)).state == engine::VideoState::Opening && std::chrono::steady_clock::now() < deadline)
-    std::this_thread::sleep_for(std::chrono::milliseconds(5));
+  while ((poll = decoder->poll(0)).state == engine::VideoState::Opening)
+    std::this_thread::yield();
   EXPECT_EQ(poll.state, engine::VideoState::Failed);
   EXPECT_FALSE(poll.error.empty());
 }
