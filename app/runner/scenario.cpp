@@ -1,8 +1,6 @@
 #include "app/runner/scenario.h"
 
-#include <cmath>
-
-#include "app/game/card_dump.h"
+#include "app/root/state_dump.h"
 #include "app/runner/touchable.h"
 #include "engine/backend/sdl/screenshot.h"
 
@@ -18,31 +16,6 @@ engine::Json audioFields(const engine::AudioOperation& op) {
   fields["volume"] = op.volume;
   if (op.op == "fade") fields["ms"] = op.ms;
   return fields;
-}
-
-void collectVisible(const engine::Group& group, engine::Json& objects, engine::Json& texts) {
-  for (const auto& child : group.children()) {
-    if (!child->isVisible) continue;
-    engine::Point center = child->contentCenter();
-    if (!child->name.empty()) {
-      engine::Json object = engine::Json::object();
-      object["name"] = child->name;
-      object["id"] = child->id;
-      object["x"] = std::round(center.x * 100) / 100;
-      object["y"] = std::round(center.y * 100) / 100;
-      object["alpha"] = std::round(child->alphaInTree() * 1000) / 1000;
-      objects.push_back(object);
-    }
-    if (child->kind() == engine::ObjectKind::Text) {
-      engine::Json text = engine::Json::object();
-      text["text"] = static_cast<const engine::Text&>(*child).text();
-      text["x"] = std::round(center.x * 100) / 100;
-      text["y"] = std::round(center.y * 100) / 100;
-      texts.push_back(text);
-    }
-    if (child->kind() == engine::ObjectKind::Group)
-      collectVisible(static_cast<const engine::Group&>(*child), objects, texts);
-  }
 }
 
 }  // namespace
@@ -149,17 +122,7 @@ bool Scenario::screenshot(const std::string& pngPath, std::string& error) {
 }
 
 engine::Json Scenario::dump() {
-  engine::Json fields = engine::Json::object();
-  fields["state"] = app_->currentState();
-  fields["buttonsActive"] = app_->director.inputOpen();
-  engine::Json objects = engine::Json::array(), texts = engine::Json::array();
-  const engine::Display& display = engine().display();
-  collectVisible(*display.rootRef(), objects, texts);
-  collectVisible(*display.overlayRef(), objects, texts);
-  fields["objects"] = std::move(objects);
-  fields["texts"] = std::move(texts);
-  fields["cards"] = dumpCards(*app_);
-  fields["balloons"] = dumpBalloons(*app_);
+  engine::Json fields = dumpState(*app_);
   if (log_) log_->write("dump", fields);
   return fields;
 }

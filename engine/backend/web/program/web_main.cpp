@@ -15,7 +15,7 @@
 #include "engine/backend/sdl/font_library.h"
 #include "engine/backend/web/documents_watch.h"
 #include "engine/backend/web/js_glue.h"
-#include "engine/backend/web/program/web_dump.h"
+#include "app/root/state_dump.h"
 #include "engine/backend/web/web_platform.h"
 #include "engine/backend/web/web_window.h"
 #include "engine/core/engine.h"
@@ -110,7 +110,7 @@ extern "C" {
 
 // The test hook (page.js): JSON text the page frees.
 EMSCRIPTEN_KEEPALIVE char* flindle_web_dump(WebProgram* program) {
-  return handOver(flindle::webDump(program->app).dump());
+  return handOver(flindle::dumpState(program->app).dump());
 }
 
 // Where content lies on the canvas's drawing buffer, so a test can touch a dumped object.

@@ -1,4 +1,4 @@
-#include "engine/backend/web/program/web_dump.h"
+#include "app/root/state_dump.h"
 
 #include <cmath>
 
@@ -6,28 +6,34 @@
 #include "app/root/app.h"
 #include "engine/core/engine.h"
 #include "engine/display/display.h"
+#include "engine/storage/json.h"
 
 namespace flindle {
 namespace {
 
+// Rounded so that a dump does not change with float noise between runs.
 float rounded(float value, float step) { return std::round(value * step) / step; }
 
-// The same fields and rounding as the runner's dump, so a test reads both alike.
 void collectVisible(const engine::Group& group, engine::Json& objects, engine::Json& texts) {
   for (const auto& child : group.children()) {
     if (!child->isVisible) continue;
     engine::Point center = child->contentCenter();
     if (!child->name.empty()) {
-      objects.push_back({{"name", child->name},
-                         {"id", child->id},
-                         {"x", rounded(center.x, 100)},
-                         {"y", rounded(center.y, 100)},
-                         {"alpha", rounded(child->alphaInTree(), 1000)}});
+      engine::Json object = engine::Json::object();
+      object["name"] = child->name;
+      object["id"] = child->id;
+      object["x"] = rounded(center.x, 100);
+      object["y"] = rounded(center.y, 100);
+      object["alpha"] = rounded(child->alphaInTree(), 1000);
+      objects.push_back(object);
     }
-    if (child->kind() == engine::ObjectKind::Text)
-      texts.push_back({{"text", static_cast<const engine::Text&>(*child).text()},
-                       {"x", rounded(center.x, 100)},
-                       {"y", rounded(center.y, 100)}});
+    if (child->kind() == engine::ObjectKind::Text) {
+      engine::Json text = engine::Json::object();
+      text["text"] = static_cast<const engine::Text&>(*child).text();
+      text["x"] = rounded(center.x, 100);
+      text["y"] = rounded(center.y, 100);
+      texts.push_back(text);
+    }
     if (child->kind() == engine::ObjectKind::Group)
       collectVisible(static_cast<const engine::Group&>(*child), objects, texts);
   }
@@ -35,7 +41,7 @@ void collectVisible(const engine::Group& group, engine::Json& objects, engine::J
 
 }  // namespace
 
-engine::Json webDump(App& app) {
+engine::Json dumpState(App& app) {
   engine::Json fields = engine::Json::object();
   fields["state"] = app.currentState();
   fields["buttonsActive"] = app.director.inputOpen();
