@@ -119,6 +119,9 @@ void PromoUpfrontScreen::closePromoUpfront() {
   engine.timers().after(
       kActivateMs, [this] { app_.director.arrived(Screen::Title); }, lifetime_);
   app_.titleScreen().showPlainTitle();
+  // Input opens while the offer still fades in, so it may be closed before it has arrived: its
+  // fade-in must not land after the fade-out.
+  engine.tweens().cancelAll(app_.groups.promoUpfrontGroup.get());
   easeTo(engine, app_.groups.promoUpfrontGroup, {{engine::Property::Alpha, 0}}, kFadeOutMs);
 }
 

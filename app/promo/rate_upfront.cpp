@@ -92,6 +92,8 @@ void RateUpfrontScreen::closeRateUpfront() {
   engine.timers().after(
       kActivateMs, [this] { app_.director.arrived(Screen::Title); }, lifetime_);
   app_.titleScreen().showPlainTitle();
+  // Closed before it has faded in (input opens with the title): the fade-in ends here.
+  engine.tweens().cancelAll(app_.groups.rateUpfrontGroup.get());
   easeTo(engine, app_.groups.rateUpfrontGroup, {{engine::Property::Alpha, 0}}, kFadeOutMs);
 }
 

@@ -216,6 +216,56 @@ TEST(UpfrontFollowingTest, APlayTapRightAfterClosingAnOfferLeavesInputClosedThro
   }
 }
 
+// The title's own opening opens input while an offer still fades in, so a child can close it
+// before it has arrived; it must then go away as it does when closed later.
+struct EarlyCloseCase {
+  const char* name;
+  const char* record;  // empty: a fresh install
+  const char* state;
+};
+
+void PrintTo(const EarlyCloseCase& c, std::ostream* out) { *out << c.name; }
+
+class EarlyCloseTest : public ::testing::TestWithParam<EarlyCloseCase> {};
+
+TEST_P(EarlyCloseTest, AnOfferClosedWhileItFadesInIsGoneForGood) {
+  const EarlyCloseCase& c = GetParam();
+  Install install("Google Play");
+  if (*c.record) writeRecord(install.documents(), c.record);
+  flindle::Scenario scenario(install.setup());
+  flindle::App& app = scenario.app();
+  for (int frame = 0; frame < 600 && !(app.currentState() == c.state && app.director.inputOpen()); ++frame)
+    scenario.frames(1);
+  ASSERT_EQ(app.currentState(), c.state);
+  ASSERT_TRUE(app.director.inputOpen());
+  const engine::GroupRef& group =
+      std::string(c.state) == "PromoMenu" ? app.groups.promoUpfrontGroup : app.groups.rateUpfrontGroup;
+  ASSERT_LT(group->alpha, 1) << "still fading in";
+
+  parents_testing::touchAt(scenario, 230, 160);  // the surround
+  EXPECT_EQ(app.currentState(), "title");
+  scenario.waitMs(2000);
+  EXPECT_EQ(group->alpha, 0);
+  const engine::Json dump = scenario.dump();
+  for (const auto& object : dump["objects"]) {
+    const std::string name = object["name"];
+    if (name == "promoExit" || name == "rateExit") {
+      EXPECT_EQ(object["alpha"], 0) << name;
+    }
+  }
+  std::string error;
+  ASSERT_TRUE(scenario.tap("play", error)) << error;
+  EXPECT_NE(app.currentState(), "title") << "the title plays on";
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Offers, EarlyCloseTest,
+    ::testing::Values(EarlyCloseCase{"Promotion", "", "PromoMenu"},
+                      EarlyCloseCase{"Rating",
+                                     R"({"enablePromo":false,"appOpenNum":4,"showRateUpfront":true})",
+                                     "RateMenu"}),
+    [](const ::testing::TestParamInfo<EarlyCloseCase>& info) { return std::string(info.param.name); });
+
 TEST(UpfrontFollowingTest, LeavingTheGateBringsThePromotionVideoBack) {
   Install install("Google Play");
   auto scenario = install.launch();
