@@ -4,65 +4,118 @@
 
 namespace engine {
 
-void Damage::setScreen(int width, int height) { screen_ = {0, 0, width, height}; }
-
-void Damage::addAll() {
-  rects_.clear();
-  rects_.push_back(screen_);
+void Damage::setScreen(int width, int height) {
+  screen_ = {0, 0, width, height};
+  strips_.assign(static_cast<size_t>((height + kStripHeight - 1) / kStripHeight), {});
+  clear();
 }
 
-std::int64_t Damage::area() const {
-  std::int64_t total = 0;
-  for (const auto& rect : rects_) total += rect.area();
-  return total;
+void Damage::clear() {
+  for (auto& strip : strips_) strip.clear();
+  full_ = false;
+  area_ = 0;
+  rectsStale_ = true;
+}
+
+void Damage::addAll() {
+  clear();
+  full_ = true;
 }
 
 void Damage::add(const PixelRect& raw) {
   PixelRect rect = raw.intersected(screen_);
-  if (rect.isEmpty() || isFull()) return;
-  for (const auto& held : rects_)
-    if (held.intersected(rect) == rect) return;
-  rects_.push_back(rect);
-  mergeOverlapping();
-  while (rects_.size() > kMaxRects) mergeClosestPair();
-  if (static_cast<double>(area()) > kFullShare * static_cast<double>(screen_.area())) addAll();
+  if (rect.isEmpty() || full_) return;
+  for (int top = rect.y0 - rect.y0 % kStripHeight; top < rect.y1; top += kStripHeight)
+    addToStrip(static_cast<size_t>(top / kStripHeight),
+               {rect.x0, rect.x1, std::max(rect.y0, top), std::min(rect.y1, top + kStripHeight)});
+  rectsStale_ = true;
+  if (static_cast<double>(area_) > kFullShare * static_cast<double>(screen_.area())) addAll();
 }
 
-// Overlapping rectangles become their union, so no pixel is drawn twice in one frame.
-void Damage::mergeOverlapping() {
-  bool merged = true;
-  while (merged) {
-    merged = false;
-    for (size_t i = 0; i < rects_.size() && !merged; ++i)
-      for (size_t j = i + 1; j < rects_.size(); ++j)
-        if (rects_[i].intersects(rects_[j])) {
-          rects_[i] = rects_[i].united(rects_[j]);
-          rects_.erase(rects_.begin() + static_cast<std::ptrdiff_t>(j));
-          merged = true;
-          break;
-        }
+// A span joins every span of its strip it overlaps or nearly touches; their rows are united.
+void Damage::addToStrip(size_t index, Span span) {
+  std::vector<Span>& strip = strips_[index];
+  auto first = strip.begin();
+  while (first != strip.end() && first->x1 + kJoinGap <= span.x0) ++first;
+  if (first != strip.end() && first->x0 <= span.x0 && first->x1 >= span.x1 && first->y0 <= span.y0 &&
+      first->y1 >= span.y1)
+    return;
+  auto last = first;
+  while (last != strip.end() && last->x0 < span.x1 + kJoinGap) {
+    area_ -= std::int64_t{last->x1 - last->x0} * (last->y1 - last->y0);
+    span = {std::min(span.x0, last->x0), std::max(span.x1, last->x1), std::min(span.y0, last->y0),
+            std::max(span.y1, last->y1)};
+    ++last;
   }
+  area_ += std::int64_t{span.x1 - span.x0} * (span.y1 - span.y0);
+  first = strip.erase(first, last);
+  strip.insert(first, span);
 }
 
-// The two whose union wastes the fewest pixels.
-void Damage::mergeClosestPair() {
-  size_t bestI = 0, bestJ = 1;
-  std::int64_t bestWaste = -1;
-  for (size_t i = 0; i < rects_.size(); ++i)
-    for (size_t j = i + 1; j < rects_.size(); ++j) {
-      std::int64_t waste = rects_[i].united(rects_[j]).area() - rects_[i].area() - rects_[j].area();
-      if (bestWaste < 0 || waste < bestWaste) {
-        bestWaste = waste;
-        bestI = i;
-        bestJ = j;
-      }
+const std::vector<PixelRect>& Damage::rects() const {
+  if (!rectsStale_) return rects_;
+  rectsStale_ = false;
+  rects_.clear();
+  if (full_) {
+    rects_.push_back(screen_);
+    return rects_;
+  }
+  // A span continues the rectangle above it when their columns agree and both meet at the strip
+  // boundary; `open` holds the rectangles that reach the top of the current strip.
+  open_.clear();
+  int top = 0;
+  for (const auto& strip : strips_) {
+    const int bottom = top + kStripHeight;
+    nextOpen_.clear();
+    for (const Span& span : strip) {
+      size_t index = rects_.size();
+      if (span.y0 == top)
+        for (size_t candidate : open_)
+          if (rects_[candidate].x0 == span.x0 && rects_[candidate].x1 == span.x1) index = candidate;
+      if (index == rects_.size())
+        rects_.push_back({span.x0, span.y0, span.x1, span.y1});
+      else
+        rects_[index].y1 = span.y1;
+      if (span.y1 == bottom) nextOpen_.push_back(index);
     }
-  rects_[bestI] = rects_[bestI].united(rects_[bestJ]);
-  rects_.erase(rects_.begin() + static_cast<std::ptrdiff_t>(bestJ));
-  mergeOverlapping();
+    std::swap(open_, nextOpen_);
+    top = bottom;
+  }
+  return rects_;
 }
 
-void Damage::compare(const std::vector<DrawItem>& before, const std::vector<DrawItem>& after) {
+bool Damage::touches(const PixelRect& raw) const {
+  if (full_) return !raw.intersected(screen_).isEmpty();
+  PixelRect rect = raw.intersected(screen_);
+  if (rect.isEmpty()) return false;
+  for (int top = rect.y0 - rect.y0 % kStripHeight; top < rect.y1; top += kStripHeight)
+    for (const Span& span : strips_[static_cast<size_t>(top / kStripHeight)])
+      if (rect.intersects({span.x0, span.y0, span.x1, span.y1})) return true;
+  return false;
+}
+
+bool Damage::covers(const PixelRect& raw) const {
+  if (full_) return true;
+  PixelRect rect = raw.intersected(screen_);
+  if (rect.isEmpty()) return true;
+  for (int top = rect.y0 - rect.y0 % kStripHeight; top < rect.y1; top += kStripHeight) {
+    const int y0 = std::max(rect.y0, top), y1 = std::min(rect.y1, top + kStripHeight);
+    bool covered = false;
+    for (const Span& span : strips_[static_cast<size_t>(top / kStripHeight)])
+      if (span.x0 <= rect.x0 && span.x1 >= rect.x1 && span.y0 <= y0 && span.y1 >= y1) covered = true;
+    if (!covered) return false;
+  }
+  return true;
+}
+
+void Damage::addBoxes(const DrawItem* before, const DrawItem* after, const PixelChanges* changes) {
+  if (changes && changes->addChanged(before, after, *this)) return;
+  if (before) add(before->box);
+  if (after) add(after->box);
+}
+
+void Damage::compare(const std::vector<DrawItem>& before, const std::vector<DrawItem>& after,
+                     const PixelChanges* changes) {
   previousIndex_.clear();
   for (size_t i = 0; i < before.size(); ++i) previousIndex_.emplace(before[i].object, i);
   oldMatched_.assign(before.size(), false);
@@ -73,21 +126,20 @@ void Damage::compare(const std::vector<DrawItem>& before, const std::vector<Draw
     const DrawItem& item = after[n];
     auto found = previousIndex_.find(item.object);
     if (found == previousIndex_.end()) {
-      add(item.box);
+      addBoxes(nullptr, &item, changes);
       continue;
     }
     const DrawItem& old = before[found->second];
     oldMatched_[found->second] = true;
     if (!old.looksLike(item)) {
-      add(old.box);
-      add(item.box);
+      addBoxes(&old, &item, changes);
       continue;
     }
     matchedOld_.push_back(found->second);
     matchedNew_.push_back(n);
   }
   for (size_t i = 0; i < before.size(); ++i)
-    if (!oldMatched_[i]) add(before[i].box);
+    if (!oldMatched_[i]) addBoxes(&before[i], nullptr, changes);
 
   // Unchanged objects keep their pixels only where their stacking is unchanged: the longest run
   // that kept its old order stays, the others changed places and are redrawn.

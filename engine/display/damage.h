@@ -1,8 +1,10 @@
 #pragma once
-// A frame's damage: the screen rectangles whose pixels differ from the frame before, found by
-// comparing the two frames' draw lists. What appeared, disappeared, moved, changed its look or
-// changed its place in the drawing order damages its old and its new box. Boxes are merged into a
-// few rectangles; when they cover most of the screen the whole screen is redrawn instead.
+// A frame's damage: the screen pixels that differ from the frame before, found by comparing the two
+// frames' draw lists. What appeared, disappeared, moved, changed its look or changed its place in
+// the drawing order damages its old and its new box, or, where the backend can tell, only the
+// pixels of it that changed. Damage is held per strip of rows as spans, so it follows a turned
+// object's outline instead of its box; when it covers most of the screen the whole screen is
+// redrawn instead.
 #include <cstdint>
 #include <unordered_map>
 #include <vector>
@@ -11,30 +13,58 @@
 
 namespace engine {
 
+class Damage;
+
+// The backend's finer answer to "which pixels did this object's own drawing change".
+class PixelChanges {
+ public:
+  virtual ~PixelChanges() = default;
+  // Adds to `damage` the pixels where `before` and `after` (either may be null: appeared, gone)
+  // draw differently; false when it cannot tell, and both boxes are added instead.
+  virtual bool addChanged(const DrawItem* before, const DrawItem* after, Damage& damage) const = 0;
+};
+
 class Damage {
  public:
-  static constexpr size_t kMaxRects = 8;
+  // Rows are grouped in strips this tall; a span's rows within its strip are kept exactly.
+  static constexpr int kStripHeight = 16;
+  // Spans of one strip closer than this are redrawn as one: a clipped pass costs about as much
+  // as blending that many pixels across the strip.
+  static constexpr int kJoinGap = 32;
   // Above this share of the screen one full redraw is cheaper than many clipped passes.
   static constexpr double kFullShare = 0.6;
 
   void setScreen(int width, int height);
-  void clear() { rects_.clear(); }
+  void clear();
   void addAll();
   void add(const PixelRect& rect);
   // Adds what differs between the previous frame's list and this one's.
-  void compare(const std::vector<DrawItem>& before, const std::vector<DrawItem>& after);
+  void compare(const std::vector<DrawItem>& before, const std::vector<DrawItem>& after,
+               const PixelChanges* changes = nullptr);
 
-  const std::vector<PixelRect>& rects() const { return rects_; }
-  bool isEmpty() const { return rects_.empty(); }
-  bool isFull() const { return rects_.size() == 1 && rects_[0] == screen_; }
-  std::int64_t area() const;
+  // Disjoint rectangles covering the damage, spans of neighbouring strips joined where they line up.
+  const std::vector<PixelRect>& rects() const;
+  bool isEmpty() const { return !full_ && area_ == 0; }
+  bool isFull() const { return full_; }
+  std::int64_t area() const { return full_ ? screen_.area() : area_; }
   const PixelRect& screen() const { return screen_; }
+  bool touches(const PixelRect& rect) const;
+  bool covers(const PixelRect& rect) const;
 
  private:
-  void mergeOverlapping();
-  void mergeClosestPair();
+  struct Span {
+    int x0, x1, y0, y1;
+  };
+  void addToStrip(size_t strip, Span span);
+  void addBoxes(const DrawItem* before, const DrawItem* after, const PixelChanges* changes);
+
   PixelRect screen_;
-  std::vector<PixelRect> rects_;
+  bool full_ = false;
+  std::int64_t area_ = 0;
+  std::vector<std::vector<Span>> strips_;  // per strip, ordered by x and at least kJoinGap apart
+  mutable std::vector<PixelRect> rects_;
+  mutable bool rectsStale_ = false;
+  mutable std::vector<size_t> open_, nextOpen_;
   // Kept between frames so that comparing allocates only when the lists grow.
   std::unordered_map<const void*, size_t> previousIndex_;
   std::vector<size_t> matchedOld_, matchedNew_, tails_, tailIndex_, links_;

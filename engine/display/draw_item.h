@@ -1,6 +1,7 @@
 #pragma once
 // One drawing operation of a frame, holding everything that decides its pixels, so that two
 // frames' operations can be compared without looking at the display list again.
+#include <algorithm>
 #include <cstdint>
 
 #include "engine/display/geometry.h"
@@ -39,6 +40,11 @@ struct DrawItem {
   bool opaque = false;                      // a picture without transparent pixels: drawn unfaded it needs no blending
   PixelRect box;                            // the screen pixels it can touch, filtering included
   int textureWidth = 0, textureHeight = 0;  // the picture's own size in pixels
+  // The picture already turned and sized as drawn (the backend's own copy of it, `preparedSerial`
+  // telling its renderings apart), copied straight to whole pixels at its top left corner.
+  const void* prepared = nullptr;
+  std::uint64_t preparedSerial = 0;
+  PixelRect preparedRect;
 
   bool looksLike(const DrawItem& o) const {
     return texture == o.texture && content == o.content && r == o.r && g == o.g && b == o.b && a == o.a &&

@@ -86,7 +86,7 @@ bool isOpaque(SDL_Surface* surface) {
 }  // namespace
 
 Renderer::Renderer(SDL_Renderer* renderer, FontLibrary& fonts, const ContentArea& area)
-    : renderer_(renderer), fonts_(fonts), area_(area) {
+    : renderer_(renderer), fonts_(fonts), area_(area), turned_(renderer) {
   SDL_RendererInfo info{};
   outputRetains_ = SDL_GetRendererInfo(renderer_, &info) == 0 && info.name && SDL_strcmp(info.name, "software") == 0;
   items_.reserve(512);
@@ -131,12 +131,14 @@ bool Renderer::draw(Display& display) {
   listObject(display.overlay(), identity, 1.0f);
   if (frameCount_ % kSweepInterval == 0) releaseUnheld();
   keepUnseenChanges();
+  const bool turnedCopies = outputRetains_ && pictureCopies_;
+  if (turnedCopies) prepareTurnedCopies();
 
   damage_.clear();
   if (redrawAll_ || !incremental_ || !retained)
     damage_.addAll();
   else
-    damage_.compare(previous_, items_);
+    damage_.compare(previous_, items_, turnedCopies ? &turned_ : nullptr);
   if (!damage_.isEmpty()) coverResampledItems();
   redrawAll_ = false;
   std::swap(previous_, items_);
@@ -270,25 +272,37 @@ void Renderer::keepUnseenChanges() {
   }
 }
 
+// Done after the unseen changes are kept, so a copy is rendered for what is actually drawn.
+void Renderer::prepareTurnedCopies() {
+  const PixelRect screen{0, 0, area_.screenWidth, area_.screenHeight};
+  for (DrawItem& item : items_) {
+    if (!item.resampled || !item.texture) continue;
+    turned_.prepare(item, frameCount_);
+    if (item.prepared) item.box = item.preparedRect.intersected(screen);
+  }
+}
+
 // A resampled copy redrawn in part samples its picture at other places than a whole one would, so
-// a rectangle that cuts one grows to hold all of it.
+// damage that cuts one grows to hold all of it. A turned copy is drawn straight and may be cut.
 void Renderer::coverResampledItems() {
   bool grew = true;
   for (int round = 0; grew && round < 8 && !damage_.isFull(); ++round) {
     grew = false;
     for (const DrawItem& item : items_) {
-      if (!item.resampled) continue;
-      for (const PixelRect& rect : damage_.rects())
-        if (rect.intersects(item.box) && rect.intersected(item.box) != item.box) {
-          damage_.add(item.box);
-          grew = true;
-          break;
-        }
+      if (!item.resampled || item.prepared) continue;
+      if (damage_.touches(item.box) && !damage_.covers(item.box)) {
+        damage_.add(item.box);
+        grew = true;
+      }
     }
   }
 }
 
 void Renderer::drawItem(const DrawItem& item) {
+  if (item.prepared) {
+    turned_.draw(item);
+    return;
+  }
   // SDL's software renderer turns or stretches a copy through temporary surfaces, which costs more
   // than its triangles (bench/README.md); a GPU renderer does either at once.
   bool copy = pictureCopies_ && (!item.resampled || !outputRetains_);
@@ -472,6 +486,7 @@ const Renderer::VideoTexture* Renderer::videoTexture(const VideoSurface& surface
 
 // Pictures no live display object holds go; objects removed from the stage hold nothing.
 void Renderer::releaseUnheld() {
+  turned_.releaseUnused(frameCount_);
   held_.clear();
   for (auto it = imageBindings_.begin(); it != imageBindings_.end();) {
     auto object = it->second.object.lock();

@@ -18,6 +18,7 @@
 #include <unordered_set>
 #include <vector>
 
+#include "engine/backend/sdl/turned_pictures.h"
 #include "engine/display/content_area.h"
 #include "engine/display/damage.h"
 #include "engine/display/display.h"
@@ -68,6 +69,7 @@ class Renderer {
   // Textures held, for tests and benchmarks; a picture drawn at two sizes is held at both.
   size_t cachedImageCount() const { return images_.size(); }
   size_t cachedTextCount() const { return texts_.size(); }
+  size_t turnedCopyCount() const { return turned_.count(); }
 
  private:
   struct ImageTexture {
@@ -111,6 +113,7 @@ class Renderer {
   const ImageTexture& imageTexture(const Image& image);
   const ImageTexture& loadImage(const std::string& key, const std::string& filePath, int width, int height);
   void keepUnseenChanges();
+  void prepareTurnedCopies();
   void coverResampledItems();
   const TextTexture* textTexture(const Text& text, const Affine& transform);
   SDL_Texture* renderText(const Text& text, int pixelSize);
@@ -141,6 +144,7 @@ class Renderer {
   std::unordered_map<const VideoSurface*, VideoTexture> videos_;
   std::unordered_set<std::string> held_;
   std::array<SDL_Vertex, 4> vertices_{};
+  TurnedPictures turned_;
 };
 
 }  // namespace engine

@@ -37,6 +37,7 @@ SDL_Renderer* createSoftwareRenderer(SDL_Window* window) {
 }
 
 SDL_Renderer* createRenderer(SDL_Window* window, const std::string& driver) {
+  if (driver == "software") return createSoftwareRenderer(window);
   if (!driver.empty()) {
     SDL_SetHint(SDL_HINT_RENDER_DRIVER, driver.c_str());
     if (SDL_Renderer* renderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_PRESENTVSYNC)) return renderer;

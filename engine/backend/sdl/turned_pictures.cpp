@@ -1,0 +1,197 @@
+#include "engine/backend/sdl/turned_pictures.h"
+
+#include <cmath>
+
+namespace engine {
+
+namespace {
+
+constexpr int kTextureStep = 32;  // copies are allocated in these steps, so a slowly growing one keeps its texture
+constexpr unsigned kIdleFrames = 60;
+
+Point corner(const Bounds& b, int i) { return {(i & 1) ? b.xMax : b.xMin, (i & 2) ? b.yMax : b.yMin}; }
+
+bool sameBounds(const Bounds& x, const Bounds& y) {
+  return x.xMin == y.xMin && x.yMin == y.yMin && x.xMax == y.xMax && x.yMax == y.yMax;
+}
+
+int roundedUp(int value) { return (value + kTextureStep - 1) / kTextureStep * kTextureStep; }
+
+}  // namespace
+
+TurnedPictures::~TurnedPictures() {
+  for (auto& [object, copy] : copies_)
+    if (copy.texture) SDL_DestroyTexture(copy.texture);
+}
+
+void TurnedPictures::prepare(DrawItem& item, unsigned frame) {
+  item.prepared = nullptr;
+  if (!item.texture) return;
+  const auto* object = static_cast<const DisplayObject*>(item.object);
+  Copy& copy = copies_[item.object];
+  if (copy.object.lock().get() != object) {  // a new object, or another at a freed one's address
+    if (copy.texture) SDL_DestroyTexture(copy.texture);
+    copy = Copy{};
+    copy.object = object->weak_from_this();
+  }
+  copy.lastFrame = frame;
+
+  bool fits = copy.current.serial != 0 && copy.source == item.texture && copy.sourceSerial == item.content &&
+              copy.mirrored == item.mirrored && sameBounds(copy.local, item.local);
+  int dx = 0, dy = 0;
+  if (fits) {
+    const Point centre = item.local.center();
+    const Point was = copy.transform.apply(centre), now = item.transform.apply(centre);
+    const float tx = now.x - was.x, ty = now.y - was.y;
+    for (int i = 0; i < 4 && fits; ++i) {
+      const Point from = copy.transform.apply(corner(item.local, i)), to = item.transform.apply(corner(item.local, i));
+      const float ex = to.x - from.x - tx, ey = to.y - from.y - ty;
+      fits = ex * ex + ey * ey < kRerenderShift * kRerenderShift;
+    }
+    dx = static_cast<int>(std::lround(tx));
+    dy = static_cast<int>(std::lround(ty));
+  }
+  if (!fits) {
+    if (!render(copy, item)) return;
+    dx = dy = 0;
+  }
+  item.prepared = copy.texture;
+  item.preparedSerial = copy.current.serial;
+  item.preparedRect = {copy.x + dx, copy.y + dy, copy.x + dx + copy.current.width, copy.y + dy + copy.current.height};
+}
+
+// The picture as two textured triangles, unblended onto a clear texture, placed so that it falls
+// on the same fractions of a pixel as on screen: the copy's pixels are those the triangles would
+// have blended there.
+bool TurnedPictures::render(Copy& copy, const DrawItem& item) {
+  const Bounds screen = transformBounds(item.local, item.transform);
+  const int x0 = static_cast<int>(std::floor(screen.xMin)) - 1, y0 = static_cast<int>(std::floor(screen.yMin)) - 1;
+  const int width = static_cast<int>(std::ceil(screen.xMax)) + 1 - x0;
+  const int height = static_cast<int>(std::ceil(screen.yMax)) + 1 - y0;
+  if (width <= 0 || height <= 0 || width > kMaxSide || height > kMaxSide) return false;
+  if (!copy.texture || copy.textureWidth < width || copy.textureHeight < height) {
+    if (copy.texture) SDL_DestroyTexture(copy.texture);
+    copy.textureWidth = roundedUp(width);
+    copy.textureHeight = roundedUp(height);
+    copy.texture = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, copy.textureWidth,
+                                     copy.textureHeight);
+    copy.current = copy.previous = {};
+    if (!copy.texture) return false;
+  }
+  if (SDL_SetRenderTarget(renderer_, copy.texture) != 0) return false;
+  const SDL_Rect area{0, 0, width, height};
+  SDL_RenderSetClipRect(renderer_, nullptr);
+  SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
+  SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 0);
+  SDL_RenderFillRect(renderer_, &area);
+
+  static constexpr int kIndices[6] = {0, 1, 2, 0, 2, 3};
+  const float left = item.mirrored ? 1.0f : 0.0f, right = 1.0f - left;
+  const SDL_FPoint uv[4] = {{left, 0}, {right, 0}, {left, 1}, {right, 1}};
+  SDL_Vertex vertices[4];
+  for (int i = 0; i < 4; ++i) {
+    const Point at = item.transform.apply(corner(item.local, i));
+    vertices[i].position = {at.x - static_cast<float>(x0), at.y - static_cast<float>(y0)};
+    vertices[i].color = {255, 255, 255, 255};
+    vertices[i].tex_coord = uv[i];
+  }
+  // Corners in the order min-min, max-min, max-max, min-max.
+  std::swap(vertices[2], vertices[3]);
+  auto* source = static_cast<SDL_Texture*>(const_cast<void*>(item.texture));
+  SDL_SetTextureColorMod(source, 255, 255, 255);
+  SDL_SetTextureAlphaMod(source, 255);
+  SDL_SetTextureBlendMode(source, SDL_BLENDMODE_NONE);
+  SDL_RenderGeometry(renderer_, source, vertices, 4, kIndices, 6);
+  SDL_SetTextureBlendMode(source, SDL_BLENDMODE_BLEND);
+
+  std::swap(copy.previous, copy.current);
+  copy.current.serial = nextSerial_++;
+  copy.current.width = width;
+  copy.current.height = height;
+  copy.current.pixels.resize(static_cast<size_t>(width) * static_cast<size_t>(height));
+  bool read =
+      SDL_RenderReadPixels(renderer_, &area, SDL_PIXELFORMAT_ARGB8888, copy.current.pixels.data(), width * 4) == 0;
+  SDL_SetRenderTarget(renderer_, nullptr);
+  if (!read) {
+    copy.current = copy.previous = {};
+    return false;
+  }
+  SDL_SetTextureBlendMode(copy.texture, SDL_BLENDMODE_BLEND);
+  copy.source = item.texture;
+  copy.sourceSerial = item.content;
+  copy.mirrored = item.mirrored;
+  copy.local = item.local;
+  copy.transform = item.transform;
+  copy.x = x0;
+  copy.y = y0;
+  return true;
+}
+
+void TurnedPictures::draw(const DrawItem& item) const {
+  auto* texture = static_cast<SDL_Texture*>(const_cast<void*>(item.prepared));
+  const PixelRect& rect = item.preparedRect;
+  const SDL_Rect from{0, 0, rect.x1 - rect.x0, rect.y1 - rect.y0};
+  const SDL_Rect to{rect.x0, rect.y0, from.w, from.h};
+  SDL_SetTextureColorMod(texture, item.r, item.g, item.b);
+  SDL_SetTextureAlphaMod(texture, item.a);
+  SDL_RenderCopy(renderer_, texture, &from, &to);
+}
+
+bool TurnedPictures::pixelsOf(const DrawItem& item, Pixels& pixels) const {
+  if (!item.prepared) return false;
+  auto found = copies_.find(item.object);
+  if (found == copies_.end()) return false;
+  const Copy& copy = found->second;
+  const Rendering* rendering = item.preparedSerial == copy.current.serial    ? &copy.current
+                               : item.preparedSerial == copy.previous.serial ? &copy.previous
+                                                                             : nullptr;
+  if (!rendering || rendering->pixels.empty()) return false;
+  pixels = {rendering->pixels.data(), rendering->width, item.preparedRect};
+  return true;
+}
+
+// A copy adds its picture's pixels, tinted and faded alike, wherever it lies: a pixel changes
+// where the two copies' pixels differ, or, when the tint or fade changed, wherever either shows.
+bool TurnedPictures::addChanged(const DrawItem* before, const DrawItem* after, Damage& damage) const {
+  Pixels a, b;
+  if (before && !pixelsOf(*before, a)) return false;
+  if (after && !pixelsOf(*after, b)) return false;
+  const bool sameLook = before && after && before->r == after->r && before->g == after->g && before->b == after->b &&
+                        before->a == after->a;
+  const PixelRect area = a.rect.united(b.rect).intersected(damage.screen());
+  auto shown = [](const Pixels& p, int x, int y) -> std::uint32_t {
+    if (!p.data || x < p.rect.x0 || x >= p.rect.x1 || y < p.rect.y0 || y >= p.rect.y1) return 0;
+    const std::uint32_t pixel =
+        p.data[static_cast<size_t>(y - p.rect.y0) * static_cast<size_t>(p.width) + static_cast<size_t>(x - p.rect.x0)];
+    return (pixel >> 24) ? pixel : 0;
+  };
+  for (int y = area.y0; y < area.y1; ++y) {
+    int start = -1, last = 0;
+    for (int x = area.x0; x < area.x1; ++x) {
+      const std::uint32_t p = shown(a, x, y), q = shown(b, x, y);
+      if (sameLook ? p == q : (p | q) == 0) continue;
+      if (start >= 0 && x - last > Damage::kJoinGap) {
+        damage.add({start, y, last + 1, y + 1});
+        start = -1;
+      }
+      if (start < 0) start = x;
+      last = x;
+    }
+    if (start >= 0) damage.add({start, y, last + 1, y + 1});
+  }
+  return true;
+}
+
+void TurnedPictures::releaseUnused(unsigned frame) {
+  for (auto it = copies_.begin(); it != copies_.end();) {
+    auto object = it->second.object.lock();
+    if (!object || object->isRemoved() || frame - it->second.lastFrame > kIdleFrames) {
+      if (it->second.texture) SDL_DestroyTexture(it->second.texture);
+      it = copies_.erase(it);
+    } else {
+      ++it;
+    }
+  }
+}
+
+}  // namespace engine

@@ -1,0 +1,78 @@
+#pragma once
+// Pictures drawn turned or resized, each rendered once at its angle and size into a texture of
+// its own, so that every frame draws it as a straight copy to whole pixels: on SDL's software
+// renderer a blended copy costs a fraction of textured triangles, and unlike them it can be
+// redrawn in part. A copy is rendered again only once a corner would land half a pixel or more
+// from where the object's true transform puts it (a move is a whole-pixel shift of the copy).
+// The copies' pixels are kept, so damage can be the pixels that differ between two frames'
+// copies rather than both boxes.
+#include <SDL.h>
+
+#include <cstdint>
+#include <memory>
+#include <unordered_map>
+#include <vector>
+
+#include "engine/display/damage.h"
+#include "engine/display/display_object.h"
+#include "engine/display/draw_item.h"
+
+namespace engine {
+
+class TurnedPictures : public PixelChanges {
+ public:
+  // Corners of a copy may land this far (screen pixels) from the true ones, beyond the whole-pixel
+  // rounding of its place, before it is rendered again.
+  static constexpr float kRerenderShift = 0.5f;
+  static constexpr int kMaxSide = 2048;
+
+  explicit TurnedPictures(SDL_Renderer* renderer) : renderer_(renderer) {}
+  ~TurnedPictures() override;
+  TurnedPictures(const TurnedPictures&) = delete;
+  TurnedPictures& operator=(const TurnedPictures&) = delete;
+
+  // Points the item at its object's copy, rendering it first when it is missing or too far off.
+  // Leaves the item alone (to be drawn as triangles) when no copy can be made. Changes the render
+  // target.
+  void prepare(DrawItem& item, unsigned frame);
+  void draw(const DrawItem& item) const;
+  bool addChanged(const DrawItem* before, const DrawItem* after, Damage& damage) const override;
+  // Lets go of copies whose object is gone or was not drawn lately.
+  void releaseUnused(unsigned frame);
+  size_t count() const { return copies_.size(); }
+
+ private:
+  struct Rendering {
+    std::uint64_t serial = 0;
+    int width = 0, height = 0;
+    std::vector<std::uint32_t> pixels;  // ARGB, width x height
+  };
+  struct Copy {
+    std::weak_ptr<const DisplayObject> object;
+    SDL_Texture* texture = nullptr;
+    int textureWidth = 0, textureHeight = 0;
+    // What the current rendering was made from, and where its top left pixel went.
+    const void* source = nullptr;
+    std::uint64_t sourceSerial = 0;
+    bool mirrored = false;
+    Bounds local;
+    Affine transform;
+    int x = 0, y = 0;
+    Rendering current, previous;  // previous: what the frame before may still have drawn
+    unsigned lastFrame = 0;
+  };
+  struct Pixels {
+    const std::uint32_t* data = nullptr;
+    int width = 0;
+    PixelRect rect;  // where on screen
+  };
+
+  bool render(Copy& copy, const DrawItem& item);
+  bool pixelsOf(const DrawItem& item, Pixels& pixels) const;
+
+  SDL_Renderer* renderer_;
+  std::uint64_t nextSerial_ = 1;
+  std::unordered_map<const void*, Copy> copies_;
+};
+
+}  // namespace engine
