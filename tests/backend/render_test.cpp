@@ -102,6 +102,19 @@ class Scene {
     SDL_FreeSurface(surface);
   }
 
+  // A white bar across the middle of a clear `side` by `side` picture, with a notch cut in it.
+  void writeBarPicture(const std::string& resourceName, int side) {
+    fs::create_directories((directory_ / resourceName).parent_path());
+    SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormat(0, side, side, 32, SDL_PIXELFORMAT_RGBA32);
+    ASSERT_NE(surface, nullptr);
+    SDL_FillRect(surface, nullptr, SDL_MapRGBA(surface->format, 255, 255, 255, 0));
+    SDL_Rect bar{side / 8, side * 3 / 8, side * 3 / 4, side / 4}, notch{side / 2, side * 3 / 8, side / 8, side / 8};
+    SDL_FillRect(surface, &bar, SDL_MapRGBA(surface->format, 255, 255, 255, 255));
+    SDL_FillRect(surface, &notch, SDL_MapRGBA(surface->format, 255, 255, 255, 0));
+    ASSERT_EQ(IMG_SavePNG(surface, (directory_ / resourceName).c_str()), 0) << IMG_GetError();
+    SDL_FreeSurface(surface);
+  }
+
  private:
   testing_support::TempDir scratch_{"render-test"};
   fs::path directory_;
@@ -298,6 +311,52 @@ INSTANTIATE_TEST_SUITE_P(Cases, SmallChange,
                              SmallChangeCase{"FadedWithinOneLevel", 0, 0, 0, 0.0001f, 0},
                              SmallChangeCase{"FadedALevelAFrame", 0, 0, 0, 1.0f / 255, 10}),
                          [](const auto& info) { return std::string(info.param.name); });
+
+// --- Turned pictures -----------------------------------------------------------------------------
+
+// A picture turning, resizing, drifting and now and then fading, like the background's shapes: it
+// is drawn from a copy of its own, redrawing only the pixels that changed gives the same frame as
+// redrawing everything, and a drift of a few pixels redraws a small part of its box.
+TEST(Render, ATurnedPictureRedrawsOnlyThePixelsItsMoveChanged) {
+  Scene scene(1024, 768);
+  scene.writeBarPicture("Images/bar.png", 64);
+  auto backdrop = scene.display().newRect(nullptr, 256, 192, 512, 384);
+  backdrop->tint = {0.2f, 0.4f, 0.6f};
+  auto shape = scene.display().newImage(nullptr, "Images/bar.png", 100, 100);
+  shape->x = 300;
+  shape->y = 200;
+  shape->rotation = 30;
+  shape->tint = {0.2f, 0.7f, 0.9f};
+  shape->alpha = 0.6f;
+  SoftwareCanvas whole(scene.area(), scene.fonts());
+  whole.renderer()->setIncremental(false);
+  scene.render();
+  whole.render(scene.display());
+  EXPECT_GT(std::abs(rgbOf(scene.canvas().pixel(580, 384)).g - 102), 10) << "the bar starts over this pixel";
+
+  std::int64_t redrawnWhileDrifting = 0, boxes = 0;
+  for (int frame = 1; frame <= 40; ++frame) {
+    shape->x -= 1.3f;  // 2.6 pixels a frame
+    shape->rotation += 0.05f;
+    shape->setWidth(shape->width() + 0.02f);
+    shape->setHeight(shape->width());
+    const bool fades = frame % 10 == 0;
+    if (fades) shape->alpha -= 0.05f;
+    const FrameReport& report = scene.render().renderer()->lastFrame();
+    whole.render(scene.display());
+    ASSERT_TRUE(report.drew) << "frame " << frame;
+    if (!fades) {
+      redrawnWhileDrifting += report.pixelsRedrawn;
+      boxes += whole.renderer()->lastFrame().pixelsDrawn - 1024 * 768;  // the shape's own box
+    }
+    for (int y = 0; y < 768; ++y)
+      for (int x = 0; x < 1024; ++x)
+        ASSERT_EQ(scene.canvas().pixel(x, y), whole.pixel(x, y)) << "at " << x << "," << y << " on frame " << frame;
+  }
+  EXPECT_EQ(scene.canvas().renderer()->turnedCopyCount(), 1u);
+  EXPECT_LT(redrawnWhileDrifting, boxes / 4) << "a drift of 2.6 pixels redraws the moving edges, not the box";
+  expectColor(scene.canvas(), 580, 384, {51, 102, 153});  // the backdrop, left behind by the drift
+}
 
 // --- Pictures -------------------------------------------------------------------------------------
 
