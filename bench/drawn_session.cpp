@@ -4,7 +4,7 @@
 
 namespace flindle::bench {
 
-DrawnSession::DrawnSession(int screenWidth, int screenHeight) {
+DrawnSession::DrawnSession(int screenWidth, int screenHeight, std::int64_t clockStartSeconds) {
   std::ofstream(documents_.path() + "/savedData.txt")
       << R"({"enableSounds":true,"enableMusic":true,"enableVoice":true,"enablePromo":true,"appOpenNum":3,)"
       << R"("showPopupAt":0,"showPromoUpfront":false,"showRateUpfront":false})";
@@ -13,6 +13,7 @@ DrawnSession::DrawnSession(int screenWidth, int screenHeight) {
   setup.app.engine.documentsDirectory = documents_.path();
   setup.device.screenPixelWidth = screenWidth;
   setup.device.screenPixelHeight = screenHeight;
+  setup.clockStartSeconds = clockStartSeconds;
   scenario_ = std::make_unique<Scenario>(setup);
   canvas_ = std::make_unique<engine::SoftwareCanvas>(scenario_->engine().area(), fonts_);
 }

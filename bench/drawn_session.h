@@ -22,7 +22,8 @@ struct DrawnTotals {
 
 class DrawnSession {
  public:
-  DrawnSession(int screenWidth, int screenHeight);
+  // The wall clock starts at `clockStartSeconds`: it seeds where the background's shapes go.
+  DrawnSession(int screenWidth, int screenHeight, std::int64_t clockStartSeconds = ScenarioSetup{}.clockStartSeconds);
   bool ok() const { return canvas_ && canvas_->ok(); }
   Scenario& scenario() { return *scenario_; }
   engine::SoftwareCanvas& canvas() { return *canvas_; }

@@ -277,7 +277,7 @@ void Renderer::prepareTurnedCopies() {
   const PixelRect screen{0, 0, area_.screenWidth, area_.screenHeight};
   for (DrawItem& item : items_) {
     if (!item.resampled || !item.texture) continue;
-    turned_.prepare(item, frameCount_);
+    turned_.prepare(item, frameCount_, screen);
     if (item.prepared) item.box = item.preparedRect.intersected(screen);
   }
 }

@@ -1,5 +1,6 @@
 #include "engine/backend/sdl/turned_pictures.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace engine {
@@ -11,10 +12,6 @@ constexpr unsigned kIdleFrames = 60;
 
 Point corner(const Bounds& b, int i) { return {(i & 1) ? b.xMax : b.xMin, (i & 2) ? b.yMax : b.yMin}; }
 
-bool sameBounds(const Bounds& x, const Bounds& y) {
-  return x.xMin == y.xMin && x.yMin == y.yMin && x.xMax == y.xMax && x.yMax == y.yMax;
-}
-
 int roundedUp(int value) { return (value + kTextureStep - 1) / kTextureStep * kTextureStep; }
 
 }  // namespace
@@ -24,7 +21,7 @@ TurnedPictures::~TurnedPictures() {
     if (copy.texture) SDL_DestroyTexture(copy.texture);
 }
 
-void TurnedPictures::prepare(DrawItem& item, unsigned frame) {
+void TurnedPictures::prepare(DrawItem& item, unsigned frame, const PixelRect& screen) {
   item.prepared = nullptr;
   if (!item.texture) return;
   const auto* object = static_cast<const DisplayObject*>(item.object);
@@ -36,15 +33,16 @@ void TurnedPictures::prepare(DrawItem& item, unsigned frame) {
   }
   copy.lastFrame = frame;
 
+  // Resizing changes the object's own bounds rather than its transform, so corners are compared
+  // on screen.
   bool fits = copy.current.serial != 0 && copy.source == item.texture && copy.sourceSerial == item.content &&
-              copy.mirrored == item.mirrored && sameBounds(copy.local, item.local);
+              copy.mirrored == item.mirrored;
   int dx = 0, dy = 0;
   if (fits) {
-    const Point centre = item.local.center();
-    const Point was = copy.transform.apply(centre), now = item.transform.apply(centre);
+    const Point was = copy.transform.apply(copy.local.center()), now = item.transform.apply(item.local.center());
     const float tx = now.x - was.x, ty = now.y - was.y;
     for (int i = 0; i < 4 && fits; ++i) {
-      const Point from = copy.transform.apply(corner(item.local, i)), to = item.transform.apply(corner(item.local, i));
+      const Point from = copy.transform.apply(corner(copy.local, i)), to = item.transform.apply(corner(item.local, i));
       const float ex = to.x - from.x - tx, ey = to.y - from.y - ty;
       fits = ex * ex + ey * ey < kRerenderShift * kRerenderShift;
     }
@@ -54,10 +52,23 @@ void TurnedPictures::prepare(DrawItem& item, unsigned frame) {
   if (!fits) {
     if (!render(copy, item)) return;
     dx = dy = 0;
+    const PixelRect placed{copy.x, copy.y, copy.x + rendered_.width, copy.y + rendered_.height};
+    copy.changed.clear();
+    copy.changedTo = rendered_.serial;
+    copy.changedFrom = 0;
+    if (copy.drawn.serial == copy.current.serial && copy.drawn.frame + 1 == frame) {
+      copy.changedFrom = copy.current.serial;
+      copy.changedFromDrawn = copy.drawn;
+      addDifferences({copy.current.pixels.data(), copy.current.width, copy.drawn.rect},
+                     {rendered_.pixels.data(), rendered_.width, placed}, copy.drawn.look == lookOf(item), screen,
+                     [&](const PixelRect& rect) { copy.changed.push_back(rect); });
+    }
+    std::swap(copy.current, rendered_);
   }
   item.prepared = copy.texture;
   item.preparedSerial = copy.current.serial;
   item.preparedRect = {copy.x + dx, copy.y + dy, copy.x + dx + copy.current.width, copy.y + dy + copy.current.height};
+  copy.drawn = {copy.current.serial, item.preparedRect, lookOf(item), frame};
 }
 
 // The picture as two textured triangles, unblended onto a clear texture, placed so that it falls
@@ -75,7 +86,6 @@ bool TurnedPictures::render(Copy& copy, const DrawItem& item) {
     copy.textureHeight = roundedUp(height);
     copy.texture = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, copy.textureWidth,
                                      copy.textureHeight);
-    copy.current = copy.previous = {};
     if (!copy.texture) return false;
   }
   if (SDL_SetRenderTarget(renderer_, copy.texture) != 0) return false;
@@ -104,18 +114,19 @@ bool TurnedPictures::render(Copy& copy, const DrawItem& item) {
   SDL_RenderGeometry(renderer_, source, vertices, 4, kIndices, 6);
   SDL_SetTextureBlendMode(source, SDL_BLENDMODE_BLEND);
 
-  std::swap(copy.previous, copy.current);
-  copy.current.serial = nextSerial_++;
-  copy.current.width = width;
-  copy.current.height = height;
-  copy.current.pixels.resize(static_cast<size_t>(width) * static_cast<size_t>(height));
-  bool read =
-      SDL_RenderReadPixels(renderer_, &area, SDL_PIXELFORMAT_ARGB8888, copy.current.pixels.data(), width * 4) == 0;
+  rendered_.serial = nextSerial_++;
+  rendered_.width = width;
+  rendered_.height = height;
+  rendered_.pixels.resize(static_cast<size_t>(width) * static_cast<size_t>(height));
+  bool read = SDL_RenderReadPixels(renderer_, &area, SDL_PIXELFORMAT_ARGB8888, rendered_.pixels.data(), width * 4) == 0;
   SDL_SetRenderTarget(renderer_, nullptr);
   if (!read) {
-    copy.current = copy.previous = {};
+    copy.current = {};
     return false;
   }
+  // Where nothing shows, the colour does not matter: clear, so comparing copies compares what shows.
+  for (std::uint32_t& pixel : rendered_.pixels)
+    if (pixel < 0x01000000u) pixel = 0;
   SDL_SetTextureBlendMode(copy.texture, SDL_BLENDMODE_BLEND);
   copy.source = item.texture;
   copy.sourceSerial = item.content;
@@ -142,44 +153,86 @@ bool TurnedPictures::pixelsOf(const DrawItem& item, Pixels& pixels) const {
   auto found = copies_.find(item.object);
   if (found == copies_.end()) return false;
   const Copy& copy = found->second;
-  const Rendering* rendering = item.preparedSerial == copy.current.serial    ? &copy.current
-                               : item.preparedSerial == copy.previous.serial ? &copy.previous
-                                                                             : nullptr;
-  if (!rendering || rendering->pixels.empty()) return false;
-  pixels = {rendering->pixels.data(), rendering->width, item.preparedRect};
+  if (item.preparedSerial != copy.current.serial || copy.current.pixels.empty()) return false;
+  pixels = {copy.current.pixels.data(), copy.current.width, item.preparedRect};
   return true;
 }
 
 // A copy adds its picture's pixels, tinted and faded alike, wherever it lies: a pixel changes
 // where the two copies' pixels differ, or, when the tint or fade changed, wherever either shows.
 bool TurnedPictures::addChanged(const DrawItem* before, const DrawItem* after, Damage& damage) const {
+  if (before && after && before->object == after->object && before->prepared && after->prepared) {
+    auto found = copies_.find(after->object);
+    if (found != copies_.end()) {
+      const Copy& copy = found->second;
+      const Drawn& from = copy.changedFromDrawn;
+      if (copy.changedFrom != 0 && copy.changedFrom == before->preparedSerial &&
+          copy.changedTo == after->preparedSerial && from.rect == before->preparedRect &&
+          from.look == lookOf(*before) && copy.drawn.rect == after->preparedRect && copy.drawn.look == lookOf(*after)) {
+        for (const PixelRect& rect : copy.changed) damage.add(rect);
+        return true;
+      }
+    }
+  }
   Pixels a, b;
   if (before && !pixelsOf(*before, a)) return false;
   if (after && !pixelsOf(*after, b)) return false;
-  const bool sameLook = before && after && before->r == after->r && before->g == after->g && before->b == after->b &&
-                        before->a == after->a;
-  const PixelRect area = a.rect.united(b.rect).intersected(damage.screen());
-  auto shown = [](const Pixels& p, int x, int y) -> std::uint32_t {
-    if (!p.data || x < p.rect.x0 || x >= p.rect.x1 || y < p.rect.y0 || y >= p.rect.y1) return 0;
-    const std::uint32_t pixel =
-        p.data[static_cast<size_t>(y - p.rect.y0) * static_cast<size_t>(p.width) + static_cast<size_t>(x - p.rect.x0)];
-    return (pixel >> 24) ? pixel : 0;
+  const bool sameLook = before && after && lookOf(*before) == lookOf(*after);
+  addDifferences(a, b, sameLook, damage.screen(), [&](const PixelRect& rect) { damage.add(rect); });
+  return true;
+}
+
+// A copy adds its picture's pixels, tinted and faded alike, wherever it lies: a pixel changes
+// where the two copies' pixels differ, or, when the tint or fade changed, wherever either shows.
+template <typename Add>
+void TurnedPictures::addDifferences(const Pixels& a, const Pixels& b, bool sameLook, const PixelRect& screen,
+                                    Add add) const {
+  const PixelRect area = a.rect.united(b.rect).intersected(screen);
+  if (area.isEmpty()) return;
+  if (sameLook && a.data == b.data && a.rect == b.rect) return;  // the same pixels in the same place
+  const int width = area.x1 - area.x0;
+  // A row of a copy laid over the area's columns; clear where it does not reach.
+  auto spread = [&](const Pixels& p, int y, std::vector<std::uint32_t>& row) {
+    std::fill(row.begin(), row.end(), 0u);
+    if (!p.data || y < p.rect.y0 || y >= p.rect.y1) return;
+    const int from = std::max(p.rect.x0, area.x0), to = std::min(p.rect.x1, area.x1);
+    if (from >= to) return;
+    const std::uint32_t* source = p.data + static_cast<size_t>(y - p.rect.y0) * static_cast<size_t>(p.width);
+    std::copy(source + (from - p.rect.x0), source + (to - p.rect.x0), row.begin() + (from - area.x0));
+  };
+  // Compared a block at a time (a loop the compiler turns into vector compares); only the ends of
+  // a run of changed blocks are looked at pixel by pixel.
+  constexpr int kBlock = 8;
+  const int padded = (width + kBlock - 1) / kBlock * kBlock;
+  rowA_.resize(static_cast<size_t>(padded));
+  rowB_.resize(static_cast<size_t>(padded));
+  auto differs = [&](int i) {
+    const std::uint32_t p = rowA_[static_cast<size_t>(i)], q = rowB_[static_cast<size_t>(i)];
+    return sameLook ? p != q : (p | q) != 0;
   };
   for (int y = area.y0; y < area.y1; ++y) {
+    spread(a, y, rowA_);
+    spread(b, y, rowB_);
     int start = -1, last = 0;
-    for (int x = area.x0; x < area.x1; ++x) {
-      const std::uint32_t p = shown(a, x, y), q = shown(b, x, y);
-      if (sameLook ? p == q : (p | q) == 0) continue;
-      if (start >= 0 && x - last > Damage::kJoinGap) {
-        damage.add({start, y, last + 1, y + 1});
+    for (int block = 0; block < padded; block += kBlock) {
+      std::uint32_t any = 0;
+      for (int i = block; i < block + kBlock; ++i)
+        any |= sameLook ? (rowA_[static_cast<size_t>(i)] ^ rowB_[static_cast<size_t>(i)])
+                        : (rowA_[static_cast<size_t>(i)] | rowB_[static_cast<size_t>(i)]);
+      if (!any) continue;
+      int first = block;
+      while (!differs(first)) ++first;
+      int end = block + kBlock - 1;
+      while (!differs(end)) --end;
+      if (start >= 0 && first - last > Damage::kJoinGap) {
+        add(PixelRect{area.x0 + start, y, area.x0 + last + 1, y + 1});
         start = -1;
       }
-      if (start < 0) start = x;
-      last = x;
+      if (start < 0) start = first;
+      last = end;
     }
-    if (start >= 0) damage.add({start, y, last + 1, y + 1});
+    if (start >= 0) add(PixelRect{area.x0 + start, y, area.x0 + last + 1, y + 1});
   }
-  return true;
 }
 
 void TurnedPictures::releaseUnused(unsigned frame) {

@@ -34,7 +34,7 @@ class TurnedPictures : public PixelChanges {
   // Points the item at its object's copy, rendering it first when it is missing or too far off.
   // Leaves the item alone (to be drawn as triangles) when no copy can be made. Changes the render
   // target.
-  void prepare(DrawItem& item, unsigned frame);
+  void prepare(DrawItem& item, unsigned frame, const PixelRect& screen);
   void draw(const DrawItem& item) const;
   bool addChanged(const DrawItem* before, const DrawItem* after, Damage& damage) const override;
   // Lets go of copies whose object is gone or was not drawn lately.
@@ -47,6 +47,17 @@ class TurnedPictures : public PixelChanges {
     int width = 0, height = 0;
     std::vector<std::uint32_t> pixels;  // ARGB, width x height
   };
+  struct Look {
+    std::uint8_t r = 0, g = 0, b = 0, a = 0;
+    bool operator==(const Look&) const = default;
+  };
+  // What a copy was last drawn as.
+  struct Drawn {
+    std::uint64_t serial = 0;
+    PixelRect rect;
+    Look look;
+    unsigned frame = 0;
+  };
   struct Copy {
     std::weak_ptr<const DisplayObject> object;
     SDL_Texture* texture = nullptr;
@@ -58,7 +69,13 @@ class TurnedPictures : public PixelChanges {
     Bounds local;
     Affine transform;
     int x = 0, y = 0;
-    Rendering current, previous;  // previous: what the frame before may still have drawn
+    Rendering current;
+    Drawn drawn;
+    // A copy rendered again forgets its old pixels at once, keeping only where they differ from
+    // the new ones as last drawn: the damage when the new one replaces them.
+    std::uint64_t changedFrom = 0, changedTo = 0;
+    Drawn changedFromDrawn;
+    std::vector<PixelRect> changed;
     unsigned lastFrame = 0;
   };
   struct Pixels {
@@ -69,10 +86,15 @@ class TurnedPictures : public PixelChanges {
 
   bool render(Copy& copy, const DrawItem& item);
   bool pixelsOf(const DrawItem& item, Pixels& pixels) const;
+  template <typename Add>
+  void addDifferences(const Pixels& a, const Pixels& b, bool sameLook, const PixelRect& screen, Add add) const;
+  static Look lookOf(const DrawItem& item) { return {item.r, item.g, item.b, item.a}; }
 
   SDL_Renderer* renderer_;
   std::uint64_t nextSerial_ = 1;
   std::unordered_map<const void*, Copy> copies_;
+  Rendering rendered_;                              // the newest rendering, until it replaces its copy's
+  mutable std::vector<std::uint32_t> rowA_, rowB_;  // scratch rows for comparing
 };
 
 }  // namespace engine
