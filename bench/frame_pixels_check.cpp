@@ -14,7 +14,7 @@ constexpr int kWidth = 1280, kHeight = 800;
 constexpr int kTenSeconds = 600;
 // The wall clock seeds where the background's shapes start and go, so the same screens are counted
 // from a few starting seconds and the budgets are held on their average.
-constexpr std::int64_t kClockStarts[] = {1700000000, 1700000437, 1700009091};
+constexpr std::int64_t kClockStarts[] = {1700000000, 1700001000, 1700002000, 1700003000};
 
 double drawnPercent(const flindle::bench::DrawnTotals& totals, std::int64_t screen) {
   return 100.0 * static_cast<double>(totals.pixelsDrawn) / totals.frames / static_cast<double>(screen);

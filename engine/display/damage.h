@@ -27,10 +27,10 @@ class PixelChanges {
 class Damage {
  public:
   // Rows are grouped in strips this tall; a span's rows within its strip are kept exactly.
-  static constexpr int kStripHeight = 16;
+  static constexpr int kStripHeight = 8;
   // Spans of one strip closer than this are redrawn as one: a clipped pass costs about as much
   // as blending that many pixels across the strip.
-  static constexpr int kJoinGap = 32;
+  static constexpr int kJoinGap = 16;
   // Above this share of the screen one full redraw is cheaper than many clipped passes.
   static constexpr double kFullShare = 0.6;
 
