@@ -50,6 +50,9 @@ int main() {
     session.waitMs(5000);
     flindle::bench::DrawnTotals totals = session.frames(kTenSeconds);
     report("idle title", clockStart, totals, screen);
+    std::printf("%-20s clock %lld: %zu turned copies holding %.1f MiB\n", "", static_cast<long long>(clockStart),
+                session.canvas().renderer()->turnedCopyCount(),
+                static_cast<double>(session.canvas().renderer()->turnedCopyBytes()) / (1 << 20));
     title += drawnPercent(totals, screen);
 
     // Drawing again with nothing stepped: nothing changed, so nothing is drawn.
@@ -68,6 +71,9 @@ int main() {
     }
     totals = session.frames(kTenSeconds);
     report("idle show-me board", clockStart, totals, screen);
+    std::printf("%-20s clock %lld: %zu turned copies holding %.1f MiB\n", "", static_cast<long long>(clockStart),
+                session.canvas().renderer()->turnedCopyCount(),
+                static_cast<double>(session.canvas().renderer()->turnedCopyBytes()) / (1 << 20));
     board += drawnPercent(totals, screen);
   }
   std::printf("%-20s %s\n", "unchanged frame", still ? "draws nothing (0 pixels, 0 operations)" : "DREW");

@@ -70,6 +70,7 @@ class Renderer {
   size_t cachedImageCount() const { return images_.size(); }
   size_t cachedTextCount() const { return texts_.size(); }
   size_t turnedCopyCount() const { return turned_.count(); }
+  std::size_t turnedCopyBytes() const { return turned_.heldBytes(); }
 
  private:
   struct ImageTexture {

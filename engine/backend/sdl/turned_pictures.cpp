@@ -19,6 +19,7 @@ int roundedUp(int value) { return (value + kTextureStep - 1) / kTextureStep * kT
 TurnedPictures::~TurnedPictures() {
   for (auto& [object, copy] : copies_)
     if (copy.texture) SDL_DestroyTexture(copy.texture);
+  if (canvas_) SDL_DestroyTexture(canvas_);
 }
 
 void TurnedPictures::prepare(DrawItem& item, unsigned frame, const PixelRect& screen) {
@@ -50,20 +51,31 @@ void TurnedPictures::prepare(DrawItem& item, unsigned frame, const PixelRect& sc
     dy = static_cast<int>(std::lround(ty));
   }
   if (!fits) {
-    if (!render(copy, item)) return;
+    const Bounds bounds = transformBounds(item.local, item.transform);
+    const int x0 = static_cast<int>(std::floor(bounds.xMin)) - 1, y0 = static_cast<int>(std::floor(bounds.yMin)) - 1;
+    const int width = static_cast<int>(std::ceil(bounds.xMax)) + 1 - x0;
+    const int height = static_cast<int>(std::ceil(bounds.yMax)) + 1 - y0;
+    if (!render(item, x0, y0, width, height)) return;
     dx = dy = 0;
-    const PixelRect placed{copy.x, copy.y, copy.x + rendered_.width, copy.y + rendered_.height};
+    const PixelRect placed{x0, y0, x0 + width, y0 + height};
     copy.changed.clear();
-    copy.changedTo = rendered_.serial;
     copy.changedFrom = 0;
-    if (copy.drawn.serial == copy.current.serial && copy.drawn.frame + 1 == frame) {
+    if (copy.drawn.serial == copy.current.serial && copy.current.pixels && copy.drawn.frame + 1 == frame) {
       copy.changedFrom = copy.current.serial;
       copy.changedFromDrawn = copy.drawn;
-      addDifferences({copy.current.pixels.data(), copy.current.width, copy.drawn.rect},
-                     {rendered_.pixels.data(), rendered_.width, placed}, copy.drawn.look == lookOf(item), screen,
+      addDifferences({copy.current.pixels, copy.current.stride, copy.drawn.rect}, {rendered_.data(), width, placed},
+                     copy.drawn.look == lookOf(item), screen,
                      [&](const PixelRect& rect) { copy.changed.push_back(rect); });
     }
-    std::swap(copy.current, rendered_);
+    if (!store(copy, width, height)) return;
+    copy.changedTo = copy.current.serial;
+    copy.source = item.texture;
+    copy.sourceSerial = item.content;
+    copy.mirrored = item.mirrored;
+    copy.local = item.local;
+    copy.transform = item.transform;
+    copy.x = x0;
+    copy.y = y0;
   }
   item.prepared = copy.texture;
   item.preparedSerial = copy.current.serial;
@@ -71,24 +83,23 @@ void TurnedPictures::prepare(DrawItem& item, unsigned frame, const PixelRect& sc
   copy.drawn = {copy.current.serial, item.preparedRect, lookOf(item), frame};
 }
 
-// The picture as two textured triangles, unblended onto a clear texture, placed so that it falls
+// The picture as two textured triangles, unblended onto the clear canvas, placed so that it falls
 // on the same fractions of a pixel as on screen: the copy's pixels are those the triangles would
-// have blended there.
-bool TurnedPictures::render(Copy& copy, const DrawItem& item) {
-  const Bounds screen = transformBounds(item.local, item.transform);
-  const int x0 = static_cast<int>(std::floor(screen.xMin)) - 1, y0 = static_cast<int>(std::floor(screen.yMin)) - 1;
-  const int width = static_cast<int>(std::ceil(screen.xMax)) + 1 - x0;
-  const int height = static_cast<int>(std::ceil(screen.yMax)) + 1 - y0;
+// have blended there. Read back into rendered_.
+bool TurnedPictures::render(const DrawItem& item, int x0, int y0, int width, int height) {
   if (width <= 0 || height <= 0 || width > kMaxSide || height > kMaxSide) return false;
-  if (!copy.texture || copy.textureWidth < width || copy.textureHeight < height) {
-    if (copy.texture) SDL_DestroyTexture(copy.texture);
-    copy.textureWidth = roundedUp(width);
-    copy.textureHeight = roundedUp(height);
-    copy.texture = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, copy.textureWidth,
-                                     copy.textureHeight);
-    if (!copy.texture) return false;
+  if (!canvas_ || canvasWidth_ < width || canvasHeight_ < height) {
+    if (canvas_) SDL_DestroyTexture(canvas_);
+    canvasWidth_ = std::max(canvasWidth_, roundedUp(width));
+    canvasHeight_ = std::max(canvasHeight_, roundedUp(height));
+    canvas_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, canvasWidth_,
+                                canvasHeight_);
+    if (!canvas_) {
+      canvasWidth_ = canvasHeight_ = 0;
+      return false;
+    }
   }
-  if (SDL_SetRenderTarget(renderer_, copy.texture) != 0) return false;
+  if (SDL_SetRenderTarget(renderer_, canvas_) != 0) return false;
   const SDL_Rect area{0, 0, width, height};
   SDL_RenderSetClipRect(renderer_, nullptr);
   SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
@@ -114,27 +125,41 @@ bool TurnedPictures::render(Copy& copy, const DrawItem& item) {
   SDL_RenderGeometry(renderer_, source, vertices, 4, kIndices, 6);
   SDL_SetTextureBlendMode(source, SDL_BLENDMODE_BLEND);
 
-  rendered_.serial = nextSerial_++;
-  rendered_.width = width;
-  rendered_.height = height;
-  rendered_.pixels.resize(static_cast<size_t>(width) * static_cast<size_t>(height));
-  bool read = SDL_RenderReadPixels(renderer_, &area, SDL_PIXELFORMAT_ARGB8888, rendered_.pixels.data(), width * 4) == 0;
+  rendered_.resize(static_cast<size_t>(width) * static_cast<size_t>(height));
+  bool read = SDL_RenderReadPixels(renderer_, &area, SDL_PIXELFORMAT_ARGB8888, rendered_.data(), width * 4) == 0;
   SDL_SetRenderTarget(renderer_, nullptr);
-  if (!read) {
+  if (!read) return false;
+  // Where nothing shows, the colour does not matter: clear, so comparing copies compares what shows.
+  for (std::uint32_t& pixel : rendered_)
+    if (pixel < 0x01000000u) pixel = 0;
+  return true;
+}
+
+// Moves rendered_ into the copy's texture, a larger one when it has outgrown it.
+bool TurnedPictures::store(Copy& copy, int width, int height) {
+  if (!copy.texture || copy.textureWidth < width || copy.textureHeight < height) {
+    if (copy.texture) SDL_DestroyTexture(copy.texture);
+    copy.current = {};
+    copy.textureWidth = roundedUp(width);
+    copy.textureHeight = roundedUp(height);
+    copy.texture = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING,
+                                     copy.textureWidth, copy.textureHeight);
+    if (!copy.texture) return false;
+    SDL_SetTextureBlendMode(copy.texture, SDL_BLENDMODE_BLEND);
+  }
+  void* pixels = nullptr;
+  int pitch = 0;
+  if (SDL_LockTexture(copy.texture, nullptr, &pixels, &pitch) != 0) {
     copy.current = {};
     return false;
   }
-  // Where nothing shows, the colour does not matter: clear, so comparing copies compares what shows.
-  for (std::uint32_t& pixel : rendered_.pixels)
-    if (pixel < 0x01000000u) pixel = 0;
-  SDL_SetTextureBlendMode(copy.texture, SDL_BLENDMODE_BLEND);
-  copy.source = item.texture;
-  copy.sourceSerial = item.content;
-  copy.mirrored = item.mirrored;
-  copy.local = item.local;
-  copy.transform = item.transform;
-  copy.x = x0;
-  copy.y = y0;
+  auto* rows = static_cast<std::uint32_t*>(pixels);
+  const int stride = pitch / 4;
+  for (int y = 0; y < height; ++y)
+    std::copy_n(rendered_.data() + static_cast<size_t>(y) * static_cast<size_t>(width), width,
+                rows + static_cast<size_t>(y) * static_cast<size_t>(stride));
+  SDL_UnlockTexture(copy.texture);
+  copy.current = {nextSerial_++, width, height, rows, stride};
   return true;
 }
 
@@ -153,8 +178,8 @@ bool TurnedPictures::pixelsOf(const DrawItem& item, Pixels& pixels) const {
   auto found = copies_.find(item.object);
   if (found == copies_.end()) return false;
   const Copy& copy = found->second;
-  if (item.preparedSerial != copy.current.serial || copy.current.pixels.empty()) return false;
-  pixels = {copy.current.pixels.data(), copy.current.width, item.preparedRect};
+  if (item.preparedSerial != copy.current.serial || !copy.current.pixels) return false;
+  pixels = {copy.current.pixels, copy.current.stride, item.preparedRect};
   return true;
 }
 
@@ -197,7 +222,7 @@ void TurnedPictures::addDifferences(const Pixels& a, const Pixels& b, bool sameL
     if (!p.data || y < p.rect.y0 || y >= p.rect.y1) return;
     const int from = std::max(p.rect.x0, area.x0), to = std::min(p.rect.x1, area.x1);
     if (from >= to) return;
-    const std::uint32_t* source = p.data + static_cast<size_t>(y - p.rect.y0) * static_cast<size_t>(p.width);
+    const std::uint32_t* source = p.data + static_cast<size_t>(y - p.rect.y0) * static_cast<size_t>(p.stride);
     std::copy(source + (from - p.rect.x0), source + (to - p.rect.x0), row.begin() + (from - area.x0));
   };
   // Compared a block at a time (a loop the compiler turns into vector compares); only the ends of
@@ -233,6 +258,14 @@ void TurnedPictures::addDifferences(const Pixels& a, const Pixels& b, bool sameL
     }
     if (start >= 0) add(PixelRect{area.x0 + start, y, area.x0 + last + 1, y + 1});
   }
+}
+
+std::size_t TurnedPictures::heldBytes() const {
+  std::size_t bytes = rendered_.capacity() * sizeof(std::uint32_t) +
+                      static_cast<std::size_t>(canvasWidth_) * static_cast<std::size_t>(canvasHeight_) * 4;
+  for (const auto& [object, copy] : copies_)
+    bytes += static_cast<std::size_t>(copy.textureWidth) * static_cast<std::size_t>(copy.textureHeight) * 4;
+  return bytes;
 }
 
 void TurnedPictures::releaseUnused(unsigned frame) {

@@ -40,12 +40,17 @@ class TurnedPictures : public PixelChanges {
   // Lets go of copies whose object is gone or was not drawn lately.
   void releaseUnused(unsigned frame);
   size_t count() const { return copies_.size(); }
+  // Bytes held in copies and the shared canvas, for benchmarks.
+  std::size_t heldBytes() const;
 
  private:
+  // A rendering's pixels (ARGB) live in its copy's streaming texture: on the software renderer a
+  // texture is a surface in memory, whose pixels stay readable through the pointer its lock gave.
   struct Rendering {
     std::uint64_t serial = 0;
     int width = 0, height = 0;
-    std::vector<std::uint32_t> pixels;  // ARGB, width x height
+    const std::uint32_t* pixels = nullptr;
+    int stride = 0;  // pixels from one row to the next
   };
   struct Look {
     std::uint8_t r = 0, g = 0, b = 0, a = 0;
@@ -80,11 +85,12 @@ class TurnedPictures : public PixelChanges {
   };
   struct Pixels {
     const std::uint32_t* data = nullptr;
-    int width = 0;
+    int stride = 0;
     PixelRect rect;  // where on screen
   };
 
-  bool render(Copy& copy, const DrawItem& item);
+  bool render(const DrawItem& item, int x0, int y0, int width, int height);
+  bool store(Copy& copy, int width, int height);
   bool pixelsOf(const DrawItem& item, Pixels& pixels) const;
   template <typename Add>
   void addDifferences(const Pixels& a, const Pixels& b, bool sameLook, const PixelRect& screen, Add add) const;
@@ -93,7 +99,11 @@ class TurnedPictures : public PixelChanges {
   SDL_Renderer* renderer_;
   std::uint64_t nextSerial_ = 1;
   std::unordered_map<const void*, Copy> copies_;
-  Rendering rendered_;                              // the newest rendering, until it replaces its copy's
+  // Where pictures are turned (grown to the largest copy), and the newest rendering read back from
+  // it, until it replaces its copy's.
+  SDL_Texture* canvas_ = nullptr;
+  int canvasWidth_ = 0, canvasHeight_ = 0;
+  std::vector<std::uint32_t> rendered_;
   mutable std::vector<std::uint32_t> rowA_, rowB_;  // scratch rows for comparing
 };
 
