@@ -27,7 +27,7 @@ class PixelChanges {
 class Damage {
  public:
   // Rows are grouped in strips this tall; a span's rows within its strip are kept exactly.
-  static constexpr int kStripHeight = 8;
+  static constexpr int kStripHeight = 4;
   // Spans of one strip closer than this are redrawn as one: a clipped pass costs about as much
   // as blending that many pixels across the strip.
   static constexpr int kJoinGap = 16;
