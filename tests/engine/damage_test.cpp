@@ -62,7 +62,7 @@ INSTANTIATE_TEST_SUITE_P(
             "NearSpansOfAStripJoin", {{0, 0, 10, 4}, {10 + kGap - 1, 0, 20 + kGap, 4}}, 1, (20 + kGap) * 4, false},
         DamageCase{"FarSpansStayApart", {{0, 0, 10, 4}, {10 + kGap, 0, 20 + kGap, 4}}, 2, 2 * 10 * 4, false},
         // Joined spans of one strip take the rows of both.
-        DamageCase{"JoinedSpansTakeBothRows", {{0, 0, 10, 2}, {20, 3, 30, 5}}, 1, 30 * 5, false},
+        DamageCase{"JoinedSpansTakeBothRows", {{0, 0, 10, 1}, {20, kStrip - 1, 30, kStrip}}, 1, 30 * kStrip, false},
         DamageCase{"ContainedAddsNothing", {{0, 0, 100, 100}, {10, 10, 20, 20}}, 1, 100 * 100, false},
         // A diagonal stroke: a span per strip, each only as wide as the stroke there.
         DamageCase{"ADiagonalFollowsItsOutline",
