@@ -5,7 +5,8 @@
 // redrawn in part. A copy is rendered again only once a corner would land half a pixel or more
 // from where the object's true transform puts it (a move is a whole-pixel shift of the copy).
 // The copies' pixels are kept, so damage can be the pixels that differ between two frames'
-// copies rather than both boxes.
+// copies rather than both boxes. For SDL's software renderer only: a GPU renderer turns a copy at
+// once, and reading its textures back would be slow.
 #include <SDL.h>
 
 #include <cstdint>
