@@ -1,0 +1,203 @@
+// Playing the game's own site as a family would: touches and keys on the page, every wait on what
+// the program's dump (window.flindleTest.dump(), the runner's JSON) or its IndexedDB reports.
+import path from 'node:path';
+import { buildDir } from './harness.mjs';
+
+export const gameSite = path.join(buildDir, 'site');
+export const shots = path.join(buildDir, 'journey-shots');
+export const recordFile = '/documents/savedData.txt';
+
+// The maker's promotion server answers nothing usable here, as when it is down: the kit falls
+// back to its defaults. Answered rather than refused, so the console stays clean.
+export async function newGameContext(browser, device = {}) {
+  const context = await browser.newContext(device);
+  await context.route(/^https:\/\/kit\./, (route) =>
+    route.fulfill({ status: 200, body: '', headers: { 'Access-Control-Allow-Origin': '*' } })
+  );
+  return context;
+}
+
+// Console errors, missing resources, page errors and 4xx/5xx answers, for the test to check.
+export function watchProblems(page) {
+  page.problems = [];
+  page.on('console', (message) => {
+    if (message.type() === 'error' || message.text().includes('missing resource')) page.problems.push(message.text());
+  });
+  page.on('pageerror', (error) => page.problems.push(String(error)));
+  page.on('response', (response) => {
+    if (response.status() >= 400) page.problems.push(`${response.status()} ${response.url()}`);
+  });
+}
+
+export async function openGame(context, url) {
+  const page = await context.newPage();
+  watchProblems(page);
+  await page.goto(url);
+  await waitForGame(page);
+  return page;
+}
+
+export const waitForGame = (page) => page.waitForFunction(() => window.flindleTest.ready());
+
+export const dump = (page) => page.evaluate(() => window.flindleTest.dump());
+
+// Waits until the dump satisfies the condition (a function of the dump, run in the page) and
+// returns that dump.
+export async function waitForDump(page, condition, arg) {
+  const handle = await page.waitForFunction(
+    ([source, arg]) => {
+      const state = window.flindleTest.dump();
+      return new Function('dump', 'arg', `return (${source})(dump, arg);`)(state, arg) ? state : null;
+    },
+    [condition.toString(), arg],
+    // The time-out only ends a test that has already gone wrong.
+    { timeout: 60000, polling: 'raf' }
+  );
+  return handle.jsonValue();
+}
+
+export const waitForScreen = (page, state) =>
+  waitForDump(page, (dump, state) => dump.buttonsActive && dump.state === state, state);
+
+export const shown = (state, name) => state.objects.some((object) => object.name === name && object.alpha > 0);
+
+// A content point as a touch on the page: through the content's scale to the drawing buffer,
+// then to the canvas's place on the page.
+export async function touchContent(page, x, y) {
+  const point = await page.evaluate(([x, y]) => {
+    const area = window.flindleTest.contentArea();
+    const box = document.getElementById('canvas').getBoundingClientRect();
+    return [
+      box.left + ((x - area.originX) * area.scale * box.width) / area.screenWidth,
+      box.top + ((y - area.originY) * area.scale * box.height) / area.screenHeight,
+    ];
+  }, [x, y]);
+  await page.touchscreen.tap(point[0], point[1]);
+}
+
+// Taps a named object once input is open and it is showing.
+export async function tapNamed(page, name) {
+  const state = await waitForDump(
+    page,
+    (dump, name) => dump.buttonsActive && dump.objects.some((object) => object.name === name && object.alpha > 0.5),
+    name
+  );
+  const object = state.objects.findLast((candidate) => candidate.name === name);
+  await touchContent(page, object.x, object.y);
+}
+
+// From launch to the settled title; a due promotion offer is closed by its dimmed backdrop (whose
+// middle lies under the offer's window, so right of that, where every screen shape has it) as
+// soon as it takes touches. Returns whether an offer was shown.
+export async function toTitle(page) {
+  const state = await waitForDump(page, (dump) => dump.buttonsActive && ['title', 'PromoMenu'].includes(dump.state));
+  if (state.state === 'PromoMenu') {
+    const backdrop = state.objects.find((object) => object.name === 'promoExit');
+    await touchContent(page, backdrop.x + 200, backdrop.y);
+  }
+  // Settled: the play logo has come in whole.
+  await waitForDump(
+    page,
+    (dump) => dump.buttonsActive && dump.state === 'title' && dump.objects.some((o) => o.name === 'play' && o.alpha === 1)
+  );
+  return state.state === 'PromoMenu';
+}
+
+// Every pair of the board on screen found by tapping its dumped cards; returns once each card is
+// on its way out.
+export async function solveBoard(page, onFirstTurn = async () => {}) {
+  let board = await waitForDump(
+    page,
+    (dump) =>
+      dump.state === 'game' && dump.cards.length > 0 && dump.cards.every((card) => !card.flipping && !card.removing)
+  );
+  const pairs = new Set(board.cards.map((card) => card.pair)).size;
+  for (let found = 0; found < pairs; ++found) {
+    const card = board.cards.find((candidate) => !candidate.removing && !candidate.selected);
+    const partner = board.cards.find((other) => other.id !== card.id && other.pair === card.pair);
+    for (const [index, chosen] of [card, partner].entries()) {
+      const ready = await waitForDump(
+        page,
+        (dump, id) => dump.buttonsActive && dump.cards.some((c) => c.id === id && !c.flipping),
+        chosen.id
+      );
+      const current = ready.cards.find((c) => c.id === chosen.id);
+      await touchContent(page, current.cx, current.cy);
+      if (index === 0) await waitForDump(page, (dump, id) => dump.cards.some((c) => c.id === id && c.selected), chosen.id);
+      if (found === 0 && index === 0) await onFirstTurn();
+    }
+    board = await waitForDump(
+      page,
+      (dump, id) => dump.cards.length === 0 || dump.cards.some((c) => c.id === id && c.removing),
+      partner.id
+    );
+  }
+  return waitForDump(page, (dump) => dump.cards.length === 0 || dump.cards.every((card) => card.removing));
+}
+
+// The parental gate from the title, passed as a parent would: the three number words read off the
+// screen and typed on its keypad.
+const gateWords = ['ZERO', 'ONE', 'TWO', 'THREE', 'FOUR', 'FIVE', 'SIX', 'SEVEN', 'EIGHT', 'NINE'];
+export async function openParentsMenu(page) {
+  await tapNamed(page, 'openParentsMenu');
+  const gate = await waitForDump(
+    page,
+    (dump, words) =>
+      dump.buttonsActive &&
+      dump.state === 'parentalGate' &&
+      dump.texts.some((text) => text.text.split(' ').length === 3 && text.text.split(' ').every((w) => words.includes(w))),
+    gateWords
+  );
+  const line = gate.texts.find((text) => text.text.split(' ').length === 3 && text.text.split(' ').every((w) => gateWords.includes(w)));
+  for (const word of line.text.split(' ')) await tapNamed(page, String(gateWords.indexOf(word)));
+  return waitForScreen(page, 'parentsMenu');
+}
+
+// The documents folder as IndexedDB holds it (what the next visit starts from): file name → text.
+// Run in the page.
+function readStoredDocuments() {
+  return new Promise((resolve, reject) => {
+    const open = indexedDB.open('/documents');
+    open.onerror = () => reject(open.error);
+    open.onsuccess = () => {
+      const db = open.result;
+      if (!db.objectStoreNames.contains('FILE_DATA')) {
+        db.close();
+        return resolve({});
+      }
+      const files = {};
+      const cursor = db.transaction('FILE_DATA').objectStore('FILE_DATA').openCursor();
+      cursor.onsuccess = () => {
+        const entry = cursor.result;
+        if (!entry) {
+          db.close();
+          return resolve(files);
+        }
+        if (entry.value.contents) files[entry.key.replace('/documents/', '')] = new TextDecoder().decode(entry.value.contents);
+        entry.continue();
+      };
+    };
+  });
+}
+
+export const storedDocuments = (page) => page.evaluate(readStoredDocuments);
+
+// Waits until IndexedDB holds documents satisfying the condition (a function of them) and returns
+// them: looked at once an animation frame, as the program writes them back from its frames.
+export async function waitForStored(page, condition) {
+  // The bound only ends a test that has already gone wrong.
+  for (let frame = 0; frame < 3600; ++frame) {
+    const files = await storedDocuments(page);
+    if (condition(files)) return files;
+    await page.evaluate(() => new Promise((resolve) => requestAnimationFrame(resolve)));
+  }
+  throw new Error('IndexedDB never held the documents looked for');
+}
+
+export function recordIn(files) {
+  try {
+    return JSON.parse(files['savedData.txt']);
+  } catch (error) {
+    return null;
+  }
+}
