@@ -84,9 +84,6 @@ void WebWindow::run(Engine& engine, FontLibrary& fonts, std::function<void()> be
   // The content is laid out for the device screen; a changed canvas scales it with bars.
   SDL_RenderSetLogicalSize(impl.renderer, area.screenWidth, area.screenHeight);
   impl.drawing = std::make_unique<Renderer>(impl.renderer, fonts, area);
-  // Redrawing only the damaged rectangles left a faded-out screen standing on WebGL (seen when
-  // the promotion offer closed over the title); every drawn frame is drawn whole here.
-  impl.drawing->setIncremental(false);
   impl.previousMs = emscripten_get_now();
   impl.running = true;
   // fps 0: the browser's animation frames; no simulated infinite loop, so run() returns.
