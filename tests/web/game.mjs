@@ -140,16 +140,20 @@ export async function solveBoard(page, onFirstTurn = async () => {}) {
 const gateWords = ['ZERO', 'ONE', 'TWO', 'THREE', 'FOUR', 'FIVE', 'SIX', 'SEVEN', 'EIGHT', 'NINE'];
 export async function openParentsMenu(page) {
   await tapNamed(page, 'openParentsMenu');
+  const isWordsLine = (text, words) => {
+    const parts = text.split(' ');
+    return parts.length === 3 && parts.every((part) => words.includes(part));
+  };
   const gate = await waitForDump(
     page,
-    (dump, words) =>
+    (dump, [source, words]) =>
       dump.buttonsActive &&
       dump.state === 'parentalGate' &&
-      dump.texts.some((text) => text.text.split(' ').length === 3 && text.text.split(' ').every((w) => words.includes(w))),
-    gateWords
+      dump.texts.some((text) => new Function(`return (${source})`)()(text.text, words)),
+    [isWordsLine.toString(), gateWords]
   );
-  const line = gate.texts.find((text) => text.text.split(' ').length === 3 && text.text.split(' ').every((w) => gateWords.includes(w)));
-  for (const word of line.text.split(' ')) await tapNamed(page, String(gateWords.indexOf(word)));
+  const line = gate.texts.find((text) => isWordsLine(text.text, gateWords)).text;
+  for (const word of line.split(' ')) await tapNamed(page, String(gateWords.indexOf(word)));
   return waitForScreen(page, 'parentsMenu');
 }
 

@@ -1,7 +1,7 @@
 // The game itself in the browser: a phone and a tablet play a numbers game by touch through two
 // boards and back to the title; a TV box's edition is played by keys alone; a reload with the
 // network cut still plays. Screenshots go to build-web/journey-shots.
-import { test, before, after } from 'node:test';
+import { describe, test, before, after } from 'node:test';
 import assert from 'node:assert/strict';
 import path from 'node:path';
 import { serve, launch } from './harness.mjs';
@@ -39,92 +39,96 @@ const touchDevices = [
   ['tablet', { viewport: { width: 1024, height: 768 }, deviceScaleFactor: 2, isMobile: true, hasTouch: true }],
 ];
 
-for (const [name, device] of touchDevices) {
-  test(`a ${name} plays two boards of a numbers game by touch and goes back to the title`, async () => {
-    const context = await newGameContext(browser, device);
-    const page = await openGame(context, server.url);
-    assert.ok(await toTitle(page), 'a fresh install greets with the promotion offer');
-    const title = await waitForDump(page, (dump) => dump.state === 'title');
-    assert.ok(!shown(title, 'promoExit') && !shown(title, 'promoApp'), 'the closed offer has gone');
-    await shot(page, `${name}-title`);
+// Each journey has a context (and so a record and a cache) of its own, and they mostly wait on the
+// game's animations: run side by side.
+describe('the game journeys', { concurrency: true }, () => {
+  for (const [name, device] of touchDevices) {
+    test(`a ${name} plays two boards of a numbers game by touch and goes back to the title`, async () => {
+      const context = await newGameContext(browser, device);
+      const page = await openGame(context, server.url);
+      assert.ok(await toTitle(page), 'a fresh install greets with the promotion offer');
+      const title = await waitForDump(page, (dump) => dump.state === 'title');
+      assert.ok(!shown(title, 'promoExit') && !shown(title, 'promoApp'), 'the closed offer has gone');
+      await shot(page, `${name}-title`);
 
-    for (const button of numbersUpToThree) await tapNamed(page, button);
-    let board = await waitForDump(page, (dump) => dump.state === 'game' && dump.cards.length > 0);
-    assert.ok(board.cards.every((card) => card.picture === 'number'));
-    await shot(page, `${name}-board`);
-    await solveBoard(page, () => shot(page, `${name}-card-turned`));
-    // The next board is dealt on the same screen.
-    board = await solveBoard(page);
-    await shot(page, `${name}-second-board-done`);
+      for (const button of numbersUpToThree) await tapNamed(page, button);
+      let board = await waitForDump(page, (dump) => dump.state === 'game' && dump.cards.length > 0);
+      assert.ok(board.cards.every((card) => card.picture === 'number'));
+      await shot(page, `${name}-board`);
+      await solveBoard(page, () => shot(page, `${name}-card-turned`));
+      // The next board is dealt on the same screen.
+      board = await solveBoard(page);
+      await shot(page, `${name}-second-board-done`);
 
-    await waitForDump(page, (dump) => dump.cards.length > 0 && dump.cards.every((card) => !card.removing));
-    await tapNamed(page, 'back');
+      await waitForDump(page, (dump) => dump.cards.length > 0 && dump.cards.every((card) => !card.removing));
+      await tapNamed(page, 'back');
+      await waitForScreen(page, 'select');
+      await tapNamed(page, 'back');
+      const back = await waitForScreen(page, 'title');
+      assert.ok(back.cards.length === 0 && !shown(back, 'promoExit'));
+      await shot(page, `${name}-back-at-title`);
+      assert.deepEqual(page.problems, []);
+      await context.close();
+    });
+  }
+
+  test('"Amazon FTV" in a desktop-sized page is played by keys alone to a picked card', async () => {
+    const context = await newGameContext(browser, { viewport: { width: 1280, height: 720 } });
+    const page = await openGame(context, `${server.url}?edition=Amazon%20FTV`);
+    // A TV box offers nothing upfront; Enter is the remote's select, the arrows its cursor.
+    await waitForScreen(page, 'title');
+    await shot(page, 'tv-title');
+    await page.keyboard.press('Enter');
     await waitForScreen(page, 'select');
-    await tapNamed(page, 'back');
-    const back = await waitForScreen(page, 'title');
-    assert.ok(back.cards.length === 0 && !shown(back, 'promoExit'));
-    await shot(page, `${name}-back-at-title`);
+    await page.keyboard.press('Enter'); // the numbers, where the cursor starts
+    await waitForScreen(page, 'match');
+    // The cursor starts on the groups game; up wraps round to the numbers alone.
+    await page.keyboard.press('ArrowUp');
+    await page.keyboard.press('Enter');
+    await waitForScreen(page, 'range');
+    await page.keyboard.press('Enter');
+    await waitForScreen(page, 'mode');
+    await page.keyboard.press('Enter');
+    const board = await waitForDump(
+      page,
+      (dump) => dump.buttonsActive && dump.state === 'game' && dump.cards.length > 0 && dump.cards.every((c) => !c.flipping)
+    );
+    assert.ok(board.cards.every((card) => card.picture === 'number'), 'the arrow moved the cursor to the numbers');
+    assert.ok(!shown(board, 'back') && !shown(board, 'openParentsMenu'), 'no touch buttons on a TV');
+    await page.keyboard.press('Enter');
+    const picked = await waitForDump(page, (dump) => dump.cards.some((card) => card.selected));
+    assert.equal(picked.cards.filter((card) => card.selected).length, 1);
+    await shot(page, 'tv-card-picked');
     assert.deepEqual(page.problems, []);
     await context.close();
   });
-}
 
-test('"Amazon FTV" in a desktop-sized page is played by keys alone to a picked card', async () => {
-  const context = await newGameContext(browser, { viewport: { width: 1280, height: 720 } });
-  const page = await openGame(context, `${server.url}?edition=Amazon%20FTV`);
-  // A TV box offers nothing upfront; Enter is the remote's select, the arrows its cursor.
-  await waitForScreen(page, 'title');
-  await shot(page, 'tv-title');
-  await page.keyboard.press('Enter');
-  await waitForScreen(page, 'select');
-  await page.keyboard.press('Enter'); // the numbers, where the cursor starts
-  await waitForScreen(page, 'match');
-  // The cursor starts on the groups game; up wraps round to the numbers alone.
-  await page.keyboard.press('ArrowUp');
-  await page.keyboard.press('Enter');
-  await waitForScreen(page, 'range');
-  await page.keyboard.press('Enter');
-  await waitForScreen(page, 'mode');
-  await page.keyboard.press('Enter');
-  const board = await waitForDump(
-    page,
-    (dump) => dump.buttonsActive && dump.state === 'game' && dump.cards.length > 0 && dump.cards.every((c) => !c.flipping)
-  );
-  assert.ok(board.cards.every((card) => card.picture === 'number'), 'the arrow moved the cursor to the numbers');
-  assert.ok(!shown(board, 'back') && !shown(board, 'openParentsMenu'), 'no touch buttons on a TV');
-  await page.keyboard.press('Enter');
-  const picked = await waitForDump(page, (dump) => dump.cards.some((card) => card.selected));
-  assert.equal(picked.cards.filter((card) => card.selected).length, 1);
-  await shot(page, 'tv-card-picked');
-  assert.deepEqual(page.problems, []);
-  await context.close();
-});
+  test('with the network cut after the first visit, a reload still plays', async () => {
+    const context = await newGameContext(browser, touchDevices[0][1]);
+    const page = await openGame(context, server.url);
+    // The worker controls the page once it has cached the whole site.
+    await page.evaluate(() => navigator.serviceWorker.ready);
+    await page.waitForFunction(() => navigator.serviceWorker.controller !== null);
 
-test('with the network cut after the first visit, a reload still plays', async () => {
-  const context = await newGameContext(browser, touchDevices[0][1]);
-  const page = await openGame(context, server.url);
-  // The worker controls the page once it has cached the whole site.
-  await page.evaluate(() => navigator.serviceWorker.ready);
-  await page.waitForFunction(() => navigator.serviceWorker.controller !== null);
-
-  await context.unrouteAll();
-  await context.setOffline(true);
-  const origin = new URL(server.url).origin;
-  const failed = [];
-  page.on('requestfailed', (request) => failed.push(request.url()));
-  await page.reload();
-  await waitForGame(page);
-  await toTitle(page);
-  for (const button of numbersUpToThree) await tapNamed(page, button);
-  const board = await waitForDump(
-    page,
-    (dump) => dump.buttonsActive && dump.state === 'game' && dump.cards.length > 0 && dump.cards.every((c) => !c.flipping)
-  );
-  await touchContent(page, board.cards[0].cx, board.cards[0].cy);
-  await waitForDump(page, (dump, id) => dump.cards.some((c) => c.id === id && c.selected), board.cards[0].id);
-  await shot(page, 'offline-card-turned');
-  assert.deepEqual(failed.filter((url) => url.startsWith(origin)), []);
-  // The promotion server is out of reach too; only its refusal may show.
-  assert.deepEqual(page.problems.filter((problem) => !/ERR_INTERNET_DISCONNECTED/.test(problem)), []);
-  await context.close();
+    await context.unrouteAll();
+    await context.setOffline(true);
+    const origin = new URL(server.url).origin;
+    const failed = [];
+    page.on('requestfailed', (request) => failed.push(request.url()));
+    await page.reload();
+    await waitForGame(page);
+    await toTitle(page);
+    for (const button of numbersUpToThree) await tapNamed(page, button);
+    const board = await waitForDump(
+      page,
+      (dump) => dump.buttonsActive && dump.state === 'game' && dump.cards.length > 0 && dump.cards.every((c) => !c.flipping)
+    );
+    await touchContent(page, board.cards[0].cx, board.cards[0].cy);
+    await waitForDump(page, (dump, id) => dump.cards.some((c) => c.id === id && c.selected), board.cards[0].id);
+    await shot(page, 'offline-card-turned');
+    assert.deepEqual(failed.filter((url) => url.startsWith(origin)), []);
+    // The promotion server is out of reach too; only its refusal may show.
+    assert.deepEqual(page.problems.filter((problem) => !/ERR_INTERNET_DISCONNECTED/.test(problem)), []);
+    await context.close();
+  });
 });
