@@ -8,6 +8,7 @@
 #include <optional>
 
 #include "app/root/app.h"
+#include "app/runner/first_screen_watch.h"
 #include "app/runner/run_options.h"
 #include "app/runner/scenario.h"
 #include "app/runner/script.h"
@@ -156,8 +157,11 @@ int runWindow(flindle::RunOptions options) {
   };
   app.start();
   double quitAfterMs = options.quitAfterMs;
+  flindle::FirstScreenWatch firstScreen;
   sdlWindow.run(app.engine(), platform.fonts(), [&] {
     app.step();
+    // Drawn right after this step: the end of start-up that benchmarks time.
+    if (firstScreen.justSettled(app.director)) report("first screen open to input");
     if (script) script->advance(app.engine(), report);
     if (quitAfterMs > 0 && app.engine().nowMs() >= quitAfterMs) sdlWindow.close();
   });

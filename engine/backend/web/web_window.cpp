@@ -25,6 +25,8 @@ struct WebWindow::Impl {
   SDL_FingerID activeFinger = -1;
   double previousMs = 0;
   double pendingMs = 0;
+  bool held = false;
+  bool redrawPending = false;
 
   ~Impl() {
     if (running) emscripten_cancel_main_loop();
@@ -89,6 +91,15 @@ void WebWindow::run(Engine& engine, FontLibrary& fonts, std::function<void()> be
   // fps 0: the browser's animation frames; no simulated infinite loop, so run() returns.
   emscripten_set_main_loop_arg(&WebWindow::frameCallback, this, 0, 0);
 }
+
+void WebWindow::setPartialRedraws(bool partial) {
+  if (!impl_->drawing) return;
+  impl_->drawing->setIncremental(partial);
+  impl_->drawing->redrawAll();
+  impl_->redrawPending = true;
+}
+
+void WebWindow::hold(bool held) { impl_->held = held; }
 
 void WebWindow::frameCallback(void* window) { static_cast<WebWindow*>(window)->frame(); }
 
@@ -163,12 +174,14 @@ void WebWindow::Impl::handle(const SDL_Event& event) {
 
 void WebWindow::frame() {
   Impl& impl = *impl_;
+  const double startMs = emscripten_get_now();
+  ++counts_.animationFrames;
   impl.beforeFrame();
   SDL_Event event;
   while (SDL_PollEvent(&event)) impl.handle(event);
 
   const double now = emscripten_get_now();
-  impl.pendingMs += now - impl.previousMs;
+  impl.pendingMs = impl.held ? 0 : impl.pendingMs + (now - impl.previousMs);
   impl.previousMs = now;
   // A hidden tab gets no frames; back again, it catches up a little rather than racing through
   // seconds of game time.
@@ -180,11 +193,25 @@ void WebWindow::frame() {
     ++steps;
   }
   // Nothing changed on screen: nothing drawn, nothing presented.
-  bool drawn = steps > 0 && impl.drawing->draw(impl.engine->display());
-  if (drawn || (steps > 0 && impl.drawing->outputIsStale())) {
+  const bool due = steps > 0 || impl.redrawPending;
+  impl.redrawPending = false;
+  bool drawn = due && impl.drawing->draw(impl.engine->display());
+  if (drawn || (due && impl.drawing->outputIsStale())) {
     impl.drawing->copyToOutput();
     SDL_RenderPresent(impl.renderer);
+    ++counts_.presented;
   }
+  counts_.steps += static_cast<std::uint64_t>(steps);
+  if (drawn) {
+    const FrameReport& report = impl.drawing->lastFrame();
+    ++counts_.drawn;
+    if (report.full) ++counts_.drawnWhole;
+    counts_.pixelsRedrawn += report.pixelsRedrawn;
+    counts_.pixelsDrawn += report.pixelsDrawn;
+  }
+  const ContentArea& area = impl.engine->area();
+  counts_.screenPixels = static_cast<std::int64_t>(area.screenWidth) * area.screenHeight;
+  counts_.busyMs += emscripten_get_now() - startMs;
 }
 
 }  // namespace engine

@@ -4,6 +4,7 @@
 // keys), running the 60 Hz logic step as often as real time requires, then drawing if anything
 // changed. The content is laid out for the screen the program started on; when the page's visible
 // area changes, it is scaled into the new one with bars, as in a desktop window.
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <string>
@@ -12,6 +13,19 @@ namespace engine {
 
 class Engine;
 class FontLibrary;
+
+// What the loop has done since it started, for benchmarks and tests.
+struct WebFrameCounts {
+  std::uint64_t animationFrames = 0;  // callbacks from the browser
+  std::uint64_t steps = 0;            // logic frames
+  std::uint64_t drawn = 0;            // frames in which something changed and was redrawn
+  std::uint64_t drawnWhole = 0;       // of those, redrawn whole
+  std::uint64_t presented = 0;
+  std::int64_t pixelsRedrawn = 0;  // of the frame inside the redrawn rectangles
+  std::int64_t pixelsDrawn = 0;    // by drawing operations, overdraw included
+  std::int64_t screenPixels = 0;   // of the retained frame
+  double busyMs = 0;               // inside the animation-frame callbacks
+};
 
 class WebWindow {
  public:
@@ -29,6 +43,14 @@ class WebWindow {
   // runs first in each frame, step once per logic frame. All must outlive the window.
   void run(Engine& engine, FontLibrary& fonts, std::function<void()> beforeFrame, std::function<void()> step);
 
+  // Partial redraws (the default) redraw only what changed; off, every changed frame is redrawn
+  // whole, for comparing the two. Takes effect from the next frame, which is redrawn whole.
+  void setPartialRedraws(bool partial);
+  // Held, the loop runs no logic step, so the game stands still; a redraw asked for meanwhile is
+  // still drawn. Released, it goes on from the moment of release.
+  void hold(bool held);
+  const WebFrameCounts& counts() const { return counts_; }
+
  private:
   struct Impl;
   static void frameCallback(void* window);
@@ -36,6 +58,7 @@ class WebWindow {
 
   std::unique_ptr<Impl> impl_;
   std::string error_;
+  WebFrameCounts counts_;
 };
 
 }  // namespace engine

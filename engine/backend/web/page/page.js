@@ -108,6 +108,18 @@
     contentArea: function () {
       return Module._flindle_web_content_area ? programJson(Module._flindle_web_content_area) : null;
     },
+    // What the loop has drawn (a program without the counts: null).
+    frameCounts: function () {
+      return Module._flindle_web_frame_counts ? programJson(Module._flindle_web_frame_counts) : null;
+    },
+    // Every changed frame redrawn whole (false) or only where it changed (true), for comparing.
+    setPartialRedraws: function (partial) {
+      Module._flindle_web_set_partial_redraws(Module.flindleProgram, partial ? 1 : 0);
+    },
+    // The game held still, or going on again.
+    hold: function (held) {
+      Module._flindle_web_hold(Module.flindleProgram, held ? 1 : 0);
+    },
     openedLinks: function () {
       return (Module.openedLinks || []).slice();
     },

@@ -11,11 +11,12 @@
 
 #include "app/root/app.h"
 #include "app/root/startup.h"
+#include "app/root/state_dump.h"
+#include "app/runner/first_screen_watch.h"
 #include "app/runner/run_options.h"
 #include "engine/backend/sdl/font_library.h"
 #include "engine/backend/web/documents_watch.h"
 #include "engine/backend/web/js_glue.h"
-#include "app/root/state_dump.h"
 #include "engine/backend/web/web_platform.h"
 #include "engine/backend/web/web_window.h"
 #include "engine/core/engine.h"
@@ -95,6 +96,9 @@ struct WebProgram {
         [this] {
           app.step();
           if (documents.changed()) flindle_web_persist_documents();
+          // Drawn in this animation frame; the page's clock counts from the navigation.
+          if (firstScreen.justSettled(app.director))
+            std::cout << "flindle: first screen open to input at " << emscripten_get_now() << " ms" << std::endl;
         });
   }
 
@@ -102,6 +106,7 @@ struct WebProgram {
   engine::WebPlatform platform;
   flindle::App app;
   engine::DocumentsWatch documents;
+  flindle::FirstScreenWatch firstScreen;
 };
 
 }  // namespace
@@ -123,6 +128,29 @@ EMSCRIPTEN_KEEPALIVE char* flindle_web_content_area(WebProgram* program) {
                          {"screenHeight", area.screenHeight}};
   return handOver(fields.dump());
 }
+
+// What the loop has drawn so far, as JSON text the page frees.
+EMSCRIPTEN_KEEPALIVE char* flindle_web_frame_counts(WebProgram* program) {
+  const engine::WebFrameCounts& counts = program->window.counts();
+  engine::Json fields = {{"animationFrames", counts.animationFrames},
+                         {"steps", counts.steps},
+                         {"drawn", counts.drawn},
+                         {"drawnWhole", counts.drawnWhole},
+                         {"presented", counts.presented},
+                         {"pixelsRedrawn", counts.pixelsRedrawn},
+                         {"pixelsDrawn", counts.pixelsDrawn},
+                         {"screenPixels", counts.screenPixels},
+                         {"busyMs", counts.busyMs}};
+  return handOver(fields.dump());
+}
+
+// Partial redraws on (1) or every changed frame redrawn whole (0), for comparing the two.
+EMSCRIPTEN_KEEPALIVE void flindle_web_set_partial_redraws(WebProgram* program, int partial) {
+  program->window.setPartialRedraws(partial != 0);
+}
+
+// The game held still (1) or going on (0), so a test can compare two drawings of one moment.
+EMSCRIPTEN_KEEPALIVE void flindle_web_hold(WebProgram* program, int held) { program->window.hold(held != 0); }
 
 }  // extern "C"
 
