@@ -1,6 +1,7 @@
 // The program: a window on the desktop, or the headless runner for scripts and tests.
 #include <unistd.h>
 
+#include <cmath>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -161,7 +162,8 @@ int runWindow(flindle::RunOptions options) {
   sdlWindow.run(app.engine(), platform.fonts(), [&] {
     app.step();
     // Drawn right after this step: the end of start-up that benchmarks time.
-    if (firstScreen.justSettled(app.director)) report("first screen open to input");
+    if (firstScreen.justSettled(app.director))
+      report("first screen open to input, game clock " + std::to_string(std::lround(app.engine().nowMs())) + " ms");
     if (script) script->advance(app.engine(), report);
     if (quitAfterMs > 0 && app.engine().nowMs() >= quitAfterMs) sdlWindow.close();
   });

@@ -98,7 +98,8 @@ struct WebProgram {
           if (documents.changed()) flindle_web_persist_documents();
           // Drawn in this animation frame; the page's clock counts from the navigation.
           if (firstScreen.justSettled(app.director))
-            std::cout << "flindle: first screen open to input at " << emscripten_get_now() << " ms" << std::endl;
+            std::cout << "flindle: first screen open to input at " << std::lround(emscripten_get_now())
+                      << " ms, game clock " << std::lround(app.engine().nowMs()) << " ms" << std::endl;
         });
   }
 

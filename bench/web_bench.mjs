@@ -1,0 +1,328 @@
+// The browser edition measured in headless Chromium, beside the desktop program in the same run:
+//   start-up: navigation (or the desktop program's start) until the first screen takes input, on a
+//     first visit (a fresh install) and a repeat visit served by the service worker;
+//   frame time and CPU on the idle title and an idle show-me board, with partial redraws and with
+//     every changed frame redrawn whole: animation-frame intervals taken in the page, the program's
+//     own counts, and the CPU of every Chromium process from /proc over a fixed span;
+//   the first visit's transfer (bench/web_transfer.py).
+// It reports figures and fails only on a broken run.
+//
+//   node bench/web_bench.mjs [--runs N] [--span SECONDS] [--desktop PROGRAM]
+// The site is taken from build-web/site (FLINDLE_WEB_BUILD for another build folder), the desktop
+// program from build/flindle. Prints a table, then every figure as one JSON object.
+import { spawn, execFileSync } from 'node:child_process';
+import { createInterface } from 'node:readline';
+import { mkdtempSync, readFileSync, readdirSync, rmSync } from 'node:fs';
+import os from 'node:os';
+import path from 'node:path';
+import { serve, launch, root, buildDir } from '../tests/web/harness.mjs';
+
+const args = process.argv.slice(2);
+const option = (name, fallback) => {
+  const at = args.indexOf(name);
+  return at >= 0 ? args[at + 1] : fallback;
+};
+const runs = Number(option('--runs', 3));
+const spanMs = Number(option('--span', 10)) * 1000;
+const desktopProgram = option('--desktop', path.join(root, 'build/flindle'));
+const screen = { width: 1280, height: 800 };
+const ticksPerSecond = Number(execFileSync('getconf', ['CLK_TCK'], { encoding: 'utf8' }).trim());
+// Both programs print it; the browser's with the page's clock, both with the game's own clock.
+const firstScreenLine = /flindle: first screen open to input(?: at ([\d.]+) ms)?,? game clock ([\d.]+) ms/;
+
+// --- the browser's processes ---------------------------------------------------------------------
+
+function processTable() {
+  const table = new Map();
+  for (const name of readdirSync('/proc')) {
+    if (!/^\d+$/.test(name)) continue;
+    try {
+      const stat = readFileSync(`/proc/${name}/stat`, 'utf8');
+      // The command name may hold spaces; the fields after its closing parenthesis do not.
+      const command = stat.slice(stat.indexOf('(') + 1, stat.lastIndexOf(')'));
+      const fields = stat.slice(stat.lastIndexOf(')') + 2).split(' ');
+      table.set(Number(name), { command, parent: Number(fields[1]), ticks: Number(fields[11]) + Number(fields[12]) });
+    } catch {
+      // gone meanwhile
+    }
+  }
+  return table;
+}
+
+// CPU ticks (user + system) of every Chromium process this benchmark started and all their
+// descendants now alive, by process type (browser, gpu-process, renderer, utility...).
+function browserTicks() {
+  const table = processTable();
+  const byType = {};
+  const pending = [...table].filter(([, entry]) => entry.parent === process.pid && /chrom/.test(entry.command));
+  const seen = new Set();
+  while (pending.length) {
+    const [pid, entry] = pending.pop();
+    if (seen.has(pid)) continue;
+    seen.add(pid);
+    let type = 'browser';
+    try {
+      const found = /--type=([a-z-]+)/.exec(readFileSync(`/proc/${pid}/cmdline`, 'utf8'));
+      if (found) type = found[1];
+    } catch {
+      // gone meanwhile
+    }
+    byType[type] = (byType[type] || 0) + entry.ticks;
+    for (const child of table) if (child[1].parent === pid) pending.push(child);
+  }
+  return byType;
+}
+
+const sumOf = (byType) => Object.values(byType).reduce((a, b) => a + b, 0);
+
+// --- the page ------------------------------------------------------------------------------------
+
+async function newContext(browser) {
+  const context = await browser.newContext({ viewport: screen, deviceScaleFactor: 1 });
+  // The promotion server answers nothing usable, as when it is down.
+  await context.route(/^https:\/\/kit\./, (route) =>
+    route.fulfill({ status: 200, body: '', headers: { 'Access-Control-Allow-Origin': '*' } })
+  );
+  return context;
+}
+
+// Opens the page and waits for the program's own line: the first screen drawn and taking input, in
+// milliseconds since the navigation began, and the game's clock then.
+async function openTimed(context, url) {
+  const page = await context.newPage();
+  const line = new Promise((resolve) =>
+    page.on('console', (message) => {
+      const found = firstScreenLine.exec(message.text());
+      if (found) resolve([Number(found[1]), Number(found[2])]);
+    })
+  );
+  await page.goto(url);
+  const [firstScreenMs, gameClockMs] = await line;
+  return { page, firstScreenMs, gameClockMs };
+}
+
+const waitForDump = async (page, condition, arg) =>
+  (
+    await page.waitForFunction(
+      ([source, arg]) => {
+        const state = window.flindleTest.dump();
+        return new Function('dump', 'arg', `return (${source})(dump, arg);`)(state, arg) ? state : null;
+      },
+      [condition.toString(), arg],
+      { timeout: 60000, polling: 'raf' }
+    )
+  ).jsonValue();
+
+async function touchContent(page, x, y) {
+  const point = await page.evaluate(
+    ([x, y]) => {
+      const area = window.flindleTest.contentArea();
+      const box = document.getElementById('canvas').getBoundingClientRect();
+      return [
+        box.left + ((x - area.originX) * area.scale * box.width) / area.screenWidth,
+        box.top + ((y - area.originY) * area.scale * box.height) / area.screenHeight,
+      ];
+    },
+    [x, y]
+  );
+  await page.mouse.click(point[0], point[1]);
+}
+
+async function tapNamed(page, name) {
+  const state = await waitForDump(
+    page,
+    (dump, name) => dump.buttonsActive && dump.objects.some((object) => object.name === name && object.alpha > 0.5),
+    name
+  );
+  const object = state.objects.findLast((candidate) => candidate.name === name);
+  await touchContent(page, object.x, object.y);
+}
+
+// The settled title, the promotion offer a launch may open over it closed by its surround.
+async function toTitle(page) {
+  for (;;) {
+    const state = await waitForDump(
+      page,
+      (dump) =>
+        dump.buttonsActive &&
+        (dump.state === 'PromoMenu' ||
+          (dump.state === 'title' && !dump.objects.some((o) => o.name === 'promoExit' && o.alpha > 0)))
+    );
+    if (state.state === 'title') return;
+    // The surround right of the offer's 500-unit window, inside a 16:10 screen's width.
+    const backdrop = state.objects.find((object) => object.name === 'promoExit');
+    await touchContent(page, backdrop.x + 280, backdrop.y);
+    await waitForDump(page, (dump) => dump.state !== 'PromoMenu');
+  }
+}
+
+async function toShowMeBoard(page) {
+  for (const name of ['play', 'shapes', 'picturesChosen', 'showMeChosen']) await tapNamed(page, name);
+  await waitForDump(
+    page,
+    (dump) => dump.state === 'game' && dump.buttonsActive && dump.cards.length > 0 && dump.cards.every((c) => !c.flipping)
+  );
+}
+
+// One fixed span of the page as it is: animation-frame intervals seen by the page, the program's
+// counts over the span, and the CPU of every Chromium process.
+async function measureSpan(page, partial) {
+  await page.evaluate((partial) => window.flindleTest.setPartialRedraws(partial), partial);
+  // Settle: a second of frames in the new mode before counting.
+  await page.waitForTimeout(1000);
+  const before = await page.evaluate(() => window.flindleTest.frameCounts());
+  const ticks0 = browserTicks();
+  const wall0 = performance.now();
+  const intervals = await page.evaluate(
+    (spanMs) =>
+      new Promise((resolve) => {
+        const times = [];
+        const start = performance.now();
+        const frame = (now) => {
+          times.push(now);
+          if (now - start < spanMs) requestAnimationFrame(frame);
+          else resolve(times.slice(1).map((time, index) => time - times[index]));
+        };
+        requestAnimationFrame(frame);
+      }),
+    spanMs
+  );
+  const wallMs = performance.now() - wall0;
+  const ticks1 = browserTicks();
+  const after = await page.evaluate(() => window.flindleTest.frameCounts());
+  const frames = after.animationFrames - before.animationFrames;
+  const drawn = after.drawn - before.drawn;
+  const sorted = [...intervals].sort((a, b) => a - b);
+  const at = (p) => sorted[Math.min(sorted.length - 1, Math.floor(p * sorted.length))];
+  const share = (ticks) => (100 * ticks) / ticksPerSecond / (wallMs / 1000);
+  const byType = {};
+  for (const type of Object.keys(ticks1)) byType[type] = share(ticks1[type] - (ticks0[type] || 0));
+  return {
+    partial,
+    cpuPercentOfOneCore: share(sumOf(ticks1) - sumOf(ticks0)),
+    cpuPercentByProcess: byType,
+    frameIntervalMs: { median: at(0.5), p99: at(0.99), max: sorted[sorted.length - 1] },
+    animationFrames: frames,
+    framesPerSecond: (1000 * intervals.length) / wallMs,
+    drawnFrames: drawn,
+    drawnWhole: after.drawnWhole - before.drawnWhole,
+    redrawnPercentPerDrawnFrame: drawn ? (100 * (after.pixelsRedrawn - before.pixelsRedrawn)) / drawn / after.screenPixels : 0,
+    programMsPerFrame: frames ? (after.busyMs - before.busyMs) / frames : 0,
+  };
+}
+
+// --- the desktop program -------------------------------------------------------------------------
+
+// The real window under the offscreen driver, from its start until it prints that its first screen
+// takes input.
+async function desktopStartup(documents) {
+  const start = performance.now();
+  const child = spawn(
+    desktopProgram,
+    ['--window', `${screen.width}x${screen.height}`, '--documents', documents, '--verbose', '--quit-after-ms', '6000',
+      '--promo-server', 'https://127.0.0.1:9/'],
+    { env: { ...process.env, SDL_VIDEODRIVER: 'offscreen', SDL_AUDIODRIVER: 'dummy' }, stdio: ['ignore', 'ignore', 'pipe'] }
+  );
+  const exited = new Promise((resolve) => child.on('exit', resolve));
+  let firstScreenMs = null;
+  let gameClockMs = null;
+  for await (const line of createInterface({ input: child.stderr })) {
+    const found = firstScreenLine.exec(line);
+    if (firstScreenMs === null && found) {
+      firstScreenMs = performance.now() - start;
+      gameClockMs = Number(found[2]);
+    }
+  }
+  const code = await exited;
+  if (firstScreenMs === null) throw new Error(`the desktop program ended (${code}) without its first screen`);
+  return { firstScreenMs, gameClockMs };
+}
+
+// --- the run -------------------------------------------------------------------------------------
+
+const range = (values) => {
+  const sorted = [...values].sort((a, b) => a - b);
+  return { min: sorted[0], median: sorted[Math.floor(sorted.length / 2)], max: sorted[sorted.length - 1] };
+};
+const fixed = (value, digits = 1) => (value === undefined || value === null ? '-' : value.toFixed(digits));
+const progress = (text) => process.stderr.write(`web_bench: ${text}\n`);
+const span = (r, digits = 0) => `${fixed(r.median, digits)} (${fixed(r.min, digits)}–${fixed(r.max, digits)})`;
+
+async function main() {
+  const site = path.join(buildDir, 'site');
+  const server = await serve(site);
+  let browser = null;
+  // Each: the wall time to the first screen and the game clock then (its own waits: the logo, the
+  // title's entrance); the difference is what loading and starting cost.
+  const startup = { desktopFirst: [], desktopRepeat: [], browserFirst: [], browserRepeat: [] };
+  const frames = { title: [], board: [] };
+  try {
+    browser = await launch();
+    for (let run = 0; run < runs; ++run) {
+      // The desktop: a fresh documents folder, launched twice, as the browser's two visits.
+      progress(`run ${run + 1}: desktop start-up`);
+      const documents = mkdtempSync(path.join(os.tmpdir(), 'flindle-bench-documents-'));
+      startup.desktopFirst.push(await desktopStartup(documents));
+      startup.desktopRepeat.push(await desktopStartup(documents));
+      rmSync(documents, { recursive: true, force: true });
+
+      // The browser: a fresh profile's first visit, then a repeat visit once the service worker
+      // controls the page and has cached the site.
+      progress(`run ${run + 1}: browser visits`);
+      const context = await newContext(browser);
+      const first = await openTimed(context, server.url);
+      startup.browserFirst.push({ firstScreenMs: first.firstScreenMs, gameClockMs: first.gameClockMs });
+      await first.page.evaluate(() => navigator.serviceWorker.ready);
+      await first.page.waitForFunction(() => navigator.serviceWorker.controller !== null);
+      await first.page.close();
+      const repeat = await openTimed(context, server.url);
+      startup.browserRepeat.push({ firstScreenMs: repeat.firstScreenMs, gameClockMs: repeat.gameClockMs });
+
+      // Frames on the idle title and an idle board, partial and whole redraws taken in turn.
+      progress(`run ${run + 1}: frames on the title`);
+      await toTitle(repeat.page);
+      for (const partial of [true, false]) frames.title.push(await measureSpan(repeat.page, partial));
+      progress(`run ${run + 1}: frames on a board`);
+      await toShowMeBoard(repeat.page);
+      for (const partial of [true, false]) frames.board.push(await measureSpan(repeat.page, partial));
+      await context.close();
+    }
+  } finally {
+    if (browser) await browser.close();
+    await server.close();
+  }
+
+  const transfer = execFileSync('python3', [path.join(root, 'bench/web_transfer.py'), site], { encoding: 'utf8' });
+  const load = readFileSync('/proc/loadavg', 'utf8').trim();
+
+  console.log(`start-up to the first screen taking input, ms: median (range) of ${runs} runs; game clock then; the rest`);
+  const startupRow = (label, list) => {
+    const wall = range(list.map((entry) => entry.firstScreenMs));
+    const game = range(list.map((entry) => entry.gameClockMs));
+    const rest = range(list.map((entry) => entry.firstScreenMs - entry.gameClockMs));
+    console.log(`  ${label.padEnd(44)} ${span(wall)}; game clock ${span(game)}; rest ${span(rest)}`);
+  };
+  startupRow('desktop window (offscreen), first launch', startup.desktopFirst);
+  startupRow('desktop window (offscreen), second launch', startup.desktopRepeat);
+  startupRow('browser, first visit', startup.browserFirst);
+  startupRow('browser, repeat visit (service worker)', startup.browserRepeat);
+  for (const [name, list] of Object.entries(frames)) {
+    for (const partial of [true, false]) {
+      const spans = list.filter((entry) => entry.partial === partial);
+      console.log(`${name}, ${partial ? 'partial redraws' : 'redrawn whole  '}: ` +
+        `CPU ${span(range(spans.map((s) => s.cpuPercentOfOneCore)))} % of a core ` +
+        `(gpu process ${span(range(spans.map((s) => s.cpuPercentByProcess['gpu-process'] || 0)))}, ` +
+        `renderer ${span(range(spans.map((s) => s.cpuPercentByProcess.renderer || 0)))}); ` +
+        `frame interval median ${span(range(spans.map((s) => s.frameIntervalMs.median)), 1)} ms, ` +
+        `p99 ${span(range(spans.map((s) => s.frameIntervalMs.p99)), 1)} ms; ` +
+        `${span(range(spans.map((s) => s.framesPerSecond)), 1)} frames/s; ` +
+        `program ${span(range(spans.map((s) => s.programMsPerFrame)), 2)} ms/frame; ` +
+        `redrawn ${span(range(spans.map((s) => s.redrawnPercentPerDrawnFrame)), 1)} % of the screen per drawn frame`);
+    }
+  }
+  console.log(transfer.trim());
+  console.log(`load average: ${load}; ${os.cpus().length} cores`);
+  console.log(JSON.stringify({ runs, spanMs, screen, startup, frames, load }));
+}
+
+await main();
