@@ -15,7 +15,8 @@ import { createInterface } from 'node:readline';
 import { mkdtempSync, readFileSync, readdirSync, rmSync } from 'node:fs';
 import os from 'node:os';
 import path from 'node:path';
-import { serve, launch, root, buildDir } from '../tests/web/harness.mjs';
+import { serve, launch, root } from '../tests/web/harness.mjs';
+import { gameSite, newGameContext, tapNamed, toTitle, waitForDump } from '../tests/web/game.mjs';
 
 const args = process.argv.slice(2);
 const option = (name, fallback) => {
@@ -77,14 +78,8 @@ const sumOf = (byType) => Object.values(byType).reduce((a, b) => a + b, 0);
 
 // --- the page ------------------------------------------------------------------------------------
 
-async function newContext(browser) {
-  const context = await browser.newContext({ viewport: screen, deviceScaleFactor: 1 });
-  // The promotion server answers nothing usable, as when it is down.
-  await context.route(/^https:\/\/kit\./, (route) =>
-    route.fulfill({ status: 200, body: '', headers: { 'Access-Control-Allow-Origin': '*' } })
-  );
-  return context;
-}
+// A desktop-sized page; the game's pages are touched as a family would, so it takes touches.
+const newContext = (browser) => newGameContext(browser, { viewport: screen, deviceScaleFactor: 1, hasTouch: true });
 
 // Opens the page and waits for the program's own line: the first screen drawn and taking input, in
 // milliseconds since the navigation began, and the game's clock then.
@@ -99,61 +94,6 @@ async function openTimed(context, url) {
   await page.goto(url);
   const [firstScreenMs, gameClockMs] = await line;
   return { page, firstScreenMs, gameClockMs };
-}
-
-const waitForDump = async (page, condition, arg) =>
-  (
-    await page.waitForFunction(
-      ([source, arg]) => {
-        const state = window.flindleTest.dump();
-        return new Function('dump', 'arg', `return (${source})(dump, arg);`)(state, arg) ? state : null;
-      },
-      [condition.toString(), arg],
-      { timeout: 60000, polling: 'raf' }
-    )
-  ).jsonValue();
-
-async function touchContent(page, x, y) {
-  const point = await page.evaluate(
-    ([x, y]) => {
-      const area = window.flindleTest.contentArea();
-      const box = document.getElementById('canvas').getBoundingClientRect();
-      return [
-        box.left + ((x - area.originX) * area.scale * box.width) / area.screenWidth,
-        box.top + ((y - area.originY) * area.scale * box.height) / area.screenHeight,
-      ];
-    },
-    [x, y]
-  );
-  await page.mouse.click(point[0], point[1]);
-}
-
-async function tapNamed(page, name) {
-  const state = await waitForDump(
-    page,
-    (dump, name) => dump.buttonsActive && dump.objects.some((object) => object.name === name && object.alpha > 0.5),
-    name
-  );
-  const object = state.objects.findLast((candidate) => candidate.name === name);
-  await touchContent(page, object.x, object.y);
-}
-
-// The settled title, the promotion offer a launch may open over it closed by its surround.
-async function toTitle(page) {
-  for (;;) {
-    const state = await waitForDump(
-      page,
-      (dump) =>
-        dump.buttonsActive &&
-        (dump.state === 'PromoMenu' ||
-          (dump.state === 'title' && !dump.objects.some((o) => o.name === 'promoExit' && o.alpha > 0)))
-    );
-    if (state.state === 'title') return;
-    // The surround right of the offer's 500-unit window, inside a 16:10 screen's width.
-    const backdrop = state.objects.find((object) => object.name === 'promoExit');
-    await touchContent(page, backdrop.x + 280, backdrop.y);
-    await waitForDump(page, (dump) => dump.state !== 'PromoMenu');
-  }
 }
 
 async function toShowMeBoard(page) {
@@ -249,7 +189,7 @@ const progress = (text) => process.stderr.write(`web_bench: ${text}\n`);
 const span = (r, digits = 0) => `${fixed(r.median, digits)} (${fixed(r.min, digits)}–${fixed(r.max, digits)})`;
 
 async function main() {
-  const site = path.join(buildDir, 'site');
+  const site = gameSite;
   const server = await serve(site);
   let browser = null;
   // Each: the wall time to the first screen and the game clock then (its own waits: the logo, the
@@ -281,6 +221,7 @@ async function main() {
       // Frames on the idle title and an idle board, partial and whole redraws taken in turn.
       progress(`run ${run + 1}: frames on the title`);
       await toTitle(repeat.page);
+      await waitForDump(repeat.page, (dump) => !dump.objects.some((o) => o.name === 'promoExit' && o.alpha > 0));
       for (const partial of [true, false]) frames.title.push(await measureSpan(repeat.page, partial));
       progress(`run ${run + 1}: frames on a board`);
       await toShowMeBoard(repeat.page);
