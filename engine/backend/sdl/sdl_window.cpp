@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "engine/backend/sdl/renderer.h"
-#include "engine/backend/sdl/sdl_keys.h"
+#include "engine/backend/sdl/sdl_input.h"
 #include "engine/core/engine.h"
 
 namespace engine {
@@ -61,12 +61,8 @@ struct SdlWindow::Impl {
   WindowOptions options;
   SDL_Window* window = nullptr;
   SDL_Renderer* renderer = nullptr;
-  std::vector<SDL_GameController*> controllers;
-  bool mouseDown = false;
-  SDL_FingerID activeFinger = -1;
 
   ~Impl() {
-    for (auto* controller : controllers) SDL_GameControllerClose(controller);
     if (renderer) SDL_DestroyRenderer(renderer);
     if (window) SDL_DestroyWindow(window);
     SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_GAMECONTROLLER | SDL_INIT_EVENTS);
@@ -107,16 +103,8 @@ bool SdlWindow::isOpen() const { return impl_->window && impl_->renderer; }
 void SdlWindow::run(Engine& engine, FontLibrary& fonts, const std::function<void()>& step) {
   if (!isOpen()) return;
   Renderer renderer(impl_->renderer, fonts, engine.area());
-  const ContentArea& area = engine.area();
   // Native codes in the convention of the platform the device reports, as the key adapter reads them.
-  const NativeKeyCodes keyCodes = nativeKeyCodesFor(engine.device().platformName);
-  auto touchAt = [&](TouchPhase phase, float pixelX, float pixelY) {
-    TouchEvent event;
-    event.phase = phase;
-    event.x = area.toContentX(pixelX);
-    event.y = area.toContentY(pixelY);
-    engine.touch(event);
-  };
+  SdlInput input(nativeKeyCodesFor(engine.device().platformName));
 
   SDL_RendererInfo info{};
   bool vsync = SDL_GetRendererInfo(impl_->renderer, &info) == 0 && (info.flags & SDL_RENDERER_PRESENTVSYNC);
@@ -141,58 +129,7 @@ void SdlWindow::run(Engine& engine, FontLibrary& fonts, const std::function<void
           renderer.redrawAll();
           renderer.outputLost();
           break;
-        case SDL_MOUSEBUTTONDOWN:
-          if (event.button.button == SDL_BUTTON_LEFT && event.button.which != SDL_TOUCH_MOUSEID) {
-            impl_->mouseDown = true;
-            touchAt(TouchPhase::Began, static_cast<float>(event.button.x), static_cast<float>(event.button.y));
-          }
-          break;
-        case SDL_MOUSEMOTION:
-          if (impl_->mouseDown && event.motion.which != SDL_TOUCH_MOUSEID)
-            touchAt(TouchPhase::Moved, static_cast<float>(event.motion.x), static_cast<float>(event.motion.y));
-          break;
-        case SDL_MOUSEBUTTONUP:
-          if (event.button.button == SDL_BUTTON_LEFT && impl_->mouseDown && event.button.which != SDL_TOUCH_MOUSEID) {
-            impl_->mouseDown = false;
-            touchAt(TouchPhase::Ended, static_cast<float>(event.button.x), static_cast<float>(event.button.y));
-          }
-          break;
-        case SDL_FINGERDOWN:
-        case SDL_FINGERMOTION:
-        case SDL_FINGERUP: {
-          // One finger at a time, as a toddler's game expects.
-          if (event.type == SDL_FINGERDOWN && impl_->activeFinger == -1) impl_->activeFinger = event.tfinger.fingerId;
-          if (event.tfinger.fingerId != impl_->activeFinger) break;
-          TouchPhase phase = event.type == SDL_FINGERDOWN ? TouchPhase::Began
-                             : event.type == SDL_FINGERUP ? TouchPhase::Ended
-                                                          : TouchPhase::Moved;
-          if (event.type == SDL_FINGERUP) impl_->activeFinger = -1;
-          touchAt(phase, event.tfinger.x * static_cast<float>(area.screenWidth),
-                  event.tfinger.y * static_cast<float>(area.screenHeight));
-          break;
-        }
-        case SDL_KEYDOWN:
-        case SDL_KEYUP: {
-          if (event.key.repeat) break;
-          KeyEvent key;
-          if (!keyFromKeyboard(event.key.keysym.sym, keyCodes, key)) break;
-          key.phase = event.type == SDL_KEYDOWN ? "down" : "up";
-          engine.key(key);
-          break;
-        }
-        case SDL_CONTROLLERDEVICEADDED:
-          if (SDL_GameController* controller = SDL_GameControllerOpen(event.cdevice.which))
-            impl_->controllers.push_back(controller);
-          break;
-        case SDL_CONTROLLERBUTTONDOWN:
-        case SDL_CONTROLLERBUTTONUP: {
-          KeyEvent key;
-          if (!keyFromController(static_cast<SDL_GameControllerButton>(event.cbutton.button), keyCodes, key)) break;
-          key.phase = event.type == SDL_CONTROLLERBUTTONDOWN ? "down" : "up";
-          engine.key(key);
-          break;
-        }
-        default: break;
+        default: input.handle(event, engine); break;
       }
     }
 

@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "engine/backend/sdl/renderer.h"
-#include "engine/backend/sdl/sdl_keys.h"
+#include "engine/backend/sdl/sdl_input.h"
 #include "engine/core/engine.h"
 
 namespace engine {
@@ -14,15 +14,12 @@ namespace engine {
 struct WebWindow::Impl {
   SDL_Window* window = nullptr;
   SDL_Renderer* renderer = nullptr;
-  std::vector<SDL_GameController*> controllers;
   bool running = false;
 
   Engine* engine = nullptr;
   std::unique_ptr<Renderer> drawing;
-  NativeKeyCodes keyCodes{};
+  std::unique_ptr<SdlInput> input;
   std::function<void()> beforeFrame, step;
-  bool mouseDown = false;
-  SDL_FingerID activeFinger = -1;
   double previousMs = 0;
   double pendingMs = 0;
   bool held = false;
@@ -31,19 +28,10 @@ struct WebWindow::Impl {
   ~Impl() {
     if (running) emscripten_cancel_main_loop();
     drawing.reset();
-    for (auto* controller : controllers) SDL_GameControllerClose(controller);
+    input.reset();
     if (renderer) SDL_DestroyRenderer(renderer);
     if (window) SDL_DestroyWindow(window);
     SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_GAMECONTROLLER | SDL_INIT_EVENTS);
-  }
-
-  void touchAt(TouchPhase phase, float pixelX, float pixelY) {
-    const ContentArea& area = engine->area();
-    TouchEvent event;
-    event.phase = phase;
-    event.x = area.toContentX(pixelX);
-    event.y = area.toContentY(pixelY);
-    engine->touch(event);
   }
 
   void handle(const SDL_Event& event);
@@ -81,7 +69,7 @@ void WebWindow::run(Engine& engine, FontLibrary& fonts, std::function<void()> be
   impl.engine = &engine;
   impl.beforeFrame = std::move(beforeFrame);
   impl.step = std::move(step);
-  impl.keyCodes = nativeKeyCodesFor(engine.device().platformName);
+  impl.input = std::make_unique<SdlInput>(nativeKeyCodesFor(engine.device().platformName));
   const ContentArea& area = engine.area();
   // The content is laid out for the device screen; a changed canvas scales it with bars.
   SDL_RenderSetLogicalSize(impl.renderer, area.screenWidth, area.screenHeight);
@@ -116,59 +104,7 @@ void WebWindow::Impl::handle(const SDL_Event& event) {
       drawing->redrawAll();
       drawing->outputLost();
       break;
-    case SDL_MOUSEBUTTONDOWN:
-      if (event.button.button == SDL_BUTTON_LEFT && event.button.which != SDL_TOUCH_MOUSEID) {
-        mouseDown = true;
-        touchAt(TouchPhase::Began, static_cast<float>(event.button.x), static_cast<float>(event.button.y));
-      }
-      break;
-    case SDL_MOUSEMOTION:
-      if (mouseDown && event.motion.which != SDL_TOUCH_MOUSEID)
-        touchAt(TouchPhase::Moved, static_cast<float>(event.motion.x), static_cast<float>(event.motion.y));
-      break;
-    case SDL_MOUSEBUTTONUP:
-      if (event.button.button == SDL_BUTTON_LEFT && mouseDown && event.button.which != SDL_TOUCH_MOUSEID) {
-        mouseDown = false;
-        touchAt(TouchPhase::Ended, static_cast<float>(event.button.x), static_cast<float>(event.button.y));
-      }
-      break;
-    case SDL_FINGERDOWN:
-    case SDL_FINGERMOTION:
-    case SDL_FINGERUP: {
-      // One finger at a time, as a toddler's game expects.
-      if (event.type == SDL_FINGERDOWN && activeFinger == -1) activeFinger = event.tfinger.fingerId;
-      if (event.tfinger.fingerId != activeFinger) break;
-      TouchPhase phase = event.type == SDL_FINGERDOWN ? TouchPhase::Began
-                         : event.type == SDL_FINGERUP ? TouchPhase::Ended
-                                                      : TouchPhase::Moved;
-      if (event.type == SDL_FINGERUP) activeFinger = -1;
-      const ContentArea& area = engine->area();
-      touchAt(phase, event.tfinger.x * static_cast<float>(area.screenWidth),
-              event.tfinger.y * static_cast<float>(area.screenHeight));
-      break;
-    }
-    case SDL_KEYDOWN:
-    case SDL_KEYUP: {
-      if (event.key.repeat) break;
-      KeyEvent key;
-      if (!keyFromKeyboard(event.key.keysym.sym, keyCodes, key)) break;
-      key.phase = event.type == SDL_KEYDOWN ? "down" : "up";
-      engine->key(key);
-      break;
-    }
-    case SDL_CONTROLLERDEVICEADDED:
-      if (SDL_GameController* controller = SDL_GameControllerOpen(event.cdevice.which))
-        controllers.push_back(controller);
-      break;
-    case SDL_CONTROLLERBUTTONDOWN:
-    case SDL_CONTROLLERBUTTONUP: {
-      KeyEvent key;
-      if (!keyFromController(static_cast<SDL_GameControllerButton>(event.cbutton.button), keyCodes, key)) break;
-      key.phase = event.type == SDL_CONTROLLERBUTTONDOWN ? "down" : "up";
-      engine->key(key);
-      break;
-    }
-    default: break;
+    default: input->handle(event, *engine); break;
   }
 }
 
