@@ -24,8 +24,8 @@ class Platform {
   virtual AudioDevice& audio() = 0;
   // Size in content units of a text at a font size given in content units.
   virtual TextSize measureText(const std::string& fontFile, float fontSize, const std::string& text) = 0;
-  // The client that runs the Network's transfers, made once, on the first request that goes out;
-  // null leaves the machine offline.
+  // The client that runs the Network's transfers, made on a request that goes out when the Network
+  // holds none (it lets an idle client go); null leaves the machine offline.
   virtual std::unique_ptr<HttpClient> newHttpClient(HttpClient::Report report) = 0;
   // A decoder for one video view; null makes every load fail with an error event.
   virtual std::unique_ptr<VideoDecoder> newVideoDecoder() = 0;

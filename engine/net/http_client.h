@@ -27,6 +27,9 @@ class HttpClient {
   virtual void submit(HttpTransfer transfer) = 0;
   // A cancelled transfer is dropped without a report.
   virtual void cancel(std::uint64_t id) = 0;
+  // True when nothing is in flight and destroying the client would wait for nothing; the Network
+  // then lets it go, and makes another for the next request.
+  virtual bool isIdle() const { return false; }
 };
 
 }  // namespace engine

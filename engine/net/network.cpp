@@ -73,8 +73,16 @@ void Network::waitForPending() {
   });
 }
 
+// A backend's client may hold heavy libraries (libcurl and its TLS): they go with it.
+void Network::releaseIdleClient() {
+  if (client_ && pending_.empty() && client_->isIdle()) client_.reset();
+}
+
 void Network::deliver() {
-  if (pending_.empty()) return;
+  if (pending_.empty()) {
+    releaseIdleClient();
+    return;
+  }
   if (options_.waitForReplies) waitForPending();
   std::map<RequestId, NetworkEvent> finished;
   {
@@ -88,6 +96,7 @@ void Network::deliver() {
     pending_.erase(it);
     if (pending.owner.alive() && pending.listener) pending.listener(event);
   }
+  releaseIdleClient();
 }
 
 }  // namespace engine

@@ -23,7 +23,8 @@ using RequestId = std::uint64_t;
 
 class Network {
  public:
-  // Makes the client on the first request that goes out; an offline Network never calls it.
+  // Makes the client on the first request that goes out, and lets it go once it is idle with
+  // nothing in flight (the next request makes another); an offline Network never calls it.
   using ClientFactory = std::function<std::unique_ptr<HttpClient>(HttpClient::Report report)>;
   Network(NetworkOptions options, ClientFactory newClient);
   ~Network();
@@ -41,6 +42,7 @@ class Network {
                      NetworkListener listener, Owner owner);
   void cancel(RequestId id);
   size_t inFlight() const { return pending_.size(); }
+  bool holdsClient() const { return client_ != nullptr; }
 
   // Event thread: hands every finished request to its listener, oldest first. Requests made by
   // listeners are delivered on a later call.
@@ -55,6 +57,7 @@ class Network {
   RequestId start(const std::string& path, const std::string& destination, RequestLimits limits,
                   NetworkListener listener, Owner owner);
   void waitForPending();
+  void releaseIdleClient();
 
   NetworkOptions options_;
   RequestId nextId_ = 1;
@@ -63,7 +66,7 @@ class Network {
   std::condition_variable finishedChanged_;
   std::map<RequestId, NetworkEvent> finished_;  // filled by the worker
   ClientFactory newClient_;
-  std::unique_ptr<HttpClient> client_;  // made by the first request that goes out
+  std::unique_ptr<HttpClient> client_;  // made by a request that goes out, held while one is in flight
 };
 
 }  // namespace engine

@@ -3,6 +3,7 @@
 #include <chrono>
 #include <condition_variable>
 #include <filesystem>
+#include <fstream>
 #include <mutex>
 #include <optional>
 #include <thread>
@@ -188,6 +189,44 @@ TEST_F(HttpTest, TheClientsWorkerRunsOnlyWhileATransferIsInFlight) {
     EXPECT_FALSE(client.isWorking()) << "the worker ends with its last report";
     client.cancel(id);  // nothing in flight: no worker starts for it
     EXPECT_FALSE(client.isWorking());
+  }
+}
+
+bool httpModuleIsLoaded() {
+  std::ifstream maps("/proc/self/maps");
+  std::string line;
+  while (std::getline(maps, line))
+    if (line.find("libflindle_http.so") != std::string::npos) return true;
+  return false;
+}
+
+// libcurl and its TLS libraries come with the HTTP module, which the platform's client opens and
+// closes: held while a request is in flight, gone once the last one is delivered. A request made
+// by a listener keeps the same client.
+TEST_F(HttpTest, TheHttpModuleIsLoadedOnlyWhileRequestsAreInFlight) {
+  NetworkedEngine net(server_.address(), server_.caFile(), /*waitForReplies=*/false);
+  ASSERT_FALSE(httpModuleIsLoaded());
+  for (int round = 0; round < 2; ++round) {
+    SCOPED_TRACE(round);
+    Report first, second;
+    net.network().request(
+        "/pk/settings/kit.js", {},
+        [&](const engine::NetworkEvent& event) {
+          first.event = event;
+          EXPECT_TRUE(net.network().holdsClient());
+          net.network().request("/pk/settings/kit.js", {}, second.listener(net.engine()), net.owner());
+        },
+        net.owner());
+    EXPECT_TRUE(net.network().holdsClient());
+    EXPECT_TRUE(httpModuleIsLoaded());
+    while (!second.event) {
+      net.engine().step();
+      std::this_thread::yield();
+    }
+    EXPECT_EQ(first.event->status, 200) << first.event->errorText;
+    EXPECT_EQ(second.event->status, 200) << second.event->errorText;
+    EXPECT_FALSE(net.network().holdsClient());
+    EXPECT_FALSE(httpModuleIsLoaded());
   }
 }
 

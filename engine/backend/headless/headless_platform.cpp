@@ -3,7 +3,7 @@
 #include <cmath>
 
 #include "engine/backend/headless/virtual_audio_device.h"
-#include "engine/backend/sdl/curl_http_client.h"
+#include "engine/backend/sdl/http_module.h"
 #include "engine/backend/sdl/font_library.h"
 
 namespace engine {
@@ -31,7 +31,7 @@ TextSize HeadlessPlatform::measureText(const std::string& fontFile, float fontSi
 
 // The same libcurl client as the window, so tests talk real HTTPS (to a server on loopback).
 std::unique_ptr<HttpClient> HeadlessPlatform::newHttpClient(HttpClient::Report report) {
-  return std::make_unique<CurlHttpClient>(std::move(report));
+  return newModuleHttpClient(std::move(report));
 }
 
 // Pictures are decoded as each frame needs them, on the event thread, so every run on the

@@ -26,6 +26,7 @@ class CurlHttpClient : public HttpClient {
   void cancel(std::uint64_t id) override;
   // Whether a worker thread is running; false once the last report has been made.
   bool isWorking() const;
+  bool isIdle() const override { return !isWorking(); }
 
   struct Running;  // one transfer on the worker thread
 

@@ -4,8 +4,8 @@
 
 #include <ctime>
 
-#include "engine/backend/sdl/curl_http_client.h"
 #include "engine/backend/sdl/font_library.h"
+#include "engine/backend/sdl/http_module.h"
 #include "engine/backend/sdl/sdl_audio_device.h"
 
 namespace engine {
@@ -47,7 +47,7 @@ std::string SdlPlatform::localeCountry() {
 }
 
 std::unique_ptr<HttpClient> SdlPlatform::newHttpClient(HttpClient::Report report) {
-  return std::make_unique<CurlHttpClient>(std::move(report));
+  return newModuleHttpClient(std::move(report));
 }
 
 // A window decodes a few pictures ahead on a worker thread.

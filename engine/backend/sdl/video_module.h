@@ -1,8 +1,7 @@
 #pragma once
 // FFmpeg and its codec libraries are heavy and needed only while a video plays, so the decoder is
 // a module of its own (libflindle_video.so), opened when the first decoder is asked for and kept
-// open from then on. Installed, the module sits in the library folder's flindle/ beside the
-// program's bin/; in the build tree it is found where the build put it.
+// open from then on (program_module.h says where it is found).
 #include <memory>
 
 #include "engine/backend/sdl/video_decoder.h"
