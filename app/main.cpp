@@ -14,6 +14,7 @@
 #include "app/runner/scenario.h"
 #include "app/runner/script.h"
 #include "app/runner/window_script.h"
+#include "engine/backend/sdl/heap_policy.h"
 #include "engine/backend/sdl/sdl_platform.h"
 #include "engine/backend/sdl/sdl_window.h"
 #include "engine/net/network_options.h"
@@ -117,6 +118,7 @@ int runHeadless(flindle::RunOptions options) {
 }
 
 int runWindow(flindle::RunOptions options) {
+  engine::returnLargeBlocksToTheSystem();
   if (options.windowWidth > 0 && !options.screenGiven) {
     options.screenWidth = options.windowWidth;
     options.screenHeight = options.windowHeight;

@@ -76,10 +76,11 @@ void GameStart::startMusicLoops() {
   if (!app_.savedData.isOn("enableMusic")) return;
   engine::Mixer& mixer = app_.engine().mixer();
   Sounds& sounds = app_.sounds();
-  mixer.play(sounds.matchingDrumsSound, channel::kDrums, -1);
-  mixer.play(sounds.matchingBassSound, channel::kBass, -1);
-  mixer.play(sounds.matchingTriangleSound, channel::kTriangle, -1);
-  mixer.play(sounds.matchingInstrumentSound, channel::kInstrument, -1);
+  // The layers of one loop: they must stay on the same beat.
+  mixer.playTogether({{sounds.matchingDrumsSound, channel::kDrums, -1},
+                      {sounds.matchingBassSound, channel::kBass, -1},
+                      {sounds.matchingTriangleSound, channel::kTriangle, -1},
+                      {sounds.matchingInstrumentSound, channel::kInstrument, -1}});
   for (int layer : {channel::kBass, channel::kTriangle, channel::kInstrument}) mixer.setVolume(layer, 0);
   mixer.setVolume(channel::kDrums, 1);
 }

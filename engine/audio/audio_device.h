@@ -3,6 +3,7 @@
 // channels above them for one-shot sounds. All calls come from the event thread.
 #include <memory>
 #include <string>
+#include <vector>
 
 namespace engine {
 
@@ -20,6 +21,13 @@ class AudioClip {
   double durationMs_;
 };
 
+// One clip to start on a channel, as play() takes it.
+struct ChannelStart {
+  int channel = 0;
+  std::shared_ptr<AudioClip> clip;
+  int loops = 0;
+};
+
 class AudioDevice {
  public:
   virtual ~AudioDevice() = default;
@@ -28,6 +36,11 @@ class AudioDevice {
   // loops: 0 plays once, n plays n + 1 times, -1 forever. Channel 0 asks for any spare channel
   // above 40; the channel used is returned (-1 when none).
   virtual int play(int channel, const std::shared_ptr<AudioClip>& clip, int loops) = 0;
+  // Starts clips on game channels so that they begin on the same sample (the layers of one piece
+  // of music), each as play() would.
+  virtual void playTogether(const std::vector<ChannelStart>& starts) {
+    for (const ChannelStart& start : starts) play(start.channel, start.clip, start.loops);
+  }
   virtual void stop(int channel) = 0;
   virtual bool isPlaying(int channel) = 0;
   virtual void setVolume(int channel, float volume) = 0;

@@ -19,18 +19,32 @@ SoundRef Mixer::load(const std::string& resourceName) {
   return sound;
 }
 
-void Mixer::play(const SoundRef& sound, int channel, int loops) {
-  if (!valid(channel)) return;
+std::shared_ptr<AudioClip> Mixer::prepareChannel(const SoundRef& sound, int channel, int loops) {
   // A new clip on a fading channel keeps the channel's volume where the fade left it.
   fades_.erase(std::remove_if(fades_.begin(), fades_.end(), [&](const Fade& f) { return f.channel == channel; }),
                fades_.end());
   report({"play", channel, sound ? sound->resourceName : std::string(), loops, volumes_[channel], 0});
   if (!sound || sound->isSilent()) {
     device_.stop(channel);
-    return;
+    return nullptr;
   }
   device_.setVolume(channel, volumes_[channel]);
-  device_.play(channel, sound->clip, loops);
+  return sound->clip;
+}
+
+void Mixer::play(const SoundRef& sound, int channel, int loops) {
+  if (!valid(channel)) return;
+  if (auto clip = prepareChannel(sound, channel, loops)) device_.play(channel, clip, loops);
+}
+
+void Mixer::playTogether(const std::vector<Layer>& layers) {
+  std::vector<ChannelStart> starts;
+  for (const Layer& layer : layers) {
+    if (!valid(layer.channel)) continue;
+    if (auto clip = prepareChannel(layer.sound, layer.channel, layer.loops))
+      starts.push_back({layer.channel, std::move(clip), layer.loops});
+  }
+  if (!starts.empty()) device_.playTogether(starts);
 }
 
 void Mixer::stop(int channel) {

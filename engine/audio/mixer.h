@@ -43,6 +43,13 @@ class Mixer {
 
   // Plays on channel 1–40 (loops: 0 once, -1 forever), at the channel's current volume.
   void play(const SoundRef& sound, int channel, int loops = 0);
+  struct Layer {
+    SoundRef sound;
+    int channel = 0;
+    int loops = 0;
+  };
+  // Each as play() would, all starting on the same sample: layers of one piece of music.
+  void playTogether(const std::vector<Layer>& layers);
   void stop(int channel);
   bool isPlaying(int channel);
   void setVolume(int channel, float volume);
@@ -77,6 +84,8 @@ class Mixer {
     Owner owner;
   };
   bool valid(int channel) const { return channel >= 1 && channel <= kChannels; }
+  // play()'s bookkeeping; the clip to start, or null when the channel is only stopped.
+  std::shared_ptr<AudioClip> prepareChannel(const SoundRef& sound, int channel, int loops);
   void report(AudioOperation op) {
     if (observer_) observer_(op);
   }

@@ -216,6 +216,59 @@ TEST_F(AudioDeviceTest, SdlDeviceUnderDummyDriverPlaysAndReportsPlaying) {
   EXPECT_EQ(device.play(41, clip, 0), -1);
 }
 
+// Samples are held within the budget, never let go while a channel plays them, and decoded again
+// from the file when a let-go clip plays: no sound is lost.
+TEST_F(AudioDeviceTest, SdlDeviceHoldsSamplesWithinItsBudgetButNeverThosePlaying) {
+  std::vector<std::string> files;
+  for (int i = 0; i < 4; ++i) {
+    files.push_back((directory_ / ("tone" + std::to_string(i) + ".wav")).string());
+    writeSineWav(files.back(), kClipMs);
+  }
+  const std::size_t clipBytes = 32000 * 2 * kClipMs / 1000;  // the mixer's 32 kHz mono, 16 bits
+  engine::SdlAudioDevice device(clipBytes * 3 / 2);
+  ASSERT_TRUE(device.isOpen());
+  std::vector<std::shared_ptr<engine::AudioClip>> clips;
+  for (const std::string& file : files) clips.push_back(device.load("Audio/tone.wav", file));
+  auto samplesOf = [&](size_t i) { return static_cast<engine::SdlAudioClip&>(*clips[i]).chunk(); };
+  EXPECT_EQ(device.heldSamples().heldBytes(), clipBytes) << "only the last loaded fits";
+  EXPECT_EQ(samplesOf(0), nullptr);
+  EXPECT_NE(samplesOf(3), nullptr);
+
+  EXPECT_EQ(device.play(1, clips[0], -1), 1);
+  EXPECT_TRUE(device.isPlaying(1)) << "a let-go clip is decoded again and plays";
+  EXPECT_NE(samplesOf(0), nullptr);
+  EXPECT_EQ(device.play(2, clips[1], -1), 2);
+  EXPECT_EQ(device.play(3, clips[2], -1), 3);
+  for (size_t i = 0; i < 3; ++i) EXPECT_NE(samplesOf(i), nullptr) << i << " plays, over the budget";
+  EXPECT_EQ(samplesOf(3), nullptr);
+
+  for (int channel = 1; channel <= 3; ++channel) device.stop(channel);
+  EXPECT_EQ(device.play(0, clips[3], 0), 41);
+  EXPECT_LE(device.heldSamples().heldBytes(), clipBytes * 3 / 2) << "stopped clips go once another plays";
+  EXPECT_NE(samplesOf(3), nullptr);
+  clips.clear();
+  EXPECT_EQ(device.heldSamples().heldBytes(), 0u) << "a clip's samples go with it";
+}
+
+// The layers of one loop are all decoded before the first starts, even when they do not all fit.
+TEST_F(AudioDeviceTest, SdlDeviceStartsLayersTogetherWhateverItHolds) {
+  engine::SdlAudioDevice device(0);
+  ASSERT_TRUE(device.isOpen());
+  std::vector<engine::ChannelStart> starts;
+  for (int channel : {2, 3, 4, 6}) {
+    std::string file = (directory_ / ("layer" + std::to_string(channel) + ".wav")).string();
+    writeSineWav(file, kClipMs);
+    starts.push_back({channel, device.load("Audio/layer.wav", file), -1});
+  }
+  starts.push_back({7, nullptr, -1});
+  device.play(7, starts[0].clip, -1);
+  device.playTogether(starts);
+  for (int channel : {2, 3, 4, 6}) EXPECT_TRUE(device.isPlaying(channel)) << channel;
+  EXPECT_FALSE(device.isPlaying(7)) << "a missing clip stops its channel";
+  for (size_t i = 0; i < 4; ++i) EXPECT_NE(static_cast<engine::SdlAudioClip&>(*starts[i].clip).chunk(), nullptr);
+  for (int channel : {2, 3, 4, 6}) device.stop(channel);
+}
+
 TEST_F(AudioDeviceTest, SeveralDevicesShareTheOpenMixer) {
   auto first = std::make_unique<engine::SdlAudioDevice>();
   engine::VirtualAudioDevice virtualDevice;

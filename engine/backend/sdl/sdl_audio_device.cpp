@@ -88,15 +88,20 @@ double decodedDurationMs(const SdlMixerSession& session, const std::string& file
   return ms;
 }
 
-SdlAudioClip::SdlAudioClip(std::string resourceName, double durationMs, Mix_Chunk* chunk,
-                           std::shared_ptr<SdlMixerSession> session)
-    : AudioClip(std::move(resourceName), durationMs), chunk_(chunk), session_(std::move(session)) {}
+SdlAudioClip::SdlAudioClip(std::string resourceName, double durationMs, std::string filePath,
+                           std::shared_ptr<SdlMixerSession> session, std::shared_ptr<SampleCache> cache)
+    : AudioClip(std::move(resourceName), durationMs),
+      filePath_(std::move(filePath)),
+      session_(std::move(session)),
+      cache_(std::move(cache)) {}
 
 SdlAudioClip::~SdlAudioClip() {
-  if (chunk_) Mix_FreeChunk(chunk_);
+  if (cache_) cache_->release(*this);
 }
 
-SdlAudioDevice::SdlAudioDevice() : session_(std::make_shared<SdlMixerSession>(SdlMixerSession::Driver::Configured)) {
+SdlAudioDevice::SdlAudioDevice(std::size_t heldSamplesBytes)
+    : session_(std::make_shared<SdlMixerSession>(SdlMixerSession::Driver::Configured)),
+      cache_(std::make_shared<SampleCache>(heldSamplesBytes)) {
   if (!session_->isOpen()) return;
   Mix_AllocateChannels(kAllChannels + 1);
   // Channels 0–40 are only ever played by number, so a request for any channel lands above 40.
@@ -112,22 +117,47 @@ std::shared_ptr<AudioClip> SdlAudioDevice::load(const std::string& resourceName,
   if (!session_->isOpen()) {
     double ms = decodedDurationMs(*session_, filePath);
     if (ms < 0) return nullptr;
-    return std::make_shared<SdlAudioClip>(resourceName, ms, nullptr, session_);
+    return std::make_shared<SdlAudioClip>(resourceName, ms, filePath, session_, nullptr);
   }
   Mix_Chunk* chunk = Mix_LoadWAV(filePath.c_str());
   if (!chunk) return nullptr;
-  return std::make_shared<SdlAudioClip>(resourceName, std::max(0.0, chunkDurationMs(chunk)), chunk, session_);
+  auto clip =
+      std::make_shared<SdlAudioClip>(resourceName, std::max(0.0, chunkDurationMs(chunk)), filePath, session_, cache_);
+  cache_->adopt(*clip, chunk);
+  cache_->trim();
+  return clip;
+}
+
+// The clip's samples when it can start on the channel; otherwise the channel is stopped and null.
+Mix_Chunk* SdlAudioDevice::startableSamples(int channel, const std::shared_ptr<AudioClip>& clip) {
+  if (channel != 0 && !isGameChannel(channel)) return nullptr;
+  auto* sdlClip = dynamic_cast<SdlAudioClip*>(clip.get());
+  Mix_Chunk* chunk = session_->isOpen() && sdlClip ? sdlClip->samples() : nullptr;
+  if (!chunk && channel != 0) stop(channel);
+  return chunk;
+}
+
+int SdlAudioDevice::start(int channel, Mix_Chunk* chunk, int loops) {
+  if (loops < -1) loops = -1;
+  return Mix_PlayChannel(channel == 0 ? -1 : channel, chunk, loops);
 }
 
 int SdlAudioDevice::play(int channel, const std::shared_ptr<AudioClip>& clip, int loops) {
-  if (channel != 0 && !isGameChannel(channel)) return -1;
-  auto* sdlClip = dynamic_cast<const SdlAudioClip*>(clip.get());
-  if (!session_->isOpen() || !sdlClip || !sdlClip->chunk()) {
-    if (channel != 0) stop(channel);
-    return -1;
-  }
-  if (loops < -1) loops = -1;
-  return Mix_PlayChannel(channel == 0 ? -1 : channel, sdlClip->chunk(), loops);
+  Mix_Chunk* chunk = startableSamples(channel, clip);
+  if (!chunk) return -1;
+  int started = start(channel, chunk, loops);
+  cache_->trim();
+  return started;
+}
+
+void SdlAudioDevice::playTogether(const std::vector<ChannelStart>& starts) {
+  std::vector<Mix_Chunk*> chunks;
+  chunks.reserve(starts.size());
+  for (const ChannelStart& s : starts) chunks.push_back(startableSamples(s.channel, s.clip));
+  // Decoded first, so the starts follow each other within microseconds, as held clips always did.
+  for (size_t i = 0; i < starts.size(); ++i)
+    if (chunks[i]) start(starts[i].channel, chunks[i], starts[i].loops);
+  cache_->trim();
 }
 
 void SdlAudioDevice::stop(int channel) {

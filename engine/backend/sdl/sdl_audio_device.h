@@ -1,10 +1,13 @@
 #pragma once
 // Sound through SDL_mixer. Game channels 1–40 are SDL_mixer channels 1–40; channel 0 asks for a
 // spare channel above 40. When no audio device can be opened the device stays usable and silent.
+// A clip is decoded when loaded, to learn that it plays and how long it is; its samples are then
+// held within the device's budget (sample_cache.h) and decoded again when needed.
 #include <memory>
 #include <string>
 
 #include "engine/audio/audio_device.h"
+#include "engine/backend/sdl/sample_cache.h"
 
 struct Mix_Chunk;
 
@@ -40,26 +43,37 @@ double decodedDurationMs(const SdlMixerSession& session, const std::string& file
 
 class SdlAudioClip : public AudioClip {
  public:
-  // Takes ownership of chunk (may be null for a clip known only by its length).
-  SdlAudioClip(std::string resourceName, double durationMs, Mix_Chunk* chunk, std::shared_ptr<SdlMixerSession> session);
+  // cache is null for a clip known only by its length (no sound could be opened).
+  SdlAudioClip(std::string resourceName, double durationMs, std::string filePath,
+               std::shared_ptr<SdlMixerSession> session, std::shared_ptr<SampleCache> cache);
   ~SdlAudioClip() override;
   SdlAudioClip(const SdlAudioClip&) = delete;
   SdlAudioClip& operator=(const SdlAudioClip&) = delete;
 
+  const std::string& filePath() const { return filePath_; }
+  // The decoded samples while the cache holds them, else null.
   Mix_Chunk* chunk() const { return chunk_; }
+  // The samples, decoded again if they were let go; null without sound.
+  Mix_Chunk* samples() { return cache_ ? cache_->samples(*this) : nullptr; }
 
  private:
-  Mix_Chunk* chunk_;
-  // Keeps the mixer open until the chunk is freed, even when the clip outlives its device.
+  friend class SampleCache;
+  std::string filePath_;
+  Mix_Chunk* chunk_ = nullptr;
+  // Keeps the mixer open until the samples are freed, even when the clip outlives its device.
   std::shared_ptr<SdlMixerSession> session_;
+  std::shared_ptr<SampleCache> cache_;
 };
 
 class SdlAudioDevice : public AudioDevice {
  public:
   static constexpr int kGameChannels = 40;
   static constexpr int kAllChannels = 64;
+  // Samples held beyond those playing: about 30 s of the game's 32 kHz mono clips, every word
+  // and effect of a game, while the music loops that are not playing are let go.
+  static constexpr std::size_t kHeldSamplesBytes = 2u << 20;
 
-  SdlAudioDevice();
+  explicit SdlAudioDevice(std::size_t heldSamplesBytes = kHeldSamplesBytes);
   ~SdlAudioDevice() override;
   SdlAudioDevice(const SdlAudioDevice&) = delete;
   SdlAudioDevice& operator=(const SdlAudioDevice&) = delete;
@@ -69,12 +83,19 @@ class SdlAudioDevice : public AudioDevice {
 
   std::shared_ptr<AudioClip> load(const std::string& resourceName, const std::string& filePath) override;
   int play(int channel, const std::shared_ptr<AudioClip>& clip, int loops) override;
+  // Every clip is decoded before the first starts, so that none starts a decode later than another.
+  void playTogether(const std::vector<ChannelStart>& starts) override;
   void stop(int channel) override;
   bool isPlaying(int channel) override;
   void setVolume(int channel, float volume) override;
 
+  const SampleCache& heldSamples() const { return *cache_; }
+
  private:
+  Mix_Chunk* startableSamples(int channel, const std::shared_ptr<AudioClip>& clip);
+  int start(int channel, Mix_Chunk* chunk, int loops);
   std::shared_ptr<SdlMixerSession> session_;
+  std::shared_ptr<SampleCache> cache_;
 };
 
 }  // namespace engine
