@@ -230,9 +230,9 @@ TEST_F(AudioDeviceTest, SdlDeviceHoldsSamplesWithinItsBudgetButNeverThosePlaying
   std::vector<std::shared_ptr<engine::AudioClip>> clips;
   for (const std::string& file : files) clips.push_back(device.load("Audio/tone.wav", file));
   auto samplesOf = [&](size_t i) { return static_cast<engine::SdlAudioClip&>(*clips[i]).chunk(); };
-  EXPECT_EQ(device.heldSamples().heldBytes(), clipBytes) << "only the last loaded fits";
-  EXPECT_EQ(samplesOf(0), nullptr);
-  EXPECT_NE(samplesOf(3), nullptr);
+  EXPECT_EQ(device.heldSamples().heldBytes(), 0u) << "loading decodes only to measure";
+  EXPECT_EQ(device.play(4, clips[3], -1), 4);
+  device.stop(4);
 
   EXPECT_EQ(device.play(1, clips[0], -1), 1);
   EXPECT_TRUE(device.isPlaying(1)) << "a let-go clip is decoded again and plays";

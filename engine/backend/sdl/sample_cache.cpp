@@ -33,11 +33,6 @@ Mix_Chunk* SampleCache::samples(SdlAudioClip& clip) {
   return chunk;
 }
 
-void SampleCache::adopt(SdlAudioClip& clip, Mix_Chunk* chunk) {
-  release(clip);
-  hold(clip, chunk);
-}
-
 void SampleCache::hold(SdlAudioClip& clip, Mix_Chunk* chunk) {
   clip.chunk_ = chunk;
   held_.push_back(&clip);

@@ -22,8 +22,6 @@ class SampleCache {
   // The clip's samples, decoded from its file when they are not held; null when it no longer
   // decodes. Makes them the most recently used; nothing is freed until trim().
   Mix_Chunk* samples(SdlAudioClip& clip);
-  // Takes over samples decoded for the clip elsewhere (when it was loaded).
-  void adopt(SdlAudioClip& clip, Mix_Chunk* chunk);
   // Frees the clip's samples, if held.
   void release(SdlAudioClip& clip);
   // Frees the least recently used samples that no channel is playing until the rest fit the

@@ -119,13 +119,13 @@ std::shared_ptr<AudioClip> SdlAudioDevice::load(const std::string& resourceName,
     if (ms < 0) return nullptr;
     return std::make_shared<SdlAudioClip>(resourceName, ms, filePath, session_, nullptr);
   }
+  // Decoded only to learn that it plays and how long it is: the game loads every clip at start,
+  // and most are not heard for a while.
   Mix_Chunk* chunk = Mix_LoadWAV(filePath.c_str());
   if (!chunk) return nullptr;
-  auto clip =
-      std::make_shared<SdlAudioClip>(resourceName, std::max(0.0, chunkDurationMs(chunk)), filePath, session_, cache_);
-  cache_->adopt(*clip, chunk);
-  cache_->trim();
-  return clip;
+  double ms = std::max(0.0, chunkDurationMs(chunk));
+  Mix_FreeChunk(chunk);
+  return std::make_shared<SdlAudioClip>(resourceName, ms, filePath, session_, cache_);
 }
 
 // The clip's samples when it can start on the channel; otherwise the channel is stopped and null.

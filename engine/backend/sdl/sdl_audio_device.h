@@ -1,8 +1,9 @@
 #pragma once
 // Sound through SDL_mixer. Game channels 1–40 are SDL_mixer channels 1–40; channel 0 asks for a
 // spare channel above 40. When no audio device can be opened the device stays usable and silent.
-// A clip is decoded when loaded, to learn that it plays and how long it is; its samples are then
-// held within the device's budget (sample_cache.h) and decoded again when needed.
+// A clip is decoded when loaded, to learn that it plays and how long it is, and let go; from its
+// first play its samples are held within the device's budget (sample_cache.h), and decoded again
+// when they were let go.
 #include <memory>
 #include <string>
 
@@ -69,9 +70,9 @@ class SdlAudioDevice : public AudioDevice {
  public:
   static constexpr int kGameChannels = 40;
   static constexpr int kAllChannels = 64;
-  // Samples held beyond those playing: about 30 s of the game's 32 kHz mono clips, every word
-  // and effect of a game, while the music loops that are not playing are let go.
-  static constexpr std::size_t kHeldSamplesBytes = 2u << 20;
+  // Samples held beyond those playing: about 16 s of the game's 32 kHz mono clips, the words and
+  // effects heard lately, while music loops that have stopped are let go.
+  static constexpr std::size_t kHeldSamplesBytes = 1u << 20;
 
   explicit SdlAudioDevice(std::size_t heldSamplesBytes = kHeldSamplesBytes);
   ~SdlAudioDevice() override;
