@@ -103,9 +103,41 @@ Renderer::~Renderer() {
   if (frame_) SDL_DestroyTexture(frame_);
 }
 
-// The retained frame at the screen's size; a new one (a refitted screen) is redrawn whole.
+// The software renderer's output keeps its pixels between presents; at the frame's own size and
+// unscaled it can hold the frame itself, and a second screen-sized copy (4 MiB at 1280x800) is
+// not needed.
+bool Renderer::drawsStraightToOutput() const {
+  if (!outputRetains_) return false;
+  int width = 0, height = 0;
+  if (SDL_GetRendererOutputSize(renderer_, &width, &height) != 0) return false;
+  float scaleX = 0, scaleY = 0;
+  SDL_RenderGetScale(renderer_, &scaleX, &scaleY);
+  SDL_Rect viewport{};
+  SDL_RenderGetViewport(renderer_, &viewport);
+  return width == area_.screenWidth && height == area_.screenHeight && scaleX == 1 && scaleY == 1 &&
+         viewport.x == 0 && viewport.y == 0;
+}
+
+// The retained frame at the screen's size: the output itself where it can hold it, else a target
+// texture. A new one (a refitted screen, a lost output drawn straight) is redrawn whole.
 bool Renderer::prepareFrame() {
-  if (frame_ && frameWidth_ == area_.screenWidth && frameHeight_ == area_.screenHeight) return true;
+  bool sameSize = frameWidth_ == area_.screenWidth && frameHeight_ == area_.screenHeight;
+  if (drawsStraightToOutput()) {
+    if (frame_) SDL_DestroyTexture(frame_);
+    frame_ = nullptr;
+    if (!straight_ || !sameSize || outputStale_) {
+      frameWidth_ = area_.screenWidth;
+      frameHeight_ = area_.screenHeight;
+      damage_.setScreen(frameWidth_, frameHeight_);
+      previous_.clear();
+      redrawAll_ = true;
+    }
+    straight_ = true;
+    outputStale_ = false;
+    return true;
+  }
+  straight_ = false;
+  if (frame_ && sameSize) return true;
   if (frame_) SDL_DestroyTexture(frame_);
   frameWidth_ = area_.screenWidth;
   frameHeight_ = area_.screenHeight;
@@ -144,13 +176,13 @@ bool Renderer::draw(Display& display) {
   std::swap(previous_, items_);
   if (damage_.isEmpty()) return false;
 
-  if (retained) SDL_SetRenderTarget(renderer_, frame_);
+  if (frame_) SDL_SetRenderTarget(renderer_, frame_);
   for (const PixelRect& rect : damage_.rects()) {
     redraw(rect);
-    if (retained) copied_.push_back(rect);
+    if (frame_) copied_.push_back(rect);
   }
   SDL_RenderSetClipRect(renderer_, nullptr);
-  if (retained) SDL_SetRenderTarget(renderer_, nullptr);
+  if (frame_) SDL_SetRenderTarget(renderer_, nullptr);
   report_.drew = true;
   report_.full = damage_.isFull();
   report_.rects = damage_.rects().size();
@@ -159,7 +191,7 @@ bool Renderer::draw(Display& display) {
 }
 
 void Renderer::copyToOutput() {
-  if (!frame_) return;  // drawn straight to the output
+  if (!frame_) return;  // drawn straight to the output (when it cannot be retained: whole every frame)
   bool whole = outputStale_ || !outputRetains_;
   for (const PixelRect& rect : copied_)
     if (rect == damage_.screen()) whole = true;

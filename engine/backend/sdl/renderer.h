@@ -102,6 +102,7 @@ class Renderer {
     std::uint64_t serial = 0;
   };
 
+  bool drawsStraightToOutput() const;
   bool prepareFrame();
   void listObject(const DisplayObject& object, const Affine& parentTransform, float parentAlpha);
   void listItem(const DisplayObject& object, SDL_Texture* texture, std::uint64_t serial, const Affine& transform,
@@ -125,7 +126,8 @@ class Renderer {
   FontLibrary& fonts_;
   const ContentArea& area_;
   bool outputRetains_ = false;  // the software renderer's output keeps its pixels between presents
-  SDL_Texture* frame_ = nullptr;
+  SDL_Texture* frame_ = nullptr;  // the retained frame when it is not the output itself
+  bool straight_ = false;         // the frame is the output
   int frameWidth_ = 0, frameHeight_ = 0;
   bool redrawAll_ = true;
   bool outputStale_ = true;

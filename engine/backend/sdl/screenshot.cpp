@@ -5,7 +5,9 @@
 namespace engine {
 
 SoftwareCanvas::SoftwareCanvas(const ContentArea& area, FontLibrary& fonts) : area_(area) {
-  surface_ = SDL_CreateRGBSurfaceWithFormat(0, area_.screenWidth, area_.screenHeight, 32, SDL_PIXELFORMAT_RGBA32);
+  // The format the retained frame had before the renderer drew into its output straight: blending
+  // into another byte order rounds edges differently.
+  surface_ = SDL_CreateRGBSurfaceWithFormat(0, area_.screenWidth, area_.screenHeight, 32, SDL_PIXELFORMAT_ARGB8888);
   if (!surface_) return;
   renderer_ = SDL_CreateSoftwareRenderer(surface_);
   if (!renderer_) return;
@@ -32,8 +34,8 @@ bool SoftwareCanvas::savePng(const std::string& path) const {
 std::uint32_t SoftwareCanvas::pixel(int x, int y) const {
   if (!surface_ || x < 0 || y < 0 || x >= surface_->w || y >= surface_->h) return 0;
   const auto* row = static_cast<const std::uint8_t*>(surface_->pixels) + y * surface_->pitch;
-  const std::uint8_t* p = row + x * 4;  // RGBA32 is R, G, B, A in memory on any byte order
-  return (std::uint32_t{p[0]} << 24) | (std::uint32_t{p[1]} << 16) | (std::uint32_t{p[2]} << 8) | p[3];
+  std::uint32_t argb = reinterpret_cast<const std::uint32_t*>(row)[x];
+  return (argb << 8) | (argb >> 24);
 }
 
 bool writeScreenshot(Display& display, const ContentArea& area, FontLibrary& fonts, const std::string& pngPath) {
