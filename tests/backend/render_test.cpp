@@ -260,6 +260,45 @@ TEST(Render, LaterChildrenAndTheOverlayDrawOnTop) {
   expectColor(canvas, 600, 200, {0, 255, 0});
 }
 
+// The canvas's output is the frame's size, so the frame is drawn into it straight; an output
+// scaled up (a window made larger) is drawn through the retained frame: the same picture, twice
+// the size, moving where it changed.
+TEST(Render, AScaledOutputShowsTheRetainedFrameAndItsChanges) {
+  Scene scene(320, 240);
+  auto rect = scene.display().newRect(nullptr, 100, 100, 40, 40);
+  rect->tint = kRed;
+  SDL_Surface* output = SDL_CreateRGBSurfaceWithFormat(0, 640, 480, 32, SDL_PIXELFORMAT_ARGB8888);
+  ASSERT_NE(output, nullptr);
+  SDL_Renderer* sdl = SDL_CreateSoftwareRenderer(output);
+  ASSERT_NE(sdl, nullptr);
+  SDL_RenderSetLogicalSize(sdl, 320, 240);
+  {
+    Renderer renderer(sdl, scene.fonts(), scene.area());
+    auto outputColor = [&](int x, int y) {
+      Uint8 r = 0, g = 0, b = 0, a = 0;
+      SDL_GetRGBA(static_cast<const Uint32*>(output->pixels)[y * output->pitch / 4 + x], output->format, &r, &g, &b, &a);
+      return Rgb{r, g, b};
+    };
+    auto isRed = [](Rgb c) { return c.r > 200 && c.g < 60 && c.b < 60; };
+    for (float x : {100.0f, 200.0f}) {
+      SCOPED_TRACE(x);
+      rect->x = x;
+      ASSERT_TRUE(renderer.draw(scene.display()));
+      renderer.copyToOutput();
+      SDL_RenderPresent(sdl);
+      SoftwareCanvas& straight = scene.render();
+      PixelBox inFrame = redBox(straight);
+      ASSERT_GT(inFrame.x1, inFrame.x0);
+      for (int y = 0; y < 240; y += 6)
+        for (int px = 0; px < 320; px += 3)
+          EXPECT_EQ(isRed(outputColor(2 * px + 1, 2 * y + 1)), isRed(rgbOf(straight.pixel(px, y))))
+              << px << "," << y;
+    }
+  }
+  SDL_DestroyRenderer(sdl);
+  SDL_FreeSurface(output);
+}
+
 // --- Changes too small to alter a pixel ---------------------------------------------------------
 
 struct SmallChangeCase {
