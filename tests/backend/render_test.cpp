@@ -451,6 +451,28 @@ TEST(Render, PictureIsLoadedOncePerDrawnSizeAndReleasedWhenNoObjectHoldsIt) {
   EXPECT_EQ(scene.canvas().renderer()->cachedImageCount(), 1u);
 }
 
+// A picture kept on the stage but not drawn (hidden or faded out) is let go after ten seconds of
+// frames, and loaded again, looking the same, when it shows.
+TEST(Render, AHiddenPictureIsLetGoAndLoadedAgainWhenShown) {
+  Scene scene(1024, 768);
+  scene.writeRedBluePicture("Images/halves.png");
+  auto picture = scene.display().newImage(nullptr, "Images/halves.png", 100, 50);
+  scene.render();
+  PixelBox shown = redBox(scene.canvas());
+  for (auto hide : {+[](Image& image) { image.isVisible = false; }, +[](Image& image) { image.alpha = 0; }}) {
+    hide(*picture);
+    for (int frame = 0; frame < 300; ++frame) scene.render();
+    EXPECT_EQ(scene.canvas().renderer()->cachedImageCount(), 1u) << "a short while hidden keeps it";
+    for (int frame = 0; frame < 400; ++frame) scene.render();
+    EXPECT_EQ(scene.canvas().renderer()->cachedImageCount(), 0u);
+    picture->isVisible = true;
+    picture->alpha = 1;
+    scene.render();
+    EXPECT_EQ(scene.canvas().renderer()->cachedImageCount(), 1u);
+    expectBox(redBox(scene.canvas()), shown);
+  }
+}
+
 TEST(Render, MissingOrBrokenPictureDrawsNothing) {
   Scene scene(1024, 768);
   fs::create_directories(scene.directory() / "Images");

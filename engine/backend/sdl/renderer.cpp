@@ -20,6 +20,9 @@ namespace {
 constexpr int kMaxTextPixelSize = 256;
 // A text not drawn for this many frames (hidden, or detached but still held) gives its texture back.
 constexpr unsigned kTextIdleFrames = 600;
+// A picture whose object has not been drawn for this long (hidden, faded out) is let go, and
+// loaded again if it is shown: the start-up logo stays on the stage faded out, 1.4 MiB at 1280x800.
+constexpr unsigned kPictureIdleFrames = 600;
 constexpr unsigned kSweepInterval = 30;
 // Pictures are resized on loading only up to this size; a larger one is drawn stretched.
 constexpr int kMaxPictureSide = 4096;
@@ -416,6 +419,7 @@ void Renderer::drawTriangles(const DrawItem& item) {
 
 const Renderer::ImageTexture& Renderer::imageTexture(const Image& image) {
   ImageBinding& binding = imageBindings_[&image];
+  binding.lastFrame = frameCount_;
   if (binding.entry && !binding.object.expired()) return *binding.entry;
   // Decoded at the size the object has on screen, so that drawing it is a straight copy.
   int width = static_cast<int>(std::lround(image.width() * area_.scale));
@@ -522,7 +526,7 @@ void Renderer::releaseUnheld() {
   held_.clear();
   for (auto it = imageBindings_.begin(); it != imageBindings_.end();) {
     auto object = it->second.object.lock();
-    if (!object || object->isRemoved()) {
+    if (!object || object->isRemoved() || frameCount_ - it->second.lastFrame > kPictureIdleFrames) {
       it = imageBindings_.erase(it);
     } else {
       held_.insert(it->second.key);

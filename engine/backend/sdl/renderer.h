@@ -83,6 +83,7 @@ class Renderer {
     std::weak_ptr<const DisplayObject> object;
     std::string key;
     const ImageTexture* entry = nullptr;
+    unsigned lastFrame = 0;  // the last frame that drew it
   };
   struct TextTexture {
     std::weak_ptr<const DisplayObject> object;  // tells a reused address from the same object
