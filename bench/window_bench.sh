@@ -40,14 +40,26 @@ args=(--window "$size" --documents "$work/documents" --script "$work/script.txt"
 
 SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy "$program" "${args[@]}" > "$work/out.log" 2>&1 &
 pid=$!
-ticks() { awk '{print $14 + $15}' "/proc/$pid/stat"; }
+# A program that ends before it is measured is reported with its status and its output.
+ended_early() {
+  local status=0
+  wait "$pid" || status=$?
+  echo "window_bench: the program ended early with status $status" >&2
+  tail -20 "$work/out.log" >&2
+  exit 1
+}
+ticks() { awk '{print $14 + $15}' "/proc/$pid/stat" 2>/dev/null; }
 sleep "$settle"
-t0=$(ticks); s0=$(date +%s.%N)
+t0=$(ticks) || ended_early
+s0=$(date +%s.%N)
 sleep "$measure"
-t1=$(ticks); s1=$(date +%s.%N)
+t1=$(ticks) || ended_early
+s1=$(date +%s.%N)
 rss_kib=$(awk '/^VmRSS/ {print $2}' "/proc/$pid/status")
 hwm_kib=$(awk '/^VmHWM/ {print $2}' "/proc/$pid/status")
 threads=$(cat /proc/$pid/task/*/comm | sort | uniq -c | awk '{printf "%s%s x%s", (NR>1?", ":""), $2, $1}')
+# With FLINDLE_BENCH_SMAPS=FILE, the mappings at the measured moment, for bench/smaps_summary.py.
+[ -z "${FLINDLE_BENCH_SMAPS:-}" ] || cp "/proc/$pid/smaps" "$FLINDLE_BENCH_SMAPS"
 wait "$pid"
 hz=$(getconf CLK_TCK)
 python3 - "$work/stats.json" "$t0" "$t1" "$s0" "$s1" "$hz" "$rss_kib" "$hwm_kib" "$threads" "$case_name" "$(cat /proc/loadavg)" "$settle" "$measure" <<'PY'
