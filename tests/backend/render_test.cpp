@@ -10,6 +10,7 @@
 #include <memory>
 #include <ostream>
 #include <string>
+#include <vector>
 
 #include "engine/backend/sdl/font_library.h"
 #include "engine/backend/sdl/renderer.h"
@@ -472,6 +473,84 @@ TEST(Render, AHiddenPictureIsLetGoAndLoadedAgainWhenShown) {
     expectBox(redBox(scene.canvas()), shown);
   }
 }
+
+// --- Pictures larger than what shows of them ----------------------------------------------------
+
+// Every pixel of the canvas, to compare two renderings exactly.
+std::vector<std::uint32_t> pixelsOf(const SoftwareCanvas& canvas) {
+  std::vector<std::uint32_t> pixels;
+  for (int y = 0; y < canvas.height(); ++y)
+    for (int x = 0; x < canvas.width(); ++x) pixels.push_back(canvas.pixel(x, y));
+  return pixels;
+}
+
+// A picture in which every pixel differs from its neighbours, so that a copy off by one shows.
+void writePatternPicture(const fs::path& path, int width, int height) {
+  fs::create_directories(path.parent_path());
+  SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, SDL_PIXELFORMAT_RGBA32);
+  ASSERT_NE(surface, nullptr);
+  for (int y = 0; y < height; ++y)
+    for (int x = 0; x < width; ++x)
+      static_cast<Uint32*>(surface->pixels)[y * surface->pitch / 4 + x] = SDL_MapRGBA(
+          surface->format, static_cast<Uint8>(x * 7), static_cast<Uint8>(y * 13), static_cast<Uint8>((x / 256) * 40 + y % 3),
+          static_cast<Uint8>(x % 5 == 0 ? 128 : 255));
+  ASSERT_EQ(IMG_SavePNG(surface, path.c_str()), 0) << IMG_GetError();
+  SDL_FreeSurface(surface);
+}
+
+struct PartCase {
+  const char* name;
+  int width, height;  // the picture's pixels, drawn at that size
+  float x, y;         // where its centre is, in content units
+  float laterY;       // then moved here
+  bool cut;           // whether it stays held in part
+};
+
+void PrintTo(const PartCase& c, std::ostream* out) { *out << c.name; }
+
+class PicturePart : public testing::TestWithParam<PartCase> {};
+
+// Standing still with only part of it on screen, a picture keeps just that part; it draws the same
+// pixels before and after, and again once moved to show more of it (then held whole again).
+TEST_P(PicturePart, OnlyTheVisiblePartIsHeldAndItDrawsAsTheWholeWould) {
+  const PartCase& c = GetParam();
+  Scene scene(1024, 768), fresh(1024, 768);
+  const float scale = scene.area().scale;
+  for (Scene* each : {&scene, &fresh}) writePatternPicture(each->directory() / "Images/wide.png", c.width, c.height);
+  auto place = [&](Scene& where, float y) {
+    auto image = where.display().newImage(nullptr, "Images/wide.png", c.width / scale, c.height / scale);
+    image->x = c.x;
+    image->y = y;
+    return image;
+  };
+  auto picture = place(scene, c.y);
+  const std::size_t whole = std::size_t{4} * c.width * c.height;
+  scene.render();
+  const auto before = pixelsOf(scene.canvas());
+  EXPECT_EQ(scene.canvas().renderer()->cachedImageBytes(), whole);
+  for (int frame = 0; frame < 90; ++frame) scene.render();
+  if (c.cut)
+    EXPECT_LT(scene.canvas().renderer()->cachedImageBytes(), whole * 3 / 4);
+  else
+    EXPECT_EQ(scene.canvas().renderer()->cachedImageBytes(), whole);
+  EXPECT_EQ(scene.canvas().renderer()->cachedImageCount(), 1u);
+  EXPECT_TRUE(pixelsOf(scene.canvas()) == before) << "the part draws as the whole picture did";
+
+  picture->y = c.laterY;
+  scene.render();
+  place(fresh, c.laterY);
+  fresh.render();
+  EXPECT_TRUE(pixelsOf(scene.canvas()) == pixelsOf(fresh.canvas())) << "moved, it draws as a fresh one";
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, PicturePart,
+    testing::Values(PartCase{"WiderThanTheScreenOddWidth", 2049, 768, 256, 192, 150, true},
+                    PartCase{"SlidMostlyBelowTheScreen", 1001, 600, 256, 520, 300, true},
+                    PartCase{"CutAtTheLeftAndTop", 1600, 1200, 100, 50, 300, true},
+                    PartCase{"AllOnScreen", 400, 300, 256, 192, 100, false},
+                    PartCase{"HalfPixelCentre", 1203, 501, 256.25f, 400.25f, 250.25f, true}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 TEST(Render, MissingOrBrokenPictureDrawsNothing) {
   Scene scene(1024, 768);

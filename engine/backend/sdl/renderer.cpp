@@ -10,6 +10,7 @@
 
 #include "engine/backend/sdl/font_library.h"
 #include "engine/display/unseen_change.h"
+#include "engine/display/visible_part.h"
 #include "engine/system/video_view.h"
 
 namespace engine {
@@ -24,6 +25,10 @@ constexpr unsigned kTextIdleFrames = 600;
 // loaded again if it is shown: the start-up logo stays on the stage faded out, 1.4 MiB at 1280x800.
 constexpr unsigned kPictureIdleFrames = 600;
 constexpr unsigned kSweepInterval = 30;
+// A picture whose visible part has stayed the same this many frames keeps only that part, when it
+// is at most this share of the whole (a part grows back to the whole picture when more shows).
+constexpr unsigned kStillFramesBeforeCut = 60;
+constexpr std::int64_t kCutWhenAtMostPercent = 75;
 // Pictures are resized on loading only up to this size; a larger one is drawn stretched.
 constexpr int kMaxPictureSide = 4096;
 
@@ -247,10 +252,10 @@ void Renderer::listObject(const DisplayObject& object, const Affine& parentTrans
         return;
       }
       if (image.isEmpty()) return;
-      const ImageTexture& entry = imageTexture(image);
-      if (entry.texture)
-        listItem(object, entry.texture, entry.serial, transform, image.localBounds(), alpha, image.mirrored,
-                 entry.opaque);
+      const ShownPicture shown = shownPicture(image, toScreen_ * transform);
+      if (shown.entry->texture)
+        listItem(object, shown.entry->texture, shown.entry->serial, transform, shown.local, alpha, image.mirrored,
+                 shown.entry->opaque);
       return;
     }
     case ObjectKind::Text: {
@@ -417,18 +422,114 @@ void Renderer::drawTriangles(const DrawItem& item) {
   SDL_RenderGeometry(renderer_, texture, vertices_.data(), 4, kIndices, 6);
 }
 
-const Renderer::ImageTexture& Renderer::imageTexture(const Image& image) {
+Renderer::ShownPicture Renderer::shownPicture(const Image& image, const Affine& toScreen) {
   ImageBinding& binding = imageBindings_[&image];
   binding.lastFrame = frameCount_;
-  if (binding.entry && !binding.object.expired()) return *binding.entry;
-  // Decoded at the size the object has on screen, so that drawing it is a straight copy.
-  int width = static_cast<int>(std::lround(image.width() * area_.scale));
-  int height = static_cast<int>(std::lround(image.height() * area_.scale));
-  std::string key = image.filePath() + "|" + std::to_string(width) + "x" + std::to_string(height);
-  binding.object = image.weak_from_this();
-  binding.entry = &loadImage(key, image.filePath(), width, height);
-  binding.key = std::move(key);
-  return *binding.entry;
+  if (!binding.entry || binding.object.expired()) {
+    // Decoded at the size the object has on screen, so that drawing it is a straight copy.
+    binding = {};
+    binding.lastFrame = frameCount_;
+    binding.object = image.weak_from_this();
+    binding.filePath = image.filePath();
+    binding.width = static_cast<int>(std::lround(image.width() * area_.scale));
+    binding.height = static_cast<int>(std::lround(image.height() * area_.scale));
+    binding.wholeKey = binding.filePath + "|" + std::to_string(binding.width) + "x" + std::to_string(binding.height);
+    holdWhole(binding);
+  }
+  const Bounds local = image.localBounds();
+  if (!binding.entry->texture || image.mirrored) {
+    if (binding.cut) holdWhole(binding);
+    return {binding.entry, local};
+  }
+  const int width = binding.wholeWidth, height = binding.wholeHeight;
+  const std::optional<PixelRect> visible =
+      visiblePart(toScreen, local, width, height, area_.screenWidth, area_.screenHeight);
+  if (binding.cut && (!visible || visible->intersected(binding.part) != *visible)) holdWhole(binding);
+  if (visible) {
+    binding.stillFrames = *visible == binding.lastVisible ? binding.stillFrames + 1 : 0;
+    binding.lastVisible = *visible;
+    const std::int64_t held = binding.cut ? binding.part.area() : std::int64_t{width} * height;
+    if (binding.stillFrames >= kStillFramesBeforeCut && !visible->isEmpty() &&
+        visible->area() * 100 <= held * kCutWhenAtMostPercent) {
+      binding.stillFrames = 0;
+      if (binding.cut || !isShared(binding)) holdPart(binding, *visible);
+    }
+  }
+  if (!binding.cut) return {binding.entry, local};
+  return {binding.entry, partBounds(toScreen, local, width, height, binding.part)};
+}
+
+void Renderer::holdWhole(ImageBinding& binding) {
+  binding.entry = &loadImage(binding.wholeKey, binding.filePath, binding.width, binding.height);
+  binding.key = binding.wholeKey;
+  binding.wholeWidth = binding.entry->width;
+  binding.wholeHeight = binding.entry->height;
+  binding.cut = false;
+  binding.stillFrames = 0;
+}
+
+// Whether another object holds the same whole picture: cutting it would then hold more, not less.
+bool Renderer::isShared(const ImageBinding& binding) const {
+  for (const auto& [image, other] : imageBindings_)
+    if (&other != &binding && other.key == binding.key) return true;
+  return false;
+}
+
+// The part is copied out of what is already held, so cutting decodes nothing; what was held goes
+// at the next sweep.
+void Renderer::holdPart(ImageBinding& binding, const PixelRect& part) {
+  std::string key = binding.wholeKey + "|" + std::to_string(part.x0) + "," + std::to_string(part.y0) + "," +
+                    std::to_string(part.x1) + "," + std::to_string(part.y1);
+  auto it = images_.find(key);
+  if (it == images_.end()) {
+    const PixelRect from = binding.cut ? PixelRect{part.x0 - binding.part.x0, part.y0 - binding.part.y0,
+                                                   part.x1 - binding.part.x0, part.y1 - binding.part.y0}
+                                       : part;
+    SDL_Texture* texture = copyPart(binding.entry->texture, from);
+    if (!texture) return;
+    ImageTexture entry;
+    entry.texture = texture;
+    entry.serial = nextSerial_++;
+    entry.opaque = binding.entry->opaque;
+    entry.width = part.x1 - part.x0;
+    entry.height = part.y1 - part.y0;
+    it = images_.emplace(std::move(key), entry).first;
+  }
+  binding.entry = &it->second;
+  binding.key = it->first;
+  binding.part = part;
+  binding.cut = true;
+}
+
+SDL_Texture* Renderer::copyPart(SDL_Texture* source, const PixelRect& part) {
+  Uint32 format = 0;
+  if (SDL_QueryTexture(source, &format, nullptr, nullptr, nullptr) != 0) return nullptr;
+  const int width = part.x1 - part.x0, height = part.y1 - part.y0;
+  SDL_Texture* copy = SDL_CreateTexture(renderer_, format, SDL_TEXTUREACCESS_TARGET, width, height);
+  if (!copy) return nullptr;
+  SDL_Texture* target = SDL_GetRenderTarget(renderer_);
+  bool copied = SDL_SetRenderTarget(renderer_, copy) == 0;
+  if (copied) {
+    SDL_SetTextureColorMod(source, 255, 255, 255);
+    SDL_SetTextureAlphaMod(source, 255);
+    SDL_SetTextureBlendMode(source, SDL_BLENDMODE_NONE);
+    const SDL_Rect from{part.x0, part.y0, width, height};
+    copied = SDL_RenderCopy(renderer_, source, &from, nullptr) == 0;
+    SDL_SetTextureBlendMode(source, SDL_BLENDMODE_BLEND);
+  }
+  SDL_SetRenderTarget(renderer_, target);
+  if (!copied) {
+    SDL_DestroyTexture(copy);
+    return nullptr;
+  }
+  smoothAndBlend(copy);
+  return copy;
+}
+
+std::size_t Renderer::cachedImageBytes() const {
+  std::size_t bytes = 0;
+  for (const auto& [key, entry] : images_) bytes += std::size_t{4} * entry.width * entry.height;
+  return bytes;
 }
 
 const Renderer::ImageTexture& Renderer::loadImage(const std::string& key, const std::string& filePath, int width,
@@ -452,6 +553,8 @@ const Renderer::ImageTexture& Renderer::loadImage(const std::string& key, const 
   }
   if (surface) {
     entry.opaque = isOpaque(surface);
+    entry.width = surface->w;
+    entry.height = surface->h;
     entry.texture = SDL_CreateTextureFromSurface(renderer_, surface);
     SDL_FreeSurface(surface);
     if (entry.texture) smoothAndBlend(entry.texture);

@@ -6,7 +6,8 @@
 // rectangles are redrawn, clipped. Unrotated pictures are rectangle copies, rotated ones rotated
 // copies; only a skewed transform (a rotated group with an uneven scale inside) takes two
 // textured triangles. Pictures are loaded once per file and let go when no object on the stage
-// holds them; texts are rendered at the pixel size they appear at and kept until their object is
+// holds them; a picture that has stood still with only part of it on screen keeps just that part
+// until more of it shows; texts are rendered at the pixel size they appear at and kept until their object is
 // gone.
 #include <SDL.h>
 
@@ -68,6 +69,7 @@ class Renderer {
   const FrameReport& lastFrame() const { return report_; }
   // Textures held, for tests and benchmarks; a picture drawn at two sizes is held at both.
   size_t cachedImageCount() const { return images_.size(); }
+  std::size_t cachedImageBytes() const;
   size_t cachedTextCount() const { return texts_.size(); }
   size_t turnedCopyCount() const { return turned_.count(); }
   std::size_t turnedCopyBytes() const { return turned_.heldBytes(); }
@@ -77,13 +79,27 @@ class Renderer {
     SDL_Texture* texture = nullptr;  // null for a file that would not load
     std::uint64_t serial = 0;
     bool opaque = false;
+    int width = 0, height = 0;
   };
-  // The picture an image object was first drawn with: its file at the pixel size it had then.
+  // The picture an image object was first drawn with: its file at the pixel size it had then,
+  // whole or (`cut`) only the part `part` of it.
   struct ImageBinding {
     std::weak_ptr<const DisplayObject> object;
-    std::string key;
+    std::string key;      // of the entry held: the whole picture's, or its part's
+    std::string wholeKey;
+    std::string filePath;
+    int width = 0, height = 0;            // the size it is loaded at
+    int wholeWidth = 0, wholeHeight = 0;  // the whole picture's, as loaded
     const ImageTexture* entry = nullptr;
+    bool cut = false;
+    PixelRect part;
+    PixelRect lastVisible;  // what could show, and for how many frames it has stayed so
+    unsigned stillFrames = 0;
     unsigned lastFrame = 0;  // the last frame that drew it
+  };
+  struct ShownPicture {
+    const ImageTexture* entry = nullptr;
+    Bounds local;  // where it is drawn, in the object's units
   };
   struct TextTexture {
     std::weak_ptr<const DisplayObject> object;  // tells a reused address from the same object
@@ -113,7 +129,11 @@ class Renderer {
   bool drawCopy(const DrawItem& item);
   void drawTriangles(const DrawItem& item);
 
-  const ImageTexture& imageTexture(const Image& image);
+  ShownPicture shownPicture(const Image& image, const Affine& toScreen);
+  void holdWhole(ImageBinding& binding);
+  void holdPart(ImageBinding& binding, const PixelRect& part);
+  bool isShared(const ImageBinding& binding) const;
+  SDL_Texture* copyPart(SDL_Texture* source, const PixelRect& part);
   const ImageTexture& loadImage(const std::string& key, const std::string& filePath, int width, int height);
   void keepUnseenChanges();
   void prepareTurnedCopies();
