@@ -452,7 +452,7 @@ Renderer::ShownPicture Renderer::shownPicture(const Image& image, const Affine& 
     if (binding.stillFrames >= kStillFramesBeforeCut && !visible->isEmpty() &&
         visible->area() * 100 <= held * kCutWhenAtMostPercent) {
       binding.stillFrames = 0;
-      if (binding.cut || !isShared(binding)) holdPart(binding, *visible);
+      if (binding.cut || !isShared(binding, binding.key)) holdPart(binding, *visible);
     }
   }
   if (!binding.cut) return {binding.entry, local};
@@ -468,15 +468,14 @@ void Renderer::holdWhole(ImageBinding& binding) {
   binding.stillFrames = 0;
 }
 
-// Whether another object holds the same whole picture: cutting it would then hold more, not less.
-bool Renderer::isShared(const ImageBinding& binding) const {
+// Whether another object holds the picture `key`: cutting the whole would then hold more, not less.
+bool Renderer::isShared(const ImageBinding& binding, const std::string& key) const {
   for (const auto& [image, other] : imageBindings_)
-    if (&other != &binding && other.key == binding.key) return true;
+    if (&other != &binding && other.key == key) return true;
   return false;
 }
 
-// The part is copied out of what is already held, so cutting decodes nothing; what was held goes
-// at the next sweep.
+// The part is copied out of what is already held, so cutting decodes nothing.
 void Renderer::holdPart(ImageBinding& binding, const PixelRect& part) {
   std::string key = binding.wholeKey + "|" + std::to_string(part.x0) + "," + std::to_string(part.y0) + "," +
                     std::to_string(part.x1) + "," + std::to_string(part.y1);
@@ -495,10 +494,17 @@ void Renderer::holdPart(ImageBinding& binding, const PixelRect& part) {
     entry.height = part.y1 - part.y0;
     it = images_.emplace(std::move(key), entry).first;
   }
+  const std::string before = binding.key;
   binding.entry = &it->second;
   binding.key = it->first;
   binding.part = part;
   binding.cut = true;
+  // What was held goes now rather than at the next sweep, so the two are not held together long.
+  if (isShared(binding, before)) return;
+  auto held = images_.find(before);
+  if (held == images_.end()) return;
+  if (held->second.texture) SDL_DestroyTexture(held->second.texture);
+  images_.erase(held);
 }
 
 SDL_Texture* Renderer::copyPart(SDL_Texture* source, const PixelRect& part) {

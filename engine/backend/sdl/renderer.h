@@ -132,7 +132,7 @@ class Renderer {
   ShownPicture shownPicture(const Image& image, const Affine& toScreen);
   void holdWhole(ImageBinding& binding);
   void holdPart(ImageBinding& binding, const PixelRect& part);
-  bool isShared(const ImageBinding& binding) const;
+  bool isShared(const ImageBinding& binding, const std::string& key) const;
   SDL_Texture* copyPart(SDL_Texture* source, const PixelRect& part);
   const ImageTexture& loadImage(const std::string& key, const std::string& filePath, int width, int height);
   void keepUnseenChanges();
