@@ -552,6 +552,27 @@ INSTANTIATE_TEST_SUITE_P(
                     PartCase{"HalfPixelCentre", 1203, 501, 256.25f, 400.25f, 250.25f, true}),
     [](const auto& info) { return std::string(info.param.name); });
 
+// A cut picture that is then turned is held whole again, and stays whole once still: cutting it
+// at every pause would decode it again at every turn.
+TEST(Render, ACutPictureThatTurnsIsHeldWholeFromThen) {
+  Scene scene(1024, 768);
+  writePatternPicture(scene.directory() / "Images/wide.png", 2049, 768);
+  const float scale = scene.area().scale;
+  auto picture = scene.display().newImage(nullptr, "Images/wide.png", 2049 / scale, 768 / scale);
+  picture->x = 256;
+  picture->y = 192;
+  const std::size_t whole = std::size_t{4} * 2049 * 768;
+  for (int frame = 0; frame < 90; ++frame) scene.render();
+  ASSERT_LT(scene.canvas().renderer()->cachedImageBytes(), whole * 3 / 4);
+  picture->rotation = 10;
+  scene.render();
+  EXPECT_EQ(scene.canvas().renderer()->cachedImageBytes(), whole);
+  picture->rotation = 0;
+  for (int frame = 0; frame < 120; ++frame) scene.render();
+  EXPECT_EQ(scene.canvas().renderer()->cachedImageBytes(), whole);
+  EXPECT_EQ(scene.canvas().renderer()->cachedImageCount(), 1u);
+}
+
 TEST(Render, MissingOrBrokenPictureDrawsNothing) {
   Scene scene(1024, 768);
   fs::create_directories(scene.directory() / "Images");

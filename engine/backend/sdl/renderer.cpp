@@ -444,8 +444,12 @@ Renderer::ShownPicture Renderer::shownPicture(const Image& image, const Affine& 
   const int width = binding.wholeWidth, height = binding.wholeHeight;
   const std::optional<PixelRect> visible =
       visiblePart(toScreen, local, width, height, area_.screenWidth, area_.screenHeight);
-  if (binding.cut && (!visible || visible->intersected(binding.part) != *visible)) holdWhole(binding);
-  if (visible) {
+  if (binding.cut && (!visible || visible->intersected(binding.part) != *visible)) {
+    // One that turns or changes size now and then would be decoded again each time: kept whole.
+    if (!visible) binding.keepWhole = true;
+    holdWhole(binding);
+  }
+  if (visible && !binding.keepWhole) {
     binding.stillFrames = *visible == binding.lastVisible ? binding.stillFrames + 1 : 0;
     binding.lastVisible = *visible;
     const std::int64_t held = binding.cut ? binding.part.area() : std::int64_t{width} * height;
@@ -460,8 +464,10 @@ Renderer::ShownPicture Renderer::shownPicture(const Image& image, const Affine& 
 }
 
 void Renderer::holdWhole(ImageBinding& binding) {
+  const std::string before = binding.cut ? binding.key : std::string();
   binding.entry = &loadImage(binding.wholeKey, binding.filePath, binding.width, binding.height);
   binding.key = binding.wholeKey;
+  if (!before.empty()) letGoUnlessHeld(binding, before);
   binding.wholeWidth = binding.entry->width;
   binding.wholeHeight = binding.entry->height;
   binding.cut = false;
@@ -499,9 +505,14 @@ void Renderer::holdPart(ImageBinding& binding, const PixelRect& part) {
   binding.key = it->first;
   binding.part = part;
   binding.cut = true;
-  // What was held goes now rather than at the next sweep, so the two are not held together long.
-  if (isShared(binding, before)) return;
-  auto held = images_.find(before);
+  letGoUnlessHeld(binding, before);
+}
+
+// What a binding held before goes now rather than at the next sweep, so that the two are not held
+// together for long.
+void Renderer::letGoUnlessHeld(const ImageBinding& binding, const std::string& key) {
+  if (isShared(binding, key)) return;
+  auto held = images_.find(key);
   if (held == images_.end()) return;
   if (held->second.texture) SDL_DestroyTexture(held->second.texture);
   images_.erase(held);

@@ -92,6 +92,7 @@ class Renderer {
     int wholeWidth = 0, wholeHeight = 0;  // the whole picture's, as loaded
     const ImageTexture* entry = nullptr;
     bool cut = false;
+    bool keepWhole = false;  // it was drawn turned or resized after being cut
     PixelRect part;
     PixelRect lastVisible;  // what could show, and for how many frames it has stayed so
     unsigned stillFrames = 0;
@@ -133,6 +134,7 @@ class Renderer {
   void holdWhole(ImageBinding& binding);
   void holdPart(ImageBinding& binding, const PixelRect& part);
   bool isShared(const ImageBinding& binding, const std::string& key) const;
+  void letGoUnlessHeld(const ImageBinding& binding, const std::string& key);
   SDL_Texture* copyPart(SDL_Texture* source, const PixelRect& part);
   const ImageTexture& loadImage(const std::string& key, const std::string& filePath, int width, int height);
   void keepUnseenChanges();
