@@ -556,12 +556,12 @@ INSTANTIATE_TEST_SUITE_P(
 // at every pause would decode it again at every turn.
 TEST(Render, ACutPictureThatTurnsIsHeldWholeFromThen) {
   Scene scene(1024, 768);
-  writePatternPicture(scene.directory() / "Images/wide.png", 2049, 768);
+  writePatternPicture(scene.directory() / "Images/wide.png", 1100, 300);
   const float scale = scene.area().scale;
-  auto picture = scene.display().newImage(nullptr, "Images/wide.png", 2049 / scale, 768 / scale);
-  picture->x = 256;
+  auto picture = scene.display().newImage(nullptr, "Images/wide.png", 1100 / scale, 300 / scale);
+  picture->x = 0;  // its left half off the screen
   picture->y = 192;
-  const std::size_t whole = std::size_t{4} * 2049 * 768;
+  const std::size_t whole = std::size_t{4} * 1100 * 300;
   for (int frame = 0; frame < 90; ++frame) scene.render();
   ASSERT_LT(scene.canvas().renderer()->cachedImageBytes(), whole * 3 / 4);
   picture->rotation = 10;
