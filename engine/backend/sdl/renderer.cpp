@@ -39,6 +39,24 @@ void smoothAndBlend(SDL_Texture* texture) {
   SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
 }
 
+// On the software renderer a streaming texture is a surface in memory, no larger than a static one,
+// whose pixels can be read: turned copies are then rendered from them without SDL's triangles.
+SDL_Texture* readableTexture(SDL_Renderer* renderer, SDL_Surface* surface) {
+  if (SDL_HasColorKey(surface)) return nullptr;
+  SDL_Surface* argb = surface->format->format == SDL_PIXELFORMAT_ARGB8888
+                          ? surface
+                          : SDL_ConvertSurfaceFormat(surface, SDL_PIXELFORMAT_ARGB8888, 0);
+  if (!argb) return nullptr;
+  SDL_Texture* texture =
+      SDL_CreateTexture(renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING, argb->w, argb->h);
+  if (texture && SDL_UpdateTexture(texture, nullptr, argb->pixels, argb->pitch) != 0) {
+    SDL_DestroyTexture(texture);
+    texture = nullptr;
+  }
+  if (argb != surface) SDL_FreeSurface(argb);
+  return texture;
+}
+
 // White lines one line skip apart, each aligned within the widest, the way the font library
 // measures them (an empty line, also a trailing one, still takes its height).
 SDL_Surface* renderLines(TTF_Font* font, const std::string& text, TextAlign align) {
@@ -572,7 +590,8 @@ const Renderer::ImageTexture& Renderer::loadImage(const std::string& key, const 
     entry.opaque = isOpaque(surface);
     entry.width = surface->w;
     entry.height = surface->h;
-    entry.texture = SDL_CreateTextureFromSurface(renderer_, surface);
+    if (outputRetains_) entry.texture = readableTexture(renderer_, surface);
+    if (!entry.texture) entry.texture = SDL_CreateTextureFromSurface(renderer_, surface);
     SDL_FreeSurface(surface);
     if (entry.texture) smoothAndBlend(entry.texture);
   }

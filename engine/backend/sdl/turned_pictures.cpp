@@ -1,5 +1,7 @@
 #include "engine/backend/sdl/turned_pictures.h"
 
+#include "engine/backend/sdl/quad_raster.h"
+
 #include <algorithm>
 #include <cmath>
 
@@ -88,6 +90,7 @@ void TurnedPictures::prepare(DrawItem& item, unsigned frame, const PixelRect& sc
 // have blended there. Read back into rendered_.
 bool TurnedPictures::render(const DrawItem& item, int x0, int y0, int width, int height) {
   if (width <= 0 || height <= 0 || width > kMaxSide || height > kMaxSide) return false;
+  if (renderOwn(item, x0, y0, width, height)) return true;
   if (!canvas_ || canvasWidth_ < width || canvasHeight_ < height) {
     if (canvas_) SDL_DestroyTexture(canvas_);
     canvasWidth_ = std::max(canvasWidth_, roundedUp(width));
@@ -133,6 +136,32 @@ bool TurnedPictures::render(const DrawItem& item, int x0, int y0, int width, int
   for (std::uint32_t& pixel : rendered_)
     if (pixel < 0x01000000u) pixel = 0;
   return true;
+}
+
+// The same pixels as render's triangles, without the canvas: for a picture whose pixels can be read
+// (a streaming texture in the canvas's format).
+bool TurnedPictures::renderOwn(const DrawItem& item, int x0, int y0, int width, int height) {
+  auto* source = static_cast<SDL_Texture*>(const_cast<void*>(item.texture));
+  Uint32 format = 0;
+  int access = 0, sourceWidth = 0, sourceHeight = 0;
+  if (SDL_QueryTexture(source, &format, &access, &sourceWidth, &sourceHeight) != 0 ||
+      format != SDL_PIXELFORMAT_ARGB8888 || access != SDL_TEXTUREACCESS_STREAMING)
+    return false;
+  QuadCorner corners[4];
+  for (int i = 0; i < 4; ++i) {
+    const Point at = item.transform.apply(corner(item.local, i));
+    corners[i] = {at.x - static_cast<float>(x0), at.y - static_cast<float>(y0)};
+  }
+  std::swap(corners[2], corners[3]);  // min-min, max-min, max-max, min-max
+  void* pixels = nullptr;
+  int pitch = 0;
+  if (SDL_LockTexture(source, nullptr, &pixels, &pitch) != 0) return false;
+  const QuadSource from{static_cast<const std::uint32_t*>(pixels), pitch / 4, sourceWidth, sourceHeight,
+                        item.mirrored};
+  rendered_.assign(static_cast<size_t>(width) * static_cast<size_t>(height), 0u);
+  const bool drawn = rasteriseQuad(from, corners, rendered_.data(), width, height);
+  SDL_UnlockTexture(source);
+  return drawn;
 }
 
 // Moves rendered_ into the copy's texture, a larger one when it has outgrown it.
@@ -207,6 +236,61 @@ bool TurnedPictures::addChanged(const DrawItem* before, const DrawItem* after, D
   return true;
 }
 
+namespace {
+
+// Runs of changed pixels along one row, joined when closer than the damage joins them anyway.
+template <typename Add>
+struct RowRuns {
+  int y = 0, start = -1, last = 0;
+  Add& add;
+  void hit(int first, int end) {
+    if (start >= 0 && first - last > Damage::kJoinGap) flush();
+    if (start < 0) start = first;
+    last = end;
+  }
+  void flush() {
+    if (start >= 0) add(PixelRect{start, y, last + 1, y + 1});
+    start = -1;
+  }
+};
+
+// Columns [from, to) of a row, where a and b (either may be missing: clear) point at the pixels of
+// screen column 0. Compared a block at a time, read in place (a loop the compiler turns into
+// vector compares); only the ends of a changed block are looked at pixel by pixel.
+template <bool kHasA, bool kHasB, bool kSameLook, typename Runs>
+void scanColumns(const std::uint32_t* a, const std::uint32_t* b, int from, int to, Runs& runs) {
+  auto changed = [&](int x) {
+    const std::uint32_t p = kHasA ? a[x] : 0u, q = kHasB ? b[x] : 0u;
+    return kSameLook ? (p ^ q) : (p | q);
+  };
+  constexpr int kBlock = 8;
+  int x = from;
+  for (; x + kBlock <= to; x += kBlock) {
+    std::uint32_t any = 0;
+    for (int i = x; i < x + kBlock; ++i) any |= changed(i);
+    if (!any) continue;
+    int first = x, end = x + kBlock - 1;
+    while (!changed(first)) ++first;
+    while (!changed(end)) --end;
+    runs.hit(first, end);
+  }
+  for (; x < to; ++x)
+    if (changed(x)) runs.hit(x, x);
+}
+
+template <bool kSameLook, typename Runs>
+void scanPart(const std::uint32_t* a, const std::uint32_t* b, int from, int to, Runs& runs) {
+  if (from >= to) return;
+  if (a && b)
+    scanColumns<true, true, kSameLook>(a, b, from, to, runs);
+  else if (a)
+    scanColumns<true, false, kSameLook>(a, b, from, to, runs);
+  else if (b)
+    scanColumns<false, true, kSameLook>(a, b, from, to, runs);
+}
+
+}  // namespace
+
 // A copy adds its picture's pixels, tinted and faded alike, wherever it lies: a pixel changes
 // where the two copies' pixels differ, or, when the tint or fade changed, wherever either shows.
 template <typename Add>
@@ -215,48 +299,46 @@ void TurnedPictures::addDifferences(const Pixels& a, const Pixels& b, bool sameL
   const PixelRect area = a.rect.united(b.rect).intersected(screen);
   if (area.isEmpty()) return;
   if (sameLook && a.data == b.data && a.rect == b.rect) return;  // the same pixels in the same place
-  const int width = area.x1 - area.x0;
-  // A row of a copy laid over the area's columns; clear where it does not reach.
-  auto spread = [&](const Pixels& p, int y, std::vector<std::uint32_t>& row) {
-    std::fill(row.begin(), row.end(), 0u);
-    if (!p.data || y < p.rect.y0 || y >= p.rect.y1) return;
-    const int from = std::max(p.rect.x0, area.x0), to = std::min(p.rect.x1, area.x1);
-    if (from >= to) return;
-    const std::uint32_t* source = p.data + static_cast<size_t>(y - p.rect.y0) * static_cast<size_t>(p.stride);
-    std::copy(source + (from - p.rect.x0), source + (to - p.rect.x0), row.begin() + (from - area.x0));
+  // A row of a copy, pointing at screen column 0, and the columns it covers within the area.
+  struct Row {
+    const std::uint32_t* pixels = nullptr;
+    int from = 0, to = 0;
   };
-  // Compared a block at a time (a loop the compiler turns into vector compares); only the ends of
-  // a run of changed blocks are looked at pixel by pixel.
-  constexpr int kBlock = 8;
-  const int padded = (width + kBlock - 1) / kBlock * kBlock;
-  rowA_.resize(static_cast<size_t>(padded));
-  rowB_.resize(static_cast<size_t>(padded));
-  auto differs = [&](int i) {
-    const std::uint32_t p = rowA_[static_cast<size_t>(i)], q = rowB_[static_cast<size_t>(i)];
-    return sameLook ? p != q : (p | q) != 0;
+  auto rowOf = [&](const Pixels& p, int y) {
+    Row row;
+    if (!p.data || y < p.rect.y0 || y >= p.rect.y1) return row;
+    row.from = std::max(p.rect.x0, area.x0);
+    row.to = std::min(p.rect.x1, area.x1);
+    if (row.from >= row.to) return Row{};
+    row.pixels = p.data + static_cast<std::ptrdiff_t>(y - p.rect.y0) * p.stride - p.rect.x0;
+    return row;
   };
   for (int y = area.y0; y < area.y1; ++y) {
-    spread(a, y, rowA_);
-    spread(b, y, rowB_);
-    int start = -1, last = 0;
-    for (int block = 0; block < padded; block += kBlock) {
-      std::uint32_t any = 0;
-      for (int i = block; i < block + kBlock; ++i)
-        any |= sameLook ? (rowA_[static_cast<size_t>(i)] ^ rowB_[static_cast<size_t>(i)])
-                        : (rowA_[static_cast<size_t>(i)] | rowB_[static_cast<size_t>(i)]);
-      if (!any) continue;
-      int first = block;
-      while (!differs(first)) ++first;
-      int end = block + kBlock - 1;
-      while (!differs(end)) --end;
-      if (start >= 0 && first - last > Damage::kJoinGap) {
-        add(PixelRect{area.x0 + start, y, area.x0 + last + 1, y + 1});
-        start = -1;
-      }
-      if (start < 0) start = first;
-      last = end;
+    const Row ra = rowOf(a, y), rb = rowOf(b, y);
+    RowRuns<Add> runs{y, -1, 0, add};
+    // Left to right: where only one copy reaches, where both do, where only one does again.
+    const int bothFrom = std::max(ra.from, rb.from), bothTo = std::min(ra.to, rb.to);
+    auto scan = [&](const std::uint32_t* pa, const std::uint32_t* pb, int from, int to) {
+      if (sameLook)
+        scanPart<true>(pa, pb, from, to, runs);
+      else
+        scanPart<false>(pa, pb, from, to, runs);
+    };
+    if (!ra.pixels || !rb.pixels || bothFrom >= bothTo) {
+      // At most one reaches, or the two do not meet: each alone, leftmost first.
+      const bool aFirst = !rb.pixels || (ra.pixels && ra.from <= rb.from);
+      const Row& first = aFirst ? ra : rb;
+      const Row& second = aFirst ? rb : ra;
+      if (first.pixels) scan(first.pixels, nullptr, first.from, first.to);
+      if (second.pixels) scan(second.pixels, nullptr, second.from, second.to);
+    } else {
+      const Row& leftOne = ra.from <= rb.from ? ra : rb;
+      scan(leftOne.pixels, nullptr, leftOne.from, bothFrom);
+      scan(ra.pixels, rb.pixels, bothFrom, bothTo);
+      const Row& rightOne = ra.to >= rb.to ? ra : rb;
+      scan(rightOne.pixels, nullptr, bothTo, rightOne.to);
     }
-    if (start >= 0) add(PixelRect{area.x0 + start, y, area.x0 + last + 1, y + 1});
+    runs.flush();
   }
 }
 

@@ -91,6 +91,7 @@ class TurnedPictures : public PixelChanges {
   };
 
   bool render(const DrawItem& item, int x0, int y0, int width, int height);
+  bool renderOwn(const DrawItem& item, int x0, int y0, int width, int height);
   bool store(Copy& copy, int width, int height);
   bool pixelsOf(const DrawItem& item, Pixels& pixels) const;
   template <typename Add>
@@ -105,7 +106,6 @@ class TurnedPictures : public PixelChanges {
   SDL_Texture* canvas_ = nullptr;
   int canvasWidth_ = 0, canvasHeight_ = 0;
   std::vector<std::uint32_t> rendered_;
-  mutable std::vector<std::uint32_t> rowA_, rowB_;  // scratch rows for comparing
 };
 
 }  // namespace engine
