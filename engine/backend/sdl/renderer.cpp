@@ -630,7 +630,8 @@ SDL_Texture* Renderer::renderText(const Text& text, int pixelSize) {
   if (!font) return nullptr;
   SDL_Surface* surface = renderLines(font, text.text(), text.align);
   if (!surface) return nullptr;
-  SDL_Texture* texture = SDL_CreateTextureFromSurface(renderer_, surface);
+  SDL_Texture* texture = outputRetains_ ? readableTexture(renderer_, surface) : nullptr;
+  if (!texture) texture = SDL_CreateTextureFromSurface(renderer_, surface);
   SDL_FreeSurface(surface);
   if (texture) smoothAndBlend(texture);
   return texture;

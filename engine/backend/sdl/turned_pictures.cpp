@@ -35,6 +35,7 @@ void TurnedPictures::prepare(DrawItem& item, unsigned frame, const PixelRect& sc
     copy.object = object->weak_from_this();
   }
   copy.lastFrame = frame;
+  frame_ = frame;
 
   // Resizing changes the object's own bounds rather than its transform, so corners are compared
   // on screen.
@@ -90,7 +91,9 @@ void TurnedPictures::prepare(DrawItem& item, unsigned frame, const PixelRect& sc
 // have blended there. Read back into rendered_.
 bool TurnedPictures::render(const DrawItem& item, int x0, int y0, int width, int height) {
   if (width <= 0 || height <= 0 || width > kMaxSide || height > kMaxSide) return false;
+  renderedUsed_ = frame_;
   if (renderOwn(item, x0, y0, width, height)) return true;
+  canvasUsed_ = frame_;
   if (!canvas_ || canvasWidth_ < width || canvasHeight_ < height) {
     if (canvas_) SDL_DestroyTexture(canvas_);
     canvasWidth_ = std::max(canvasWidth_, roundedUp(width));
@@ -351,6 +354,12 @@ std::size_t TurnedPictures::heldBytes() const {
 }
 
 void TurnedPictures::releaseUnused(unsigned frame) {
+  if (canvas_ && frame - canvasUsed_ > kIdleFrames) {
+    SDL_DestroyTexture(canvas_);
+    canvas_ = nullptr;
+    canvasWidth_ = canvasHeight_ = 0;
+  }
+  if (frame - renderedUsed_ > kIdleFrames) std::vector<std::uint32_t>().swap(rendered_);
   for (auto it = copies_.begin(); it != copies_.end();) {
     auto object = it->second.object.lock();
     if (!object || object->isRemoved() || frame - it->second.lastFrame > kIdleFrames) {

@@ -101,10 +101,12 @@ class TurnedPictures : public PixelChanges {
   SDL_Renderer* renderer_;
   std::uint64_t nextSerial_ = 1;
   std::unordered_map<const void*, Copy> copies_;
-  // Where pictures are turned (grown to the largest copy), and the newest rendering read back from
-  // it, until it replaces its copy's.
+  // Where SDL turns pictures (grown to the largest copy), and the newest rendering (read back from
+  // it, or drawn from the picture's own pixels), until it replaces its copy's.
+  // Only for pictures whose pixels cannot be read; let go once unused for a while.
   SDL_Texture* canvas_ = nullptr;
   int canvasWidth_ = 0, canvasHeight_ = 0;
+  unsigned frame_ = 0, canvasUsed_ = 0, renderedUsed_ = 0;
   std::vector<std::uint32_t> rendered_;
 };
 
