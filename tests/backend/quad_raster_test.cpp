@@ -5,6 +5,7 @@
 #include <SDL.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <ostream>
@@ -78,7 +79,10 @@ void expectSameAsSdl(const Case& c) {
     if (pixel < 0x01000000u) pixel = 0;  // a clear texel's colour is not kept
   std::vector<std::uint32_t> drawn(expected.size(), 0u);
   const QuadSource from{pixels.data(), c.sourceWidth, c.sourceWidth, c.sourceHeight, c.mirrored};
-  ASSERT_TRUE(rasteriseQuad(from, corners, drawn.data(), canvasSide, canvasSide));
+  // In bands of rows, as copies are rendered, so that the bands' seams are covered too.
+  for (int row = 0; row < canvasSide; row += 13)
+    ASSERT_TRUE(rasteriseQuad(from, corners, drawn.data() + row * canvasSide, canvasSide, canvasSide, row,
+                              std::min(row + 13, canvasSide)));
 
   int differing = 0, firstX = -1, firstY = -1, covered = 0;
   for (int i = 0; i < canvasSide * canvasSide; ++i) {
@@ -127,7 +131,7 @@ TEST(QuadRasterRefuses, AnUprightRectangleThatSdlWouldCopyInstead) {
   const QuadSource from{&pixel, 1, 1, 1, false};
   const QuadCorner corners[4] = {{2, 2}, {12, 2}, {12, 8}, {2, 8}};
   std::vector<std::uint32_t> drawn(20 * 20, 0u);
-  EXPECT_FALSE(rasteriseQuad(from, corners, drawn.data(), 20, 20));
+  EXPECT_FALSE(rasteriseQuad(from, corners, drawn.data(), 20, 20, 0, 20));
   for (std::uint32_t p : drawn) ASSERT_EQ(p, 0u) << "refused, yet drew";
 }
 

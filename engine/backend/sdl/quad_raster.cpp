@@ -44,7 +44,7 @@ struct Stepper {
 };
 
 void triangle(const QuadSource& source, Fixed d0, Fixed d1, Fixed d2, Fixed s0, Fixed s1, Fixed s2,
-              std::uint32_t* canvas, int width, int height) {
+              std::uint32_t* canvas, int stride, int width, int rowFrom, int rowTo) {
   long long area = cross(d0, d1, d2.x, d2.y);
   if (area == 0) return;
   // Texel coordinates reach their largest value included, so the far edge is one less.
@@ -59,9 +59,9 @@ void triangle(const QuadSource& source, Fixed d0, Fixed d1, Fixed d2, Fixed s0, 
   int x0 = fxMin >> 1, y0 = fyMin >> 1;
   int x1 = x0 + ((fxMax - fxMin) >> 1), y1 = y0 + ((fyMax - fyMin) >> 1);
   x0 = std::max(x0, 0);
-  y0 = std::max(y0, 0);
+  y0 = std::max(y0, rowFrom);
   x1 = std::min(x1, width);
-  y1 = std::min(y1, height);
+  y1 = std::min(y1, rowTo);
   if (x0 >= x1 || y0 >= y1) return;
 
   const bool clockwise = area > 0;
@@ -92,7 +92,7 @@ void triangle(const QuadSource& source, Fixed d0, Fixed d1, Fixed d2, Fixed s0, 
     Stepper u, v;
     u.start(w0 * u0 + w1 * u1 + uBase, e0x * u0 + e1x * u1, area);
     v.start(w0 * v0 + w1 * v1 + vBase, e0x * v0 + e1x * v1, area);
-    std::uint32_t* out = canvas + static_cast<long long>(y) * width;
+    std::uint32_t* out = canvas + static_cast<long long>(y - rowFrom) * stride;
     for (; x < x1 && w0 + b0 >= 0 && w1 + b1 >= 0 && w2 + b2 >= 0; ++x) {
       const std::uint32_t texel = source.pixels[v.quotient * source.stride + u.quotient];
       out[x] = texel >= 0x01000000u ? texel : 0u;
@@ -107,8 +107,8 @@ void triangle(const QuadSource& source, Fixed d0, Fixed d1, Fixed d2, Fixed s0, 
 
 }  // namespace
 
-bool rasteriseQuad(const QuadSource& source, const QuadCorner (&corners)[4], std::uint32_t* canvas, int width,
-                   int height) {
+bool rasteriseQuad(const QuadSource& source, const QuadCorner (&corners)[4], std::uint32_t* canvas, int stride,
+                   int width, int rowFrom, int rowTo) {
   if (!source.pixels || source.width <= 0 || source.height <= 0) return false;
   // SDL draws a quad with upright sides as a rectangle copy, not as triangles.
   const QuadCorner* c = corners;
@@ -122,8 +122,8 @@ bool rasteriseQuad(const QuadSource& source, const QuadCorner (&corners)[4], std
   }
   const int left = source.mirrored ? source.width : 0, right = source.width - left;
   const Fixed s[4] = {{left, 0}, {right, 0}, {right, source.height}, {left, source.height}};
-  triangle(source, d[0], d[1], d[2], s[0], s[1], s[2], canvas, width, height);
-  triangle(source, d[0], d[2], d[3], s[0], s[2], s[3], canvas, width, height);
+  triangle(source, d[0], d[1], d[2], s[0], s[1], s[2], canvas, stride, width, rowFrom, rowTo);
+  triangle(source, d[0], d[2], d[3], s[0], s[2], s[3], canvas, stride, width, rowFrom, rowTo);
   return true;
 }
 

@@ -18,10 +18,11 @@ struct QuadSource {
 };
 
 // Corners in the order min-min, max-min, max-max, min-max of the picture (before any mirror).
-// Writes the covered pixels of the canvas (width x height, rows `width` apart), leaving the rest;
-// a clear texel is written as 0, whatever its colour, so that copies compare by what shows.
-// Returns false, writing nothing, for a quad SDL would draw another way (an upright rectangle).
-bool rasteriseQuad(const QuadSource& source, const QuadCorner (&corners)[4], std::uint32_t* canvas, int width,
-                   int height);
+// Writes the covered pixels of the canvas's rows [rowFrom, rowTo) and columns [0, width), leaving
+// the rest; `canvas` points at row rowFrom, rows `stride` pixels apart. A clear texel is written as
+// 0, whatever its colour, so that copies compare by what shows. Returns false, writing nothing,
+// for a quad SDL would draw another way (an upright rectangle).
+bool rasteriseQuad(const QuadSource& source, const QuadCorner (&corners)[4], std::uint32_t* canvas, int stride,
+                   int width, int rowFrom, int rowTo);
 
 }  // namespace engine

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 
 namespace engine {
 
@@ -58,19 +59,26 @@ void TurnedPictures::prepare(DrawItem& item, unsigned frame, const PixelRect& sc
     const int x0 = static_cast<int>(std::floor(bounds.xMin)) - 1, y0 = static_cast<int>(std::floor(bounds.yMin)) - 1;
     const int width = static_cast<int>(std::ceil(bounds.xMax)) + 1 - x0;
     const int height = static_cast<int>(std::ceil(bounds.yMax)) + 1 - y0;
-    if (!render(item, x0, y0, width, height)) return;
-    dx = dy = 0;
     const PixelRect placed{x0, y0, x0 + width, y0 + height};
-    copy.changed.clear();
-    copy.changedFrom = 0;
-    if (copy.drawn.serial == copy.current.serial && copy.current.pixels && copy.drawn.frame + 1 == frame) {
-      copy.changedFrom = copy.current.serial;
-      copy.changedFromDrawn = copy.drawn;
-      addDifferences({copy.current.pixels, copy.current.stride, copy.drawn.rect}, {rendered_.data(), width, placed},
-                     copy.drawn.look == lookOf(item), screen,
-                     [&](const PixelRect& rect) { copy.changed.push_back(rect); });
+    const bool compare =
+        copy.drawn.serial == copy.current.serial && copy.current.pixels && copy.drawn.frame + 1 == frame;
+    const Pixels old{copy.current.pixels, copy.current.stride, copy.drawn.rect};
+    const bool sameLook = copy.drawn.look == lookOf(item);
+    const Drawn oldDrawn = copy.drawn;
+    const std::uint64_t oldSerial = copy.current.serial;
+    const Rendered made = renderInPlace(copy, item, placed, compare ? &old : nullptr, sameLook, screen);
+    if (made == Rendered::Failed) return;
+    if (made == Rendered::NotReadable) {
+      if (!render(item, x0, y0, width, height)) return;
+      copy.changed.clear();
+      if (compare)
+        addDifferences(old, {rendered_.data(), width, placed}, sameLook, screen,
+                       [&](const PixelRect& rect) { copy.changed.push_back(rect); });
+      if (!store(copy, width, height)) return;
     }
-    if (!store(copy, width, height)) return;
+    dx = dy = 0;
+    copy.changedFrom = compare ? oldSerial : 0;
+    copy.changedFromDrawn = oldDrawn;
     copy.changedTo = copy.current.serial;
     copy.source = item.texture;
     copy.sourceSerial = item.content;
@@ -91,9 +99,7 @@ void TurnedPictures::prepare(DrawItem& item, unsigned frame, const PixelRect& sc
 // have blended there. Read back into rendered_.
 bool TurnedPictures::render(const DrawItem& item, int x0, int y0, int width, int height) {
   if (width <= 0 || height <= 0 || width > kMaxSide || height > kMaxSide) return false;
-  renderedUsed_ = frame_;
-  if (renderOwn(item, x0, y0, width, height)) return true;
-  canvasUsed_ = frame_;
+  renderedUsed_ = canvasUsed_ = frame_;
   if (!canvas_ || canvasWidth_ < width || canvasHeight_ < height) {
     if (canvas_) SDL_DestroyTexture(canvas_);
     canvasWidth_ = std::max(canvasWidth_, roundedUp(width));
@@ -141,30 +147,89 @@ bool TurnedPictures::render(const DrawItem& item, int x0, int y0, int width, int
   return true;
 }
 
-// The same pixels as render's triangles, without the canvas: for a picture whose pixels can be read
-// (a streaming texture in the canvas's format).
-bool TurnedPictures::renderOwn(const DrawItem& item, int x0, int y0, int width, int height) {
+// The same pixels as render's triangles, drawn from the picture's own pixels (a streaming texture
+// in the copy's format) straight into the copy's texture, a band of rows at a time: each band is
+// compared with the old copy's pixels before it overwrites them. Rows the old copy alone covers are
+// compared first; when the new copy starts higher, bands go bottom up, so that no band overwrites
+// old rows a later band still compares.
+TurnedPictures::Rendered TurnedPictures::renderInPlace(Copy& copy, const DrawItem& item, const PixelRect& placed,
+                                                       const Pixels* old, bool sameLook, const PixelRect& screen) {
+  const int width = placed.x1 - placed.x0, height = placed.y1 - placed.y0;
+  if (width <= 0 || height <= 0 || width > kMaxSide || height > kMaxSide) return Rendered::Failed;
   auto* source = static_cast<SDL_Texture*>(const_cast<void*>(item.texture));
   Uint32 format = 0;
   int access = 0, sourceWidth = 0, sourceHeight = 0;
   if (SDL_QueryTexture(source, &format, &access, &sourceWidth, &sourceHeight) != 0 ||
       format != SDL_PIXELFORMAT_ARGB8888 || access != SDL_TEXTUREACCESS_STREAMING)
-    return false;
+    return Rendered::NotReadable;
   QuadCorner corners[4];
   for (int i = 0; i < 4; ++i) {
     const Point at = item.transform.apply(corner(item.local, i));
-    corners[i] = {at.x - static_cast<float>(x0), at.y - static_cast<float>(y0)};
+    corners[i] = {at.x - static_cast<float>(placed.x0), at.y - static_cast<float>(placed.y0)};
   }
   std::swap(corners[2], corners[3]);  // min-min, max-min, max-max, min-max
-  void* pixels = nullptr;
-  int pitch = 0;
-  if (SDL_LockTexture(source, nullptr, &pixels, &pitch) != 0) return false;
-  const QuadSource from{static_cast<const std::uint32_t*>(pixels), pitch / 4, sourceWidth, sourceHeight,
+  void* sourcePixels = nullptr;
+  int sourcePitch = 0;
+  if (SDL_LockTexture(source, nullptr, &sourcePixels, &sourcePitch) != 0) return Rendered::NotReadable;
+  const QuadSource from{static_cast<const std::uint32_t*>(sourcePixels), sourcePitch / 4, sourceWidth, sourceHeight,
                         item.mirrored};
-  rendered_.assign(static_cast<size_t>(width) * static_cast<size_t>(height), 0u);
-  const bool drawn = rasteriseQuad(from, corners, rendered_.data(), width, height);
+  if (!rasteriseQuad(from, corners, nullptr, 0, width, 0, 0)) {  // no rows: only asks whether it can
+    SDL_UnlockTexture(source);
+    return Rendered::NotReadable;
+  }
+
+  SDL_Texture* target = copy.texture;
+  int targetWidth = copy.textureWidth, targetHeight = copy.textureHeight;
+  const bool fresh = !target || targetWidth < width || targetHeight < height;
+  if (fresh) {
+    targetWidth = roundedUp(width);
+    targetHeight = roundedUp(height);
+    target = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING, targetWidth,
+                               targetHeight);
+    if (target) SDL_SetTextureBlendMode(target, SDL_BLENDMODE_BLEND);
+  }
+  void* targetPixels = nullptr;
+  int targetPitch = 0;
+  if (!target || SDL_LockTexture(target, nullptr, &targetPixels, &targetPitch) != 0) {
+    SDL_UnlockTexture(source);
+    if (fresh && target) SDL_DestroyTexture(target);
+    return Rendered::Failed;
+  }
+  auto* rows = static_cast<std::uint32_t*>(targetPixels);
+  const int stride = targetPitch / 4;
+
+  copy.changed.clear();
+  auto keep = [&](const PixelRect& rect) { copy.changed.push_back(rect); };
+  if (old) {
+    const Pixels none{nullptr, 0, placed};
+    addDifferences(*old, none, sameLook, screen, keep, std::numeric_limits<int>::min(), placed.y0);
+    addDifferences(*old, none, sameLook, screen, keep, placed.y1, std::numeric_limits<int>::max());
+  }
+  constexpr int kBandRows = 16;
+  band_.resize(static_cast<size_t>(width) * kBandRows);
+  const int bands = (height + kBandRows - 1) / kBandRows;
+  const bool bottomUp = old && !fresh && placed.y0 < old->rect.y0;
+  for (int i = 0; i < bands; ++i) {
+    const int first = (bottomUp ? bands - 1 - i : i) * kBandRows, last = std::min(first + kBandRows, height);
+    std::fill(band_.begin(), band_.end(), 0u);
+    rasteriseQuad(from, corners, band_.data(), width, width, first, last);
+    if (old)
+      addDifferences(*old, {band_.data(), width, {placed.x0, placed.y0 + first, placed.x1, placed.y0 + last}},
+                     sameLook, screen, keep, placed.y0 + first, placed.y0 + last);
+    for (int row = first; row < last; ++row)
+      std::copy_n(band_.data() + static_cast<size_t>(row - first) * static_cast<size_t>(width), width,
+                  rows + static_cast<size_t>(row) * static_cast<size_t>(stride));
+  }
+  SDL_UnlockTexture(target);
   SDL_UnlockTexture(source);
-  return drawn;
+  if (fresh) {
+    if (copy.texture) SDL_DestroyTexture(copy.texture);
+    copy.texture = target;
+    copy.textureWidth = targetWidth;
+    copy.textureHeight = targetHeight;
+  }
+  copy.current = {nextSerial_++, width, height, rows, stride};
+  return Rendered::Done;
 }
 
 // Moves rendered_ into the copy's texture, a larger one when it has outgrown it.
@@ -298,7 +363,7 @@ void scanPart(const std::uint32_t* a, const std::uint32_t* b, int from, int to, 
 // where the two copies' pixels differ, or, when the tint or fade changed, wherever either shows.
 template <typename Add>
 void TurnedPictures::addDifferences(const Pixels& a, const Pixels& b, bool sameLook, const PixelRect& screen,
-                                    Add add) const {
+                                    Add add, int rowFrom, int rowTo) const {
   const PixelRect area = a.rect.united(b.rect).intersected(screen);
   if (area.isEmpty()) return;
   if (sameLook && a.data == b.data && a.rect == b.rect) return;  // the same pixels in the same place
@@ -316,7 +381,7 @@ void TurnedPictures::addDifferences(const Pixels& a, const Pixels& b, bool sameL
     row.pixels = p.data + static_cast<std::ptrdiff_t>(y - p.rect.y0) * p.stride - p.rect.x0;
     return row;
   };
-  for (int y = area.y0; y < area.y1; ++y) {
+  for (int y = std::max(area.y0, rowFrom); y < std::min(area.y1, rowTo); ++y) {
     const Row ra = rowOf(a, y), rb = rowOf(b, y);
     RowRuns<Add> runs{y, -1, 0, add};
     // Left to right: where only one copy reaches, where both do, where only one does again.
@@ -346,7 +411,7 @@ void TurnedPictures::addDifferences(const Pixels& a, const Pixels& b, bool sameL
 }
 
 std::size_t TurnedPictures::heldBytes() const {
-  std::size_t bytes = rendered_.capacity() * sizeof(std::uint32_t) +
+  std::size_t bytes = (rendered_.capacity() + band_.capacity()) * sizeof(std::uint32_t) +
                       static_cast<std::size_t>(canvasWidth_) * static_cast<std::size_t>(canvasHeight_) * 4;
   for (const auto& [object, copy] : copies_)
     bytes += static_cast<std::size_t>(copy.textureWidth) * static_cast<std::size_t>(copy.textureHeight) * 4;

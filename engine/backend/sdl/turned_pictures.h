@@ -10,6 +10,7 @@
 #include <SDL.h>
 
 #include <cstdint>
+#include <limits>
 #include <memory>
 #include <unordered_map>
 #include <vector>
@@ -90,12 +91,15 @@ class TurnedPictures : public PixelChanges {
     PixelRect rect;  // where on screen
   };
 
+  enum class Rendered { Done, NotReadable, Failed };
+  Rendered renderInPlace(Copy& copy, const DrawItem& item, const PixelRect& placed, const Pixels* old, bool sameLook,
+                         const PixelRect& screen);
   bool render(const DrawItem& item, int x0, int y0, int width, int height);
-  bool renderOwn(const DrawItem& item, int x0, int y0, int width, int height);
   bool store(Copy& copy, int width, int height);
   bool pixelsOf(const DrawItem& item, Pixels& pixels) const;
   template <typename Add>
-  void addDifferences(const Pixels& a, const Pixels& b, bool sameLook, const PixelRect& screen, Add add) const;
+  void addDifferences(const Pixels& a, const Pixels& b, bool sameLook, const PixelRect& screen, Add add,
+                      int rowFrom = std::numeric_limits<int>::min(), int rowTo = std::numeric_limits<int>::max()) const;
   static Look lookOf(const DrawItem& item) { return {item.r, item.g, item.b, item.a}; }
 
   SDL_Renderer* renderer_;
@@ -108,6 +112,7 @@ class TurnedPictures : public PixelChanges {
   int canvasWidth_ = 0, canvasHeight_ = 0;
   unsigned frame_ = 0, canvasUsed_ = 0, renderedUsed_ = 0;
   std::vector<std::uint32_t> rendered_;
+  std::vector<std::uint32_t> band_;  // a band of rows of a copy rendered in place
 };
 
 }  // namespace engine
