@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
+#include <utility>
 
 namespace engine {
 
@@ -78,27 +79,28 @@ void triangle(const QuadSource& source, Fixed d0, Fixed d1, Fixed d2, Fixed s0, 
   const long long u0 = s0.x - s2.x, u1 = s1.x - s2.x, v0 = s0.y - s2.y, v1 = s1.y - s2.y;
   const long long uBase = static_cast<long long>(s2.x) * area, vBase = static_cast<long long>(s2.y) * area;
 
+  const int last = x1 - x0 - 1;
   for (int y = y0; y < y1; ++y, w0Row += e0y, w1Row += e1y, w2Row += e2y) {
-    long long w0 = w0Row, w1 = w1Row, w2 = w2Row;
-    int x = x0;
-    // The triangle is convex: find where the row enters it, then draw until it leaves.
-    while (x < x1 && !(w0 + b0 >= 0 && w1 + b1 >= 0 && w2 + b2 >= 0)) {
-      ++x;
-      w0 += e0x;
-      w1 += e1x;
-      w2 += e2x;
+    // The triangle is convex: the row's pixels inside it are one run, found from each edge.
+    int from = 0, to = last;
+    for (const auto& [value, step] : {std::pair{w0Row + b0, e0x}, std::pair{w1Row + b1, e1x}, std::pair{w2Row + b2, e2x}}) {
+      if (step > 0) {
+        if (value < 0) from = static_cast<int>(std::max<long long>(from, (-value + step - 1) / step));
+      } else if (step < 0) {
+        to = value < 0 ? -1 : static_cast<int>(std::min<long long>(to, value / -step));
+      } else if (value < 0) {
+        to = -1;
+      }
     }
-    if (x == x1) continue;
+    if (from > to) continue;
+    const long long w0 = w0Row + from * e0x, w1 = w1Row + from * e1x;
     Stepper u, v;
     u.start(w0 * u0 + w1 * u1 + uBase, e0x * u0 + e1x * u1, area);
     v.start(w0 * v0 + w1 * v1 + vBase, e0x * v0 + e1x * v1, area);
-    std::uint32_t* out = canvas + static_cast<long long>(y - rowFrom) * stride;
-    for (; x < x1 && w0 + b0 >= 0 && w1 + b1 >= 0 && w2 + b2 >= 0; ++x) {
+    std::uint32_t* out = canvas + static_cast<long long>(y - rowFrom) * stride + x0;
+    for (int x = from; x <= to; ++x) {
       const std::uint32_t texel = source.pixels[v.quotient * source.stride + u.quotient];
       out[x] = texel >= 0x01000000u ? texel : 0u;
-      w0 += e0x;
-      w1 += e1x;
-      w2 += e2x;
       u.advance();
       v.advance();
     }

@@ -3,7 +3,9 @@
 // its own, so that every frame draws it as a straight copy to whole pixels: on SDL's software
 // renderer a blended copy costs a fraction of textured triangles, and unlike them it can be
 // redrawn in part. A copy is rendered again only once a corner would land half a pixel or more
-// from where the object's true transform puts it (a move is a whole-pixel shift of the copy).
+// from where the object's true transform puts it (a move is a whole-pixel shift of the copy), with
+// the same pixels as SDL's triangles (quad_raster.h) from the picture's own pixels when they can be
+// read, else by SDL onto a canvas.
 // The copies' pixels are kept, so damage can be the pixels that differ between two frames'
 // copies rather than both boxes. For SDL's software renderer only: a GPU renderer turns a copy at
 // once, and reading its textures back would be slow.
@@ -105,9 +107,9 @@ class TurnedPictures : public PixelChanges {
   SDL_Renderer* renderer_;
   std::uint64_t nextSerial_ = 1;
   std::unordered_map<const void*, Copy> copies_;
-  // Where SDL turns pictures (grown to the largest copy), and the newest rendering (read back from
-  // it, or drawn from the picture's own pixels), until it replaces its copy's.
-  // Only for pictures whose pixels cannot be read; let go once unused for a while.
+  // For pictures whose pixels cannot be read: where SDL turns them (grown to the largest copy) and
+  // the newest rendering read back from it, until it replaces its copy's. Let go once unused for a
+  // while.
   SDL_Texture* canvas_ = nullptr;
   int canvasWidth_ = 0, canvasHeight_ = 0;
   unsigned frame_ = 0, canvasUsed_ = 0, renderedUsed_ = 0;
