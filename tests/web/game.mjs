@@ -1,11 +1,27 @@
 // Playing the game's own site as a family would: touches and keys on the page, every wait on what
 // the program's dump (window.flindleTest.dump(), the runner's JSON) or its IndexedDB reports.
 import path from 'node:path';
-import { buildDir } from './harness.mjs';
+import { after, before } from 'node:test';
+import { buildDir, launch, serve } from './harness.mjs';
 
 export const gameSite = path.join(buildDir, 'site');
 export const shots = path.join(buildDir, 'journey-shots');
 export const recordFile = '/documents/savedData.txt';
+
+// Serves the game's site and starts Chromium for the tests of one file, both closed after them;
+// `server` and `browser` are there once the tests start.
+export function servedGame() {
+  const held = {};
+  before(async () => {
+    held.server = await serve(gameSite);
+    held.browser = await launch();
+  });
+  after(async () => {
+    await held.browser.close();
+    await held.server.close();
+  });
+  return held;
+}
 
 // The maker's promotion server answers nothing usable here, as when it is down: the kit falls
 // back to its defaults. Answered rather than refused, so the console stays clean.

@@ -1,12 +1,11 @@
 // The game itself in the browser: a phone and a tablet play a numbers game by touch through two
 // boards and back to the title; a TV box's edition is played by keys alone; a reload with the
 // network cut still plays. Screenshots go to build-web/journey-shots.
-import { describe, test, before, after } from 'node:test';
+import { describe, test } from 'node:test';
 import assert from 'node:assert/strict';
 import path from 'node:path';
-import { serve, launch } from './harness.mjs';
 import {
-  gameSite,
+  servedGame,
   shots,
   newGameContext,
   openGame,
@@ -20,16 +19,7 @@ import {
   solveBoard,
 } from './game.mjs';
 
-let server;
-let browser;
-before(async () => {
-  server = await serve(gameSite);
-  browser = await launch();
-});
-after(async () => {
-  await browser.close();
-  await server.close();
-});
+const game = servedGame();
 
 const shot = (page, name) => page.screenshot({ path: path.join(shots, `${name}.png`) });
 const numbersUpToThree = ['play', 'colors', 'numChosen', 'upToThree', 'traditionalChosen'];
@@ -44,8 +34,8 @@ const touchDevices = [
 describe('the game journeys', { concurrency: true }, () => {
   for (const [name, device] of touchDevices) {
     test(`a ${name} plays two boards of a numbers game by touch and goes back to the title`, async () => {
-      const context = await newGameContext(browser, device);
-      const page = await openGame(context, server.url);
+      const context = await newGameContext(game.browser, device);
+      const page = await openGame(context, game.server.url);
       assert.ok(await toTitle(page), 'a fresh install greets with the promotion offer');
       const title = await waitForDump(page, (dump) => dump.state === 'title');
       assert.ok(!shown(title, 'promoExit') && !shown(title, 'promoApp'), 'the closed offer has gone');
@@ -73,8 +63,8 @@ describe('the game journeys', { concurrency: true }, () => {
   }
 
   test('"Amazon FTV" in a desktop-sized page is played by keys alone to a picked card', async () => {
-    const context = await newGameContext(browser, { viewport: { width: 1280, height: 720 } });
-    const page = await openGame(context, `${server.url}?edition=Amazon%20FTV`);
+    const context = await newGameContext(game.browser, { viewport: { width: 1280, height: 720 } });
+    const page = await openGame(context, `${game.server.url}?edition=Amazon%20FTV`);
     // A TV box offers nothing upfront; Enter is the remote's select, the arrows its cursor.
     await waitForScreen(page, 'title');
     await shot(page, 'tv-title');
@@ -104,15 +94,15 @@ describe('the game journeys', { concurrency: true }, () => {
   });
 
   test('with the network cut after the first visit, a reload still plays', async () => {
-    const context = await newGameContext(browser, touchDevices[0][1]);
-    const page = await openGame(context, server.url);
+    const context = await newGameContext(game.browser, touchDevices[0][1]);
+    const page = await openGame(context, game.server.url);
     // The worker controls the page once it has cached the whole site.
     await page.evaluate(() => navigator.serviceWorker.ready);
     await page.waitForFunction(() => navigator.serviceWorker.controller !== null);
 
     await context.unrouteAll();
     await context.setOffline(true);
-    const origin = new URL(server.url).origin;
+    const origin = new URL(game.server.url).origin;
     const failed = [];
     page.on('requestfailed', (request) => failed.push(request.url()));
     await page.reload();

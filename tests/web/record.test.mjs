@@ -1,12 +1,11 @@
 // The saved record in the browser lives in IndexedDB: a reload counts one more launch and keeps a
 // parent's switch, and a damaged record falls back to the defaults and is kept aside, as the
 // desktop does. Every wait is on the dump or on what IndexedDB holds.
-import { describe, test, before, after } from 'node:test';
+import { describe, test } from 'node:test';
 import assert from 'node:assert/strict';
 import path from 'node:path';
-import { serve, launch } from './harness.mjs';
 import {
-  gameSite,
+  servedGame,
   shots,
   newGameContext,
   openGame,
@@ -21,24 +20,15 @@ import {
   recordIn,
 } from './game.mjs';
 
-let server;
-let browser;
-before(async () => {
-  server = await serve(gameSite);
-  browser = await launch();
-});
-after(async () => {
-  await browser.close();
-  await server.close();
-});
+const game = servedGame();
 
 const phone = { viewport: { width: 812, height: 375 }, deviceScaleFactor: 3, isMobile: true, hasTouch: true };
 
 // Each visit series has a context (and so an IndexedDB) of its own: run side by side.
 describe('the saved record', { concurrency: true }, () => {
   test('a reload keeps the saved record: one more launch, and the music switched off stays off', async () => {
-    const context = await newGameContext(browser, phone);
-    const page = await openGame(context, server.url);
+    const context = await newGameContext(game.browser, phone);
+    const page = await openGame(context, game.server.url);
     await toTitle(page);
     let menu = await openParentsMenu(page);
     assert.ok(shown(menu, 'musicOn') && !shown(menu, 'musicOff'));
@@ -65,15 +55,15 @@ describe('the saved record', { concurrency: true }, () => {
 
   test('a damaged record in IndexedDB falls back to the defaults and is kept aside', async () => {
     // No service worker, which would answer every address of the site with the game's page.
-    const context = await newGameContext(browser, { ...phone, serviceWorkers: 'block' });
-    let page = await openGame(context, server.url);
+    const context = await newGameContext(game.browser, { ...phone, serviceWorkers: 'block' });
+    let page = await openGame(context, game.server.url);
     await waitForStored(page, (files) => 'savedData.txt' in files);
     await page.close();
 
     // Between visits, with no program running, the stored record's bytes are overwritten.
     const garbage = '\u0000{"appOpenNum": 7, "enableMusic": fa\u00ff';
     const between = await context.newPage();
-    await between.goto(`${server.url}manifest.webmanifest`);
+    await between.goto(`${game.server.url}manifest.webmanifest`);
     await between.evaluate(
       (text) =>
         new Promise((resolve, reject) => {
@@ -103,7 +93,7 @@ describe('the saved record', { concurrency: true }, () => {
     );
     await between.close();
 
-    page = await openGame(context, server.url);
+    page = await openGame(context, game.server.url);
     // As a first launch: the offer of a fresh install, the count from the shipped defaults.
     assert.ok(await toTitle(page), 'the promotion offer of a fresh install');
     const files = await waitForStored(page, (files) => 'savedData.txt.unread' in files);
