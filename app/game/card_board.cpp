@@ -154,13 +154,26 @@ void CardBoard::placeBoard() {
   app_.groups.cardGroup->y = restY - centreY;
 }
 
+namespace {
+float peekX(const ScreenGeometry& g) { return g.screenEdgeX - 43; }
+float peekY(const ScreenGeometry& g) { return g.screenOriginY + 36; }
+}  // namespace
+
+void CardBoard::relayout(const ScreenGeometry& before) {
+  const engine::ImageRef& peek = app_.board.peekButton;
+  if (!peek || peek->isRemoved()) return;
+  engine::Tweens& tweens = app_.engine().tweens();
+  tweens.shift(*peek, engine::Property::X, peekX(app_.geometry) - peekX(before));
+  tweens.shift(*peek, engine::Property::Y, peekY(app_.geometry) - peekY(before));
+}
+
 void CardBoard::createPeekButton() {
   BoardState& board = app_.board;
   const ScreenGeometry& g = app_.geometry;
   board.peekButton = app_.engine().display().newImage(nullptr, "Images/UI/peekButton.png", 53, 59);
   board.peekButton->name = "peekButton";
-  board.peekButton->x = g.screenEdgeX - 43;
-  board.peekButton->y = g.screenOriginY + 36;
+  board.peekButton->x = peekX(g);
+  board.peekButton->y = peekY(g);
   board.peekButton->rotation = -15;
   board.peekButton->alpha = 0;
   board.peekButton->setTouchListener(

@@ -32,6 +32,8 @@ class CardBoard {
   void clearBoard();
   // Ends every callback of the board and stops its cards where they are; the board stays drawn.
   void freeze();
+  // The screen changed shape: the peek button keeps to its top right corner.
+  void relayout(const ScreenGeometry& before);
 
   // Timers and listeners of the current board register with this; they end with the board.
   engine::Owner owner() const { return lifetime_; }

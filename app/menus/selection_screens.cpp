@@ -18,6 +18,8 @@ namespace {
 const char* const kUI = "Images/UI/";
 const char* const kQuestionClip = "Audio/whatDoYouWantToPlay.mp3";
 constexpr double kCursorFadeMs = 700, kCursorDelayMs = 700, kRemoteActiveMs = 1400, kCursorOutMs = 400;
+
+float headingY(const ScreenGeometry& g) { return g.screenOriginY + 20; }
 }  // namespace
 
 // --- building, once ---
@@ -81,9 +83,18 @@ SelectionScreens::Buttons SelectionScreens::makeChooseButtons(engine::Group& gro
 engine::ImageRef SelectionScreens::makeHeading(const char* image, float width, float alpha) {
   engine::ImageRef heading = app_.engine().display().newImage(nullptr, std::string(kUI) + image, width, 16);
   heading->x = app_.geometry.center;
-  heading->y = app_.geometry.screenOriginY + 20;
+  heading->y = headingY(app_.geometry);
   heading->alpha = alpha;
   return heading;
+}
+
+void SelectionScreens::relayout(const ScreenGeometry& before) {
+  const ScreenGeometry& g = app_.geometry;
+  engine::Tweens& tweens = app_.engine().tweens();
+  for (const engine::ImageRef& heading : {gameTitle_, rangeTitle_, modeTitle_})
+    if (heading && !heading->isRemoved()) tweens.shift(*heading, Property::Y, headingY(g) - headingY(before));
+  if (const engine::GroupRef& panel = app_.groups.underlineGroup)
+    tweens.retarget(*panel, Property::Y, before.underlinePositionTop, g.underlinePositionTop);
 }
 
 void SelectionScreens::removeButtons(Buttons& buttons) {

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "app/shell/screen.h"
+#include "app/shell/screen_geometry.h"
 #include "engine/audio/mixer.h"
 #include "engine/core/lifetime.h"
 #include "engine/display/group.h"
@@ -48,6 +49,10 @@ class SelectionScreens {
   // Back from the mode screen: the range screen for numbers games, else the choose-game screen,
   // both from the left.
   void reenterBeforeModeScreen();
+
+  // The screen changed shape: the headings keep to its top edge and the panel, at or on its way
+  // to its highest rest, to that rest's new height.
+  void relayout(const ScreenGeometry& before);
 
   void fadeOutGameTitle();
   void fadeOutSmallCursor();

@@ -14,7 +14,13 @@ using engine::Property;
 
 namespace {
 const char* const kUI = "Images/UI/";
-}
+
+// The corner buttons sit inside the safe area, by their outer corners.
+float forParentsRestX(const ScreenGeometry& g) { return g.safeScreenEdgeX() - 65; }
+float forParentsY(const ScreenGeometry& g) { return g.safeScreenOriginY + 24 + 75 / 2.0f; }
+float backX(const ScreenGeometry& g) { return g.safeScreenOriginX + 24 + 32; }
+float backY(const ScreenGeometry& g) { return g.safeScreenOriginY + 1 + 32; }
+}  // namespace
 
 bool TitleScreen::isCoveredAt(const engine::DisplayObject* button, engine::Point point) const {
   // A card being turned has no tap handler for a moment, so the board's cards count by their place.
@@ -29,6 +35,23 @@ bool TitleScreen::isCoveredAt(const engine::DisplayObject* button, engine::Point
     if (!hit->isRemoved()) return true;
   }
   return false;
+}
+
+void TitleScreen::relayout(const ScreenGeometry& before) {
+  const ScreenGeometry& g = app_.geometry;
+  engine::Tweens& tweens = app_.engine().tweens();
+  TitleElements& el = elements_;
+  if (el.forParentsButton) {
+    // Off screen it waits where it is; sliding in or at rest it makes for the new corner.
+    const float restX = forParentsRestX(g);
+    tweens.retarget(*el.forParentsButton, Property::X, el.forParentsButtonX, restX);
+    el.forParentsButtonX = restX;
+    tweens.shift(*el.forParentsButton, Property::Y, forParentsY(g) - forParentsY(before));
+  }
+  if (const engine::ImageRef& back = app_.chrome.backButton) {
+    tweens.shift(*back, Property::X, backX(g) - backX(before));
+    tweens.shift(*back, Property::Y, backY(g) - backY(before));
+  }
 }
 
 void TitleScreen::versionSetUp() {
@@ -69,20 +92,18 @@ void TitleScreen::loadMenu() {
   el.playArrowInitX = el.playArrow->x;
   el.playArrowFrame = 0;
 
-  // The corner buttons sit inside the safe area, by their outer corners.
-  float safeRight = g.screenEdgeX - (g.safeScreenOriginX - g.screenOriginX);
   el.forParentsButton = image(nullptr, "forParentsButton.png", 115, 75);
   el.forParentsButton->name = "openParentsMenu";
-  el.forParentsButtonX = safeRight - 65;
+  el.forParentsButtonX = forParentsRestX(g);
   el.forParentsButton->x = area.contentWidth + 400;
-  el.forParentsButton->y = g.safeScreenOriginY + 24 + 75 / 2.0f;
+  el.forParentsButton->y = forParentsY(g);
   el.forParentsButton->alpha = 0;
   el.forParentsButton->isVisible = !app_.isRemoteDriven();
 
   app_.chrome.backButton = image(nullptr, "backButton.png", 64, 64);
   app_.chrome.backButton->name = "back";
-  app_.chrome.backButton->x = g.safeScreenOriginX + 24 + 32;
-  app_.chrome.backButton->y = g.safeScreenOriginY + 1 + 32;
+  app_.chrome.backButton->x = backX(g);
+  app_.chrome.backButton->y = backY(g);
   app_.chrome.backButton->alpha = 0;
   app_.chrome.backButton->isVisible = !app_.isRemoteDriven();
 

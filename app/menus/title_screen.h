@@ -4,6 +4,7 @@
 #include "app/menus/background_animation.h"
 #include "app/menus/upfront_decision.h"
 #include "app/shell/screen_contract.h"
+#include "app/shell/screen_geometry.h"
 #include "engine/anim/frame_listeners.h"
 #include "engine/core/lifetime.h"
 #include "engine/display/group.h"
@@ -40,6 +41,8 @@ class TitleScreen final : public ScreenContract {
   void showPlainTitle();
   void closeMenu();
   void updateBottomMenuButtons();
+  // The screen changed shape: the corner buttons follow its corners, mid-slide or at rest.
+  void relayout(const ScreenGeometry& before);
 
   TitleElements& elements() { return elements_; }
   const BackgroundAnimation& background() const { return background_; }

@@ -47,6 +47,15 @@ void PromoButton::updatePromo() {
   if (promo_->kind() != engine::ObjectKind::Group) app_.buttonDispatcher().attach(*promo_);
 }
 
+void PromoButton::relayout(const ScreenGeometry& before) {
+  if (!promo_) return;
+  engine::Tweens& tweens = app_.engine().tweens();
+  tweens.shift(*promo_, engine::Property::X, app_.geometry.safeScreenOriginX - before.safeScreenOriginX);
+  const float restY = promoY_ + app_.geometry.safeScreenOriginY - before.safeScreenOriginY;
+  tweens.retarget(*promo_, engine::Property::Y, promoY_, restY);
+  promoY_ = restY;
+}
+
 void PromoButton::slideInPromo() {
   if (!promo_ || !app_.promoEnabled || app_.isRemoteDriven() || !app_.savedData.isOn("enablePromo")) return;
   easeTo(app_.engine(), promo_, {{engine::Property::Alpha, 1}, {engine::Property::Y, promoY_}}, kSlideMs);

@@ -4,6 +4,7 @@
 #include <memory>
 #include <string>
 
+#include "app/shell/screen_geometry.h"
 #include "engine/display/display_object.h"
 
 namespace flindle {
@@ -21,6 +22,9 @@ class PromoButton {
   void updatePromo();
   void slideInPromo();
   void slideOutPromo();
+  // The screen changed shape: the button keeps its place from the safe area's top left corner,
+  // shown or on its way there; hidden above the screen it stays hidden.
+  void relayout(const ScreenGeometry& before);
 
   // Null until built, and on builds and devices without promotion.
   const std::shared_ptr<engine::DisplayObject>& promo() const { return promo_; }

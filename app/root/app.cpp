@@ -1,6 +1,7 @@
 #include "app/root/app.h"
 
 #include "app/audio/sounds.h"
+#include "app/game/card_board.h"
 #include "app/game/card_catalogue.h"
 #include "app/game/matching_game.h"
 #include "app/menus/button_dispatcher.h"
@@ -16,6 +17,8 @@
 #include "app/remote/remote.h"
 #include "app/root/hand_overs.h"
 #include "app/root/startup.h"
+#include "app/shell/screen_geometry.h"
+#include "engine/input/event.h"
 
 namespace flindle {
 
@@ -52,7 +55,25 @@ App::App(engine::Platform& platform, AppOptions options)
 
 App::~App() = default;
 
-void App::start() { startup_->load(); }
+void App::start() {
+  engine().events().add(
+      "resize",
+      [this](const engine::Event&) {
+        relayout();
+        return false;
+      },
+      lifetime_);
+  startup_->load();
+}
+
+void App::relayout() {
+  const ScreenGeometry before = geometry;
+  geometry = screenGeometryFor(engine().area());
+  titleScreen_->relayout(before);
+  selectionScreens_->relayout(before);
+  game_->board().relayout(before);
+  promoButton_->relayout(before);
+}
 
 void App::step() { engine().step(); }
 

@@ -72,7 +72,12 @@ class App final : public virtual AppState, public GameServices, public ParentsSe
   Remote& remote() { return *remote_; }
 
  private:
+  // The screen changed shape: the shared geometry is worked out again and every screen places
+  // what hangs on the screen's edges anew.
+  void relayout();
+
   AppOptions options_;
+  engine::Lifetime lifetime_;
   std::unique_ptr<Startup> startup_;
   std::unique_ptr<Sounds> sounds_;
   std::unique_ptr<TitleScreen> titleScreen_;

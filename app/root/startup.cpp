@@ -43,21 +43,7 @@ void Startup::registerFonts() {
     display.registerFont(name, kBodyFontFile);
 }
 
-void Startup::computeGeometry() {
-  const engine::ContentArea& area = app_.engine().area();
-  ScreenGeometry& g = app_.geometry;
-  g.center = g.halfW = area.contentWidth / 2;
-  g.halfH = area.contentHeight / 2;
-  g.screenOriginX = area.screenOriginX;
-  g.screenOriginY = area.screenOriginY;
-  g.safeScreenOriginX = area.safeOriginX;
-  g.safeScreenOriginY = area.safeOriginY;
-  g.screenEdgeX = area.screenEdgeX;
-  g.screenEdgeY = area.screenEdgeY;
-  g.underlinePositionLow = area.contentHeight / 0.695f;
-  g.underlinePositionMid = area.contentHeight / 0.819f;
-  g.underlinePositionTop = area.viewableHeight / 2;
-}
+void Startup::computeGeometry() { app_.geometry = screenGeometryFor(app_.engine().area()); }
 
 void Startup::createDisplayGroups() {
   engine::Display& display = app_.engine().display();

@@ -111,6 +111,10 @@ bool Scenario::answerAlert(int index, std::string& error) {
   return true;
 }
 
+void Scenario::resize(int screenWidth, int screenHeight) {
+  if (engine().refit(screenWidth, screenHeight)) canvas_.reset();
+}
+
 bool Scenario::screenshot(const std::string& pngPath, std::string& error) {
   if (!canvas_) canvas_ = std::make_unique<engine::SoftwareCanvas>(engine().area(), platform_.fonts());
   canvas_->render(engine().display());

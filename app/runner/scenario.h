@@ -43,6 +43,8 @@ class Scenario {
   bool touch(float x, float y, engine::TouchPhase phase);
   bool key(const std::string& keyName, int nativeKeyCode, const std::string& phase);
   bool answerAlert(int index, std::string& error);
+  // The device's screen takes a new size, as a turned phone's does; screenshots follow it.
+  void resize(int screenWidth, int screenHeight);
   bool screenshot(const std::string& pngPath, std::string& error);
   engine::Json dump();
 

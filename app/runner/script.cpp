@@ -95,6 +95,16 @@ bool runScriptLine(Scenario& scenario, const std::string& rawLine, std::string& 
     }
     return scenario.answerAlert(index, error);
   }
+  if (verb == "resize") {
+    int width = 0, height = 0;
+    if (!arity(2, "resize WIDTH HEIGHT")) return false;
+    if (!toInt(w[1], width) || !toInt(w[2], height) || width < 1 || height < 1 || width > 16384 || height > 16384) {
+      error = "resize wants a width and a height in pixels, from 1 to 16384";
+      return false;
+    }
+    scenario.resize(width, height);
+    return true;
+  }
   if (verb == "screenshot") {
     if (!arity(1, "screenshot FILE")) return false;
     return scenario.screenshot(w[1], error);

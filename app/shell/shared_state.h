@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "app/shell/gate_destination.h"
+#include "app/shell/screen_geometry.h"
 #include "engine/audio/mixer.h"
 #include "engine/display/group.h"
 #include "engine/display/image.h"
@@ -17,17 +18,6 @@ namespace flindle {
 // `myData`: facts about the device decided once while loading.
 struct DeviceFlags {
   bool isFireTV = false;  // a TV box driven by a remote
-};
-
-// Where the screen's edges lie in content units, and the coloured panel's three rest heights.
-struct ScreenGeometry {
-  float center = 256, halfW = 256, halfH = 192;
-  float screenOriginX = 0, screenOriginY = 0;
-  float safeScreenOriginX = 0, safeScreenOriginY = 0;
-  float screenEdgeX = 512, screenEdgeY = 384;
-  float underlinePositionLow = 384 / 0.695f;
-  float underlinePositionMid = 384 / 0.819f;
-  float underlinePositionTop = 192;
 };
 
 // Where the parental gate leads once answered, and the remote cursor's target. Which screen is up

@@ -1,6 +1,7 @@
 #include "engine/anim/tweens.h"
 
 #include <algorithm>
+#include <cmath>
 
 namespace engine {
 
@@ -35,6 +36,38 @@ void Tweens::cancelAll(const DisplayObject* target) {
     auto object = entry.target.lock();
     if (!object || object.get() == target) entry.done = true;
   }
+}
+
+namespace {
+
+bool sameValue(float a, float b) { return std::fabs(a - b) <= 1e-3f * std::max(1.0f, std::fabs(b)); }
+
+}  // namespace
+
+void Tweens::shift(DisplayObject& target, Property property, float delta) {
+  target.set(property, target.get(property) + delta);
+  for (auto& entry : tweens_) {
+    if (entry.done || entry.target.lock().get() != &target) continue;
+    for (auto& channel : entry.channels) {
+      if (channel.property != property) continue;
+      // One not yet begun reads its start from the object, already moved.
+      if (entry.started) channel.start += delta;
+      channel.end += delta;
+    }
+  }
+}
+
+void Tweens::retarget(DisplayObject& target, Property property, float from, float to) {
+  bool moving = false;
+  for (auto& entry : tweens_) {
+    if (entry.done || entry.target.lock().get() != &target) continue;
+    for (auto& channel : entry.channels) {
+      if (channel.property != property) continue;
+      moving = moving || entry.started;
+      if (sameValue(channel.end, from)) channel.end = to;
+    }
+  }
+  if (!moving && sameValue(target.get(property), from)) target.set(property, to);
 }
 
 bool Tweens::isRunning(TweenId id) const {

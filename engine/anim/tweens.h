@@ -37,6 +37,13 @@ class Tweens {
   void cancel(TweenId id);
   // Ends every tween of this object (without completions).
   void cancelAll(const DisplayObject* target);
+  // For objects placed from the screen's edges when the screen changes shape. `shift` moves the
+  // property by `delta` together with the start and end of this object's tweens of it, so a slide
+  // in flight goes on from where it is and lands `delta` further. `retarget` sends this object's
+  // tweens of the property that end at `from` to `to` instead, and moves the object there if it
+  // rests at `from`; tweens to anywhere else are left alone.
+  void shift(DisplayObject& target, Property property, float delta);
+  void retarget(DisplayObject& target, Property property, float from, float to);
   bool isRunning(TweenId id) const;
   size_t runningCount() const;
   void reserve(size_t n) { tweens_.reserve(n); }

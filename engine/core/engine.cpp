@@ -1,13 +1,16 @@
 #include "engine/core/engine.h"
 
+#include "engine/input/event.h"
+
 namespace engine {
 
 Engine::Engine(Platform& platform, EngineOptions options)
     : platform_(platform),
       resources_(options.resourceDirectory),
       documents_(options.documentsDirectory),
+      safeInsets_(options.safeInsets),
       area_(ContentArea::fit(platform.device().screenPixelWidth, platform.device().screenPixelHeight, 512, 384,
-                             options.safeInsets)),
+                             safeInsets_)),
       display_(resources_, diagnostics_, area_,
                [&platform](const std::string& file, float size, const std::string& text) {
                  return platform.measureText(file, size, text);
@@ -35,6 +38,19 @@ void Engine::step() {
   // this frame.
   network_.deliver();
   mixer_.advance(nowMs_);
+}
+
+bool Engine::refit(int screenWidth, int screenHeight) {
+  const ContentArea fitted =
+      ContentArea::fit(screenWidth, screenHeight, area_.contentWidth, area_.contentHeight, safeInsets_);
+  if (fitted.screenWidth == area_.screenWidth && fitted.screenHeight == area_.screenHeight) return false;
+  area_ = fitted;  // the display and the drawing read it in place
+  alerts_.refit();
+  Event event{"resize"};
+  event.fields["screenWidth"] = area_.screenWidth;
+  event.fields["screenHeight"] = area_.screenHeight;
+  events_.dispatch(event);
+  return true;
 }
 
 bool Engine::touch(const TouchEvent& event) {

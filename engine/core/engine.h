@@ -52,6 +52,10 @@ class Engine {
   Platform& platform() { return platform_; }
   const DeviceInfo& device() const { return platform_.device(); }
   const ContentArea& area() const { return area_; }
+  // The screen took a new size or shape (a turned phone, a resized page): the content area is
+  // fitted to it in place and, when that changed anything, a "resize" event tells the game so it
+  // can place again what hangs on the screen's edges. False when the area stayed as it was.
+  bool refit(int screenWidth, int screenHeight);
   Diagnostics& diagnostics() { return diagnostics_; }
   const Resources& resources() const { return resources_; }
   const Documents& documents() const { return documents_; }
@@ -86,6 +90,7 @@ class Engine {
   Diagnostics diagnostics_;
   Resources resources_;
   Documents documents_;
+  SafeInsets safeInsets_;
   ContentArea area_;
   Display display_;
   Timers timers_;

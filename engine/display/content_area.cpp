@@ -15,7 +15,9 @@ ContentArea ContentArea::fit(int screenWidth, int screenHeight, float contentWid
   float aspect = std::max(w, h) / std::min(w, h);
   float fitScale = std::min(w / contentWidth, h / contentHeight);
   float fillScale = std::max(w / contentWidth, h / contentHeight);
-  area.bands = aspect > 1.5f;
+  // The content is landscape: on a portrait screen filling would cut off up to half of it, so
+  // it is fitted whole there whatever the proportions, with bands above and below.
+  area.bands = aspect > 1.5f || h > w;
   area.scale = area.bands ? fitScale : fillScale;
   area.actualWidth = w / area.scale;
   area.actualHeight = h / area.scale;

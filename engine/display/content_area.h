@@ -1,7 +1,8 @@
 #pragma once
 // Fits the landscape content area onto a device screen. Above 1.5 (long side over short side) the
 // whole area is fitted and bands are added left and right; up to 1.5 the area is scaled evenly to
-// fill the screen and the overflow is cut. Drawing is never clipped to the content area.
+// fill the screen and the overflow is cut. A portrait screen (a turned phone or tablet) always
+// has it fitted whole, with bands above and below. Drawing is never clipped to the content area.
 #include <string>
 
 namespace engine {

@@ -33,6 +33,14 @@ bool Alerts::answer(int buttonIndex) {
   return true;
 }
 
+void Alerts::refit() {
+  if (!current_) return;
+  if (view_) view_->removeSelf();
+  view_.reset();
+  buttonViews_.clear();
+  build();
+}
+
 bool Alerts::key(const KeyEvent& event) {
   if (!current_) return false;
   if (event.phase != "down") return true;

@@ -34,6 +34,9 @@ class Alerts {
   void dismiss() { answer(0); }
   // Arrow keys move the highlighted button, enter/select/buttonA choose. True when it used the key.
   bool key(const KeyEvent& event);
+  // The screen was refitted: an alert on screen is built again, so its backdrop covers the new
+  // screen, with the same button highlighted.
+  void refit();
 
   void setObserver(std::function<void(const AlertRequest&)> observer) { observer_ = std::move(observer); }
 

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "engine/input/event.h"
 #include "tests/support/engine_fixture.h"
 
 namespace {
@@ -79,3 +80,27 @@ TEST_F(AlertsTest, AScriptCanAnswerAndOutOfRangeAnswersAreRefused) {
 }
 
 }  // namespace
+
+// A turned screen while an alert is up: its backdrop still covers the whole new screen, the
+// highlighted button stays, and the game hears of the new shape once.
+TEST_F(AlertsTest, ARefittedScreenKeepsTheAlertCoveringItAndTellsTheGameOnce) {
+  int resizes = 0;
+  engine().events().add(
+      "resize", [&](const engine::Event&) { return ++resizes > 0; }, testOwner());
+  std::vector<int> answers;
+  show(answers);
+  engine().key({"right", 22, "down"});
+  EXPECT_FALSE(engine().refit(1024, 768)) << "the same screen again is no change";
+  ASSERT_TRUE(engine().refit(1080, 1920));
+  EXPECT_TRUE(engine().refit(2400, 1080));
+  EXPECT_EQ(resizes, 2);
+  const engine::ContentArea& area = engine().area();
+  const auto& view = static_cast<const engine::Group&>(*display().overlay().children().back());
+  const engine::Bounds backdrop = view.children().front()->contentBounds();
+  EXPECT_NEAR(backdrop.xMin, area.screenOriginX, 1e-3);
+  EXPECT_NEAR(backdrop.xMax, area.screenEdgeX, 1e-3);
+  EXPECT_NEAR(backdrop.yMax, area.screenEdgeY, 1e-3);
+  EXPECT_EQ(display().overlay().numChildren(), 1u) << "the old alert's drawing is gone";
+  engine().key({"enter", 66, "down"});
+  EXPECT_EQ(answers, (std::vector<int>{2}));
+}

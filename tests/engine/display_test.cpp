@@ -8,7 +8,7 @@ namespace {
 
 using testing_support::EngineFixture;
 
-TEST(ContentAreaTest, FitsBandsAboveThreeToTwoAndFillsAndCutsUpToIt) {
+TEST(ContentAreaTest, FitsBandsAboveThreeToTwoAndOnPortraitScreensAndFillsAndCutsUpToIt) {
   struct Case {
     int width, height;
     bool bands;
@@ -23,12 +23,13 @@ TEST(ContentAreaTest, FitsBandsAboveThreeToTwoAndFillsAndCutsUpToIt) {
       {2048, 1536, false, 0, 0, 512, 384, 4.0f, "@4x"},
       {768, 576, false, 0, 0, 512, 384, 1.5f, "@2x"},                   // @2x from exactly 1.5
       {2400, 1080, true, -170.667f, 0, 682.667f, 384, 2.8125f, "@2x"},  // 20:9
-      {1080, 1920, true, -85.333f, 0, 597.333f, 384, 2.8125f, "@2x"},   // portrait pixels still by long side
+      // Portrait, whatever the proportions: fitted whole, bands above and below.
+      {1080, 1920, true, 0, -263.111f, 512, 647.111f, 2.109375f, "@2x"},
+      {1536, 2048, true, 0, -149.333f, 512, 533.333f, 3.0f, "@4x"},  // a tablet upright: nothing cut
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(std::to_string(c.width) + "x" + std::to_string(c.height));
     auto area = engine::ContentArea::fit(c.width, c.height);
-    if (c.width < c.height) continue;  // portrait only checks that fitting does not crash
     EXPECT_EQ(area.bands, c.bands);
     EXPECT_NEAR(area.scale, c.scale, 1e-3);
     EXPECT_NEAR(area.screenOriginX, c.originX, 1e-2);

@@ -443,11 +443,13 @@ void Renderer::drawTriangles(const DrawItem& item) {
 Renderer::ShownPicture Renderer::shownPicture(const Image& image, const Affine& toScreen) {
   ImageBinding& binding = imageBindings_[&image];
   binding.lastFrame = frameCount_;
-  if (!binding.entry || binding.object.expired()) {
+  // A refitted screen of another scale decodes it again at its new size.
+  if (!binding.entry || binding.object.expired() || binding.scale != area_.scale) {
     // Decoded at the size the object has on screen, so that drawing it is a straight copy.
     binding = {};
     binding.lastFrame = frameCount_;
     binding.object = image.weak_from_this();
+    binding.scale = area_.scale;
     binding.filePath = image.filePath();
     binding.width = static_cast<int>(std::lround(image.width() * area_.scale));
     binding.height = static_cast<int>(std::lround(image.height() * area_.scale));

@@ -89,6 +89,7 @@ class Renderer {
     std::string wholeKey;
     std::string filePath;
     int width = 0, height = 0;            // the size it is loaded at
+    float scale = 0;                      // the screen's scale it was loaded for
     int wholeWidth = 0, wholeHeight = 0;  // the whole picture's, as loaded
     const ImageTexture* entry = nullptr;
     bool cut = false;

@@ -35,6 +35,7 @@ struct WebWindow::Impl {
   }
 
   void handle(const SDL_Event& event);
+  void refit();
 };
 
 WebWindow::WebWindow(int width, int height) : impl_(std::make_unique<Impl>()) {
@@ -71,7 +72,6 @@ void WebWindow::run(Engine& engine, FontLibrary& fonts, std::function<void()> be
   impl.step = std::move(step);
   impl.input = std::make_unique<SdlInput>(nativeKeyCodesFor(engine.device().platformName));
   const ContentArea& area = engine.area();
-  // The content is laid out for the device screen; a changed canvas scales it with bars.
   SDL_RenderSetLogicalSize(impl.renderer, area.screenWidth, area.screenHeight);
   impl.drawing = std::make_unique<Renderer>(impl.renderer, fonts, area);
   impl.previousMs = emscripten_get_now();
@@ -94,6 +94,7 @@ void WebWindow::frameCallback(void* window) { static_cast<WebWindow*>(window)->f
 void WebWindow::Impl::handle(const SDL_Event& event) {
   switch (event.type) {
     case SDL_WINDOWEVENT:
+      if (event.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) refit();
       if (event.window.event == SDL_WINDOWEVENT_EXPOSED || event.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) {
         drawing->redrawAll();
         drawing->outputLost();
@@ -106,6 +107,16 @@ void WebWindow::Impl::handle(const SDL_Event& event) {
       break;
     default: input->handle(event, *engine); break;
   }
+}
+
+// A turned phone or a resized page: the game is laid out again for the canvas's new drawing
+// buffer, one content pixel to one canvas pixel, rather than scaled with bars.
+void WebWindow::Impl::refit() {
+  int width = 0, height = 0;
+  SDL_GetRendererOutputSize(renderer, &width, &height);
+  if (width < 1 || height < 1) return;
+  SDL_RenderSetLogicalSize(renderer, width, height);
+  engine->refit(width, height);
 }
 
 void WebWindow::frame() {
