@@ -1,5 +1,7 @@
 // Playing the game's own site as a family would: touches and keys on the page, every wait on what
 // the program's dump (window.flindleTest.dump(), the runner's JSON) or its IndexedDB reports.
+import assert from 'node:assert/strict';
+import { mkdirSync } from 'node:fs';
 import path from 'node:path';
 import { after, before } from 'node:test';
 import { buildDir, launch, serve } from './harness.mjs';
@@ -7,6 +9,7 @@ import { buildDir, launch, serve } from './harness.mjs';
 export const gameSite = path.join(buildDir, 'site');
 export const shots = path.join(buildDir, 'journey-shots');
 export const recordFile = '/documents/savedData.txt';
+export const redrawShots = path.join(buildDir, 'redraw-shots');
 
 // Serves the game's site and starts Chromium for the tests of one file, both closed after them;
 // `server` and `browser` are there once the tests start.
@@ -220,4 +223,52 @@ export function recordIn(files) {
   } catch (error) {
     return null;
   }
+}
+
+export const frameCounts = (page) => page.evaluate(() => window.flindleTest.frameCounts());
+const waitForCount = (page, field, above) =>
+  page.waitForFunction(([field, above]) => window.flindleTest.frameCounts()[field] > above, [field, above], {
+    polling: 'raf',
+  });
+
+// Pixels that differ between two PNG screenshots, counted by the browser's own decoder.
+export async function differingPixels(page, first, second) {
+  return page.evaluate(
+    async ([first, second]) => {
+      const decode = async (base64) => {
+        const bytes = Uint8Array.from(atob(base64), (c) => c.charCodeAt(0));
+        const bitmap = await createImageBitmap(new Blob([bytes], { type: 'image/png' }));
+        const canvas = new OffscreenCanvas(bitmap.width, bitmap.height);
+        const context = canvas.getContext('2d');
+        context.drawImage(bitmap, 0, 0);
+        return context.getImageData(0, 0, bitmap.width, bitmap.height).data;
+      };
+      const [a, b] = [await decode(first), await decode(second)];
+      if (a.length !== b.length) return -1;
+      let count = 0;
+      for (let i = 0; i < a.length; i += 4)
+        if (a[i] !== b[i] || a[i + 1] !== b[i + 1] || a[i + 2] !== b[i + 2]) ++count;
+      return count;
+    },
+    [first.toString('base64'), second.toString('base64')]
+  );
+}
+
+// Holds the game still at this moment, shoots the canvas as drawn in part, has the same moment
+// redrawn whole and shoots it again; the game goes on with partial redraws afterwards.
+export async function compareWithWholeRedraw(page, moment, folder) {
+  mkdirSync(folder, { recursive: true });
+  await page.evaluate(() => window.flindleTest.hold(true));
+  // A frame that has run since holding has stepped nothing: what is shown was drawn in part.
+  await waitForCount(page, 'animationFrames', (await frameCounts(page)).animationFrames + 1);
+  const partial = await page.screenshot({ path: path.join(folder, `${moment}-partial.png`) });
+  const { drawnWhole } = await frameCounts(page);
+  await page.evaluate(() => window.flindleTest.setPartialRedraws(false));
+  await waitForCount(page, 'drawnWhole', drawnWhole);
+  const whole = await page.screenshot({ path: path.join(folder, `${moment}-whole.png`) });
+  await page.evaluate(() => {
+    window.flindleTest.setPartialRedraws(true);
+    window.flindleTest.hold(false);
+  });
+  assert.equal(await differingPixels(page, partial, whole), 0, `${moment}: partial and whole redraws differ`);
 }
