@@ -2,8 +2,8 @@
 // The canvas as the engine's window: the browser's animation frames drive the loop, each feeding
 // input to the engine (touches and the mouse as the first finger, keys and gamepads as remote
 // keys), running the 60 Hz logic step as often as real time requires, then drawing if anything
-// changed. The content is laid out for the screen the program started on; when the page's visible
-// area changes, it is scaled into the new one with bars, as in a desktop window.
+// changed. When the page's visible area changes (a turned phone, a resized window) the engine is
+// refitted to the canvas's new drawing buffer and the game lays itself out again for it.
 #include <cstdint>
 #include <functional>
 #include <memory>
