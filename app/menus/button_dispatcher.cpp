@@ -242,8 +242,6 @@ void ButtonDispatcher::chooseMode(int gameplayMode, Screen next) {
 
 void ButtonDispatcher::backAction() {
   engine::Engine& engine = app_.engine();
-  TitleScreen& title = app_.titleScreen();
-  TitleElements& el = title.elements();
   SelectionScreens& screens = app_.selectionScreens();
   const Screen state = app_.director.current();
   if (state == Screen::Select) {
