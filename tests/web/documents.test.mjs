@@ -1,20 +1,11 @@
 // The documents folder lives in IndexedDB: what a save renamed into place and synced is there
 // after a reload, the last of several quick saves wins, and no temporary file is ever stored.
-import { test, before, after } from 'node:test';
+import { test } from 'node:test';
 import assert from 'node:assert/strict';
 import path from 'node:path';
-import { serve, launch, openProgram, waitForProgram, call, buildDir } from './harness.mjs';
+import { servedSite, openProgram, waitForProgram, call, buildDir } from './harness.mjs';
 
-let server;
-let browser;
-before(async () => {
-  server = await serve(path.join(buildDir, 'probe-site'));
-  browser = await launch();
-});
-after(async () => {
-  await browser.close();
-  await server.close();
-});
+const served = servedSite(path.join(buildDir, 'probe-site'));
 
 async function save(page, text) {
   const synced = await page.evaluate(() => window.flindleTest.documentsSynced());
@@ -37,8 +28,8 @@ async function storedPaths(page) {
 }
 
 test('a saved record survives a reload, the newest of quick saves wins', async () => {
-  const context = await browser.newContext();
-  const page = await openProgram(context, server.url);
+  const context = await served.browser.newContext();
+  const page = await openProgram(context, served.server.url);
   assert.equal(await call(page, 'probe_load', 'text', [], []), '(none)');
 
   const before = await save(page, '{"launches":1}');
@@ -58,8 +49,8 @@ test('a saved record survives a reload, the newest of quick saves wins', async (
 });
 
 test('a record stored but never synced is not there after a reload', async () => {
-  const context = await browser.newContext();
-  const page = await openProgram(context, server.url);
+  const context = await served.browser.newContext();
+  const page = await openProgram(context, served.server.url);
   const before = await save(page, '{"kept":true}');
   await page.waitForFunction((n) => window.flindleTest.documentsSynced() > n, before);
   // Written into the folder without a sync, as if the page closed mid-save.

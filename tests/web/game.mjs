@@ -3,28 +3,15 @@
 import assert from 'node:assert/strict';
 import { mkdirSync } from 'node:fs';
 import path from 'node:path';
-import { after, before } from 'node:test';
-import { buildDir, launch, serve } from './harness.mjs';
+import { buildDir, servedSite } from './harness.mjs';
 
 export const gameSite = path.join(buildDir, 'site');
 export const shots = path.join(buildDir, 'journey-shots');
 export const recordFile = '/documents/savedData.txt';
 export const redrawShots = path.join(buildDir, 'redraw-shots');
 
-// Serves the game's site and starts Chromium for the tests of one file, both closed after them;
-// `server` and `browser` are there once the tests start.
-export function servedGame() {
-  const held = {};
-  before(async () => {
-    held.server = await serve(gameSite);
-    held.browser = await launch();
-  });
-  after(async () => {
-    await held.browser.close();
-    await held.server.close();
-  });
-  return held;
-}
+// The game's site served and Chromium started for the tests of one file (see servedSite).
+export const servedGame = () => servedSite(gameSite);
 
 // The maker's promotion server answers nothing usable here, as when it is down: the kit falls
 // back to its defaults. Answered rather than refused, so the console stays clean.

@@ -5,6 +5,7 @@ import { once } from 'node:events';
 import { createInterface } from 'node:readline';
 import path from 'node:path';
 import { fileURLToPath } from 'node:url';
+import { after, before } from 'node:test';
 import { chromium } from 'playwright-core';
 
 export const root = path.resolve(path.dirname(fileURLToPath(import.meta.url)), '../..');
@@ -73,4 +74,19 @@ export async function call(page, name, returns, types, args) {
     return window.Module.ccall(name, returns, types, args);
   }, [name, returns, types, args]);
   return returns === 'json' ? JSON.parse(result) : result;
+}
+
+// Serves a site and starts Chromium for the tests of one file, both closed after them; `server`
+// and `browser` are there once the tests start.
+export function servedSite(siteDir) {
+  const held = {};
+  before(async () => {
+    held.server = await serve(siteDir);
+    held.browser = await launch();
+  });
+  after(async () => {
+    await held.browser.close();
+    await held.server.close();
+  });
+  return held;
 }

@@ -1,19 +1,10 @@
 // Links open in a new tab only for https and app-store addresses.
-import { test, before, after } from 'node:test';
+import { test } from 'node:test';
 import assert from 'node:assert/strict';
 import path from 'node:path';
-import { serve, launch, openProgram, call, buildDir } from './harness.mjs';
+import { servedSite, openProgram, call, buildDir } from './harness.mjs';
 
-let server;
-let browser;
-before(async () => {
-  server = await serve(path.join(buildDir, 'probe-site'));
-  browser = await launch();
-});
-after(async () => {
-  await browser.close();
-  await server.close();
-});
+const served = servedSite(path.join(buildDir, 'probe-site'));
 
 const cases = [
   ['https://127.0.0.1:9/privacy/', true],
@@ -30,8 +21,8 @@ const cases = [
 ];
 
 test('only https and store links are handed to the browser', async () => {
-  const context = await browser.newContext();
-  const page = await openProgram(context, server.url);
+  const context = await served.browser.newContext();
+  const page = await openProgram(context, served.server.url);
   for (const [url, opens] of cases) {
     assert.equal(await call(page, 'probe_open_url', 'number', ['string'], [url]), opens ? 1 : 0, url);
   }
@@ -41,13 +32,13 @@ test('only https and store links are handed to the browser', async () => {
 });
 
 test('an https link opens in a new tab, the game stays', async () => {
-  const context = await browser.newContext();
-  const page = await openProgram(context, server.url);
+  const context = await served.browser.newContext();
+  const page = await openProgram(context, served.server.url);
   const [tab] = await Promise.all([
     context.waitForEvent('page'),
     call(page, 'probe_open_url', 'number', ['string'], ['https://127.0.0.1:9/privacy/']),
   ]);
   assert.notEqual(tab, page);
-  assert.equal(page.url(), server.url);
+  assert.equal(page.url(), served.server.url);
   await context.close();
 });

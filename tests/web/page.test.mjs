@@ -1,21 +1,12 @@
 // The page itself: the canvas covers the visible area on a phone and a tablet and follows a
 // rotation; the manifest names the game, its icons, landscape and fullscreen; the address's device
 // facts reach the program as its options.
-import { test, before, after } from 'node:test';
+import { test } from 'node:test';
 import assert from 'node:assert/strict';
 import path from 'node:path';
-import { serve, launch, openProgram, buildDir } from './harness.mjs';
+import { servedSite, openProgram, buildDir } from './harness.mjs';
 
-let server;
-let browser;
-before(async () => {
-  server = await serve(path.join(buildDir, 'probe-site'));
-  browser = await launch();
-});
-after(async () => {
-  await browser.close();
-  await server.close();
-});
+const served = servedSite(path.join(buildDir, 'probe-site'));
 
 const devices = [
   ['phone', { viewport: { width: 812, height: 375 }, deviceScaleFactor: 3, isMobile: true, hasTouch: true }],
@@ -30,8 +21,8 @@ const canvasBox = (page) =>
 
 for (const [name, device] of devices) {
   test(`the canvas covers a ${name}'s visible area, before and after a rotation`, async () => {
-    const context = await browser.newContext(device);
-    const page = await openProgram(context, server.url);
+    const context = await served.browser.newContext(device);
+    const page = await openProgram(context, served.server.url);
     const { width, height } = device.viewport;
     assert.deepEqual(await canvasBox(page), [0, 0, width, height]);
     await page.setViewportSize({ width: height, height: width });
@@ -48,8 +39,8 @@ for (const [name, device] of devices) {
 }
 
 test('the manifest makes an installable landscape fullscreen game with its icons', async () => {
-  const context = await browser.newContext();
-  const page = await openProgram(context, server.url);
+  const context = await served.browser.newContext();
+  const page = await openProgram(context, served.server.url);
   const manifest = await page.evaluate(async () => {
     const link = document.querySelector('link[rel=manifest]');
     return (await fetch(link.href)).json();
@@ -72,7 +63,7 @@ test('the manifest makes an installable landscape fullscreen game with its icons
 });
 
 test('device facts in the address become the program options; others are ignored', async () => {
-  const context = await browser.newContext();
+  const context = await served.browser.newContext();
   const cases = [
     ['', []],
     ['?edition=Amazon%20FTV', ['--edition', 'Amazon FTV']],
@@ -82,7 +73,7 @@ test('device facts in the address become the program options; others are ignored
     ['?documents=/etc&promo-server=https://elsewhere.example&edition=', []],
   ];
   for (const [query, expected] of cases) {
-    const page = await openProgram(context, server.url + query);
+    const page = await openProgram(context, served.server.url + query);
     assert.deepEqual(await page.evaluate(() => window.Module.arguments), expected, query);
     await page.close();
   }
@@ -95,8 +86,8 @@ test('the first touch starts sound and asks for fullscreen; a mouse click starts
     ['mouse', { viewport: { width: 1280, height: 720 } }, false],
   ];
   for (const [kind, device, fullscreen] of cases) {
-    const context = await browser.newContext(device);
-    const page = await openProgram(context, server.url);
+    const context = await served.browser.newContext(device);
+    const page = await openProgram(context, served.server.url);
     assert.equal(await page.evaluate(() => window.Module.audioStarted), false, kind);
     if (kind === 'touch') await page.touchscreen.tap(400, 200);
     else await page.mouse.click(400, 200);
@@ -108,8 +99,8 @@ test('the first touch starts sound and asks for fullscreen; a mouse click starts
 });
 
 test('the test hook hands over the program dump', async () => {
-  const context = await browser.newContext();
-  const page = await openProgram(context, server.url);
+  const context = await served.browser.newContext();
+  const page = await openProgram(context, served.server.url);
   assert.equal(await page.evaluate(() => window.flindleTest.ready()), true);
   assert.deepEqual(await page.evaluate(() => window.flindleTest.dump()), { probe: true });
   await context.close();

@@ -2,16 +2,15 @@
 // closes on the way from launch to a board, the game is held still and the canvas, as drawn in
 // part, must equal the same moment redrawn whole, to the pixel. Every wait is on the program's own
 // state and frame counts.
-import { test, before, after } from 'node:test';
+import { test } from 'node:test';
 import assert from 'node:assert/strict';
-import { serve, launch } from './harness.mjs';
 import {
   compareWithWholeRedraw,
   frameCounts,
-  gameSite,
   newGameContext,
   openGame,
   redrawShots,
+  servedGame,
   tapNamed,
   toTitle,
   waitForDump,
@@ -19,20 +18,11 @@ import {
 
 const phone = { viewport: { width: 812, height: 375 }, deviceScaleFactor: 3, isMobile: true, hasTouch: true };
 
-let server;
-let browser;
-before(async () => {
-  server = await serve(gameSite);
-  browser = await launch();
-});
-after(async () => {
-  await browser.close();
-  await server.close();
-});
+const served = servedGame();
 
 test('after each screen closes, the canvas drawn in part equals it redrawn whole', async () => {
-  const context = await newGameContext(browser, phone);
-  const page = await openGame(context, server.url);
+  const context = await newGameContext(served.browser, phone);
+  const page = await openGame(context, served.server.url);
 
   // A fresh install opens with the promotion offer over the title; its surround closes it.
   assert.ok(await toTitle(page), 'a fresh install shows the promotion offer');

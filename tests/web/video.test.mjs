@@ -1,21 +1,12 @@
 // Video through BrowserVideoDecoder and the browser's decoder: ready with the first picture,
 // pictures that change and count up as the play position moves, ended after the last, a rewind
 // back to the start, and a damaged or missing file that fails.
-import { test, before, after } from 'node:test';
+import { test } from 'node:test';
 import assert from 'node:assert/strict';
 import path from 'node:path';
-import { serve, launch, openProgram, call, buildDir } from './harness.mjs';
+import { servedSite, openProgram, call, buildDir } from './harness.mjs';
 
-let server;
-let browser;
-before(async () => {
-  server = await serve(path.join(buildDir, 'probe-site'));
-  browser = await launch();
-});
-after(async () => {
-  await browser.close();
-  await server.close();
-});
+const served = servedSite(path.join(buildDir, 'probe-site'));
 
 // Polls the decoder at positionMs until the answer passes the check (a function's source text).
 async function pollUntil(page, id, positionMs, check) {
@@ -33,8 +24,8 @@ async function pollUntil(page, id, positionMs, check) {
 }
 
 test('a video plays to its end, changing pictures, and starts again after a rewind', async () => {
-  const context = await browser.newContext();
-  const page = await openProgram(context, server.url);
+  const context = await served.browser.newContext();
+  const page = await openProgram(context, served.server.url);
   const id = await call(page, 'probe_video_open', 'number', ['string'], ['/resources/clip.mp4']);
   const first = await pollUntil(page, id, 0, "answer.state !== 'opening' && (answer.picture || answer.state === 'failed')");
   assert.equal(first.state, 'ready');
@@ -57,8 +48,8 @@ test('a video plays to its end, changing pictures, and starts again after a rewi
 });
 
 test('a damaged or missing file fails', async () => {
-  const context = await browser.newContext();
-  const page = await openProgram(context, server.url);
+  const context = await served.browser.newContext();
+  const page = await openProgram(context, served.server.url);
   for (const file of ['/resources/damaged.mp4', '/resources/none.mp4']) {
     const id = await call(page, 'probe_video_open', 'number', ['string'], [file]);
     const answer = await pollUntil(page, id, 0, "answer.state !== 'opening'");
