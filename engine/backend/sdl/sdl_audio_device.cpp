@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <functional>
 
 namespace engine {
 
@@ -42,6 +43,28 @@ double wavDurationMs(const std::string& filePath) {
 
 bool isGameChannel(int channel) { return channel >= 1 && channel <= SdlAudioDevice::kGameChannels; }
 bool isAnyChannel(int channel) { return channel >= 1 && channel <= SdlAudioDevice::kAllChannels; }
+
+// A streamed channel's effect: its silent chunk's bytes replaced by the stream's, before the
+// channel's volume is applied, in the channel's place in the mix.
+void fillFromStream(int, void* buffer, int bytes, void* stream) {
+  static_cast<LoopStream*>(stream)->read(static_cast<unsigned char*>(buffer), bytes);
+}
+// SDL_mixer drops a channel's effects when it stops, finishes or starts something else.
+void closeStream(int, void* stream) { delete static_cast<LoopStream*>(stream); }
+
+void noEffect(int, void*, int, void*) {}
+void runAction(int, void* action) { (*static_cast<const std::function<void()>*>(action))(); }
+
+// Runs action while the mixer's audio thread is held between two passes, so that channels it
+// starts begin on the same sample. SDL_mixer 2.6 has no lock of its own to call, but it removes
+// an effect, and calls the effect's done callback, holding it.
+void betweenMixerPasses(const std::function<void()>& action) {
+  if (!Mix_RegisterEffect(MIX_CHANNEL_POST, noEffect, runAction, const_cast<std::function<void()>*>(&action))) {
+    action();
+    return;
+  }
+  Mix_UnregisterEffect(MIX_CHANNEL_POST, noEffect);
+}
 
 }  // namespace
 
@@ -99,18 +122,24 @@ SdlAudioClip::~SdlAudioClip() {
   if (cache_) cache_->release(*this);
 }
 
-SdlAudioDevice::SdlAudioDevice(std::size_t heldSamplesBytes)
+SdlAudioDevice::SdlAudioDevice(std::size_t heldSamplesBytes, LoopStreamOpener openStream)
     : session_(std::make_shared<SdlMixerSession>(SdlMixerSession::Driver::Configured)),
-      cache_(std::make_shared<SampleCache>(heldSamplesBytes)) {
+      cache_(std::make_shared<SampleCache>(heldSamplesBytes)),
+      openStream_(std::move(openStream)) {
   if (!session_->isOpen()) return;
   Mix_AllocateChannels(kAllChannels + 1);
   // Channels 0–40 are only ever played by number, so a request for any channel lands above 40.
   Mix_ReserveChannels(kGameChannels + 1);
+  if (openStream_) {
+    silence_.assign(4096, 0);
+    silentLoop_ = Mix_QuickLoad_RAW(silence_.data(), static_cast<Uint32>(silence_.size()));
+  }
 }
 
 SdlAudioDevice::~SdlAudioDevice() {
   if (!session_->isOpen()) return;
   for (int channel = 1; channel <= kAllChannels; ++channel) Mix_HaltChannel(channel);
+  if (silentLoop_) Mix_FreeChunk(silentLoop_);
 }
 
 std::shared_ptr<AudioClip> SdlAudioDevice::load(const std::string& resourceName, const std::string& filePath) {
@@ -128,36 +157,67 @@ std::shared_ptr<AudioClip> SdlAudioDevice::load(const std::string& resourceName,
   return std::make_shared<SdlAudioClip>(resourceName, ms, filePath, session_, cache_);
 }
 
-// The clip's samples when it can start on the channel; otherwise the channel is stopped and null.
-Mix_Chunk* SdlAudioDevice::startableSamples(int channel, const std::shared_ptr<AudioClip>& clip) {
-  if (channel != 0 && !isGameChannel(channel)) return nullptr;
+// A stream for a long loop on a game channel when one opens, else the clip's samples; with
+// neither the channel is stopped.
+SdlAudioDevice::Prepared SdlAudioDevice::prepare(int channel, const std::shared_ptr<AudioClip>& clip, int loops) {
+  Prepared prepared;
+  prepared.channel = channel;
+  prepared.loops = loops < -1 ? -1 : loops;
+  if (channel != 0 && !isGameChannel(channel)) return prepared;
   auto* sdlClip = dynamic_cast<SdlAudioClip*>(clip.get());
-  Mix_Chunk* chunk = session_->isOpen() && sdlClip ? sdlClip->samples() : nullptr;
-  if (!chunk && channel != 0) stop(channel);
-  return chunk;
+  if (session_->isOpen() && sdlClip) {
+    int frequency = 0;
+    Uint16 format = 0;
+    int channels = 0;
+    if (silentLoop_ && channel != 0 && prepared.loops == -1 && sdlClip->durationMs() >= kStreamedLoopMs &&
+        Mix_QuerySpec(&frequency, &format, &channels) != 0 && format == AUDIO_S16SYS)
+      prepared.stream = openStream_(sdlClip->filePath(), frequency, channels);
+    if (!prepared.stream) prepared.chunk = sdlClip->samples();
+  }
+  if (!prepared.chunk && !prepared.stream && channel != 0) stop(channel);
+  return prepared;
 }
 
-int SdlAudioDevice::start(int channel, Mix_Chunk* chunk, int loops) {
-  if (loops < -1) loops = -1;
-  return Mix_PlayChannel(channel == 0 ? -1 : channel, chunk, loops);
+int SdlAudioDevice::start(Prepared& prepared) {
+  int channel = prepared.channel == 0 ? -1 : prepared.channel;
+  if (prepared.chunk) return Mix_PlayChannel(channel, prepared.chunk, prepared.loops);
+  if (!prepared.stream) return -1;
+  // Stopping first drops the effects of what played there; effects set on a stopped channel
+  // stay for what it plays next.
+  Mix_HaltChannel(channel);
+  LoopStream* stream = prepared.stream.release();
+  if (!Mix_RegisterEffect(channel, fillFromStream, closeStream, stream)) {
+    delete stream;
+    return -1;
+  }
+  int started = Mix_PlayChannel(channel, silentLoop_, -1);
+  if (started < 0) Mix_UnregisterAllEffects(channel);
+  return started;
 }
 
 int SdlAudioDevice::play(int channel, const std::shared_ptr<AudioClip>& clip, int loops) {
-  Mix_Chunk* chunk = startableSamples(channel, clip);
-  if (!chunk) return -1;
-  int started = start(channel, chunk, loops);
+  Prepared prepared = prepare(channel, clip, loops);
+  int started = start(prepared);
   cache_->trim();
   return started;
 }
 
 void SdlAudioDevice::playTogether(const std::vector<ChannelStart>& starts) {
-  std::vector<Mix_Chunk*> chunks;
-  chunks.reserve(starts.size());
-  for (const ChannelStart& s : starts) chunks.push_back(startableSamples(s.channel, s.clip));
-  // Decoded first, so the starts follow each other within microseconds, as held clips always did.
-  for (size_t i = 0; i < starts.size(); ++i)
-    if (chunks[i]) start(starts[i].channel, chunks[i], starts[i].loops);
+  // Decoded or opened first, then started between two passes of the mixer: on the same sample.
+  std::vector<Prepared> prepared;
+  prepared.reserve(starts.size());
+  for (const ChannelStart& s : starts) prepared.push_back(prepare(s.channel, s.clip, s.loops));
+  betweenMixerPasses([&] {
+    for (Prepared& p : prepared) start(p);
+  });
   cache_->trim();
+}
+
+int SdlAudioDevice::streamedChannels() const {
+  int streamed = 0;
+  for (int channel = 1; silentLoop_ && channel <= kGameChannels; ++channel)
+    if (Mix_Playing(channel) && Mix_GetChunk(channel) == silentLoop_) ++streamed;
+  return streamed;
 }
 
 void SdlAudioDevice::stop(int channel) {

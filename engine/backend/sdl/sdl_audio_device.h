@@ -3,11 +3,15 @@
 // spare channel above 40. When no audio device can be opened the device stays usable and silent.
 // A clip is decoded when loaded, to learn that it plays and how long it is, and let go; from its
 // first play its samples are held within the device's budget (sample_cache.h), and decoded again
-// when they were let go.
+// when they were let go. A long clip looped forever (music) is streamed instead when the device
+// has a stream opener for it (loop_stream.h): it plays a looping silent chunk whose channel effect
+// fills in the decoded samples, so the channel's volume, stop and replacement work as for any clip.
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "engine/audio/audio_device.h"
+#include "engine/backend/sdl/loop_stream.h"
 #include "engine/backend/sdl/sample_cache.h"
 
 struct Mix_Chunk;
@@ -73,8 +77,12 @@ class SdlAudioDevice : public AudioDevice {
   // Samples held beyond those playing: about 16 s of the game's 32 kHz mono clips, the words and
   // effects heard lately, while music loops that have stopped are let go.
   static constexpr std::size_t kHeldSamplesBytes = 1u << 20;
+  // Loops at least this long are streamed when they can be: shorter ones cost less held than a
+  // decoder does.
+  static constexpr double kStreamedLoopMs = 4000;
 
-  explicit SdlAudioDevice(std::size_t heldSamplesBytes = kHeldSamplesBytes);
+  // Without an opener every clip is held decoded.
+  explicit SdlAudioDevice(std::size_t heldSamplesBytes = kHeldSamplesBytes, LoopStreamOpener openStream = {});
   ~SdlAudioDevice() override;
   SdlAudioDevice(const SdlAudioDevice&) = delete;
   SdlAudioDevice& operator=(const SdlAudioDevice&) = delete;
@@ -91,12 +99,25 @@ class SdlAudioDevice : public AudioDevice {
   void setVolume(int channel, float volume) override;
 
   const SampleCache& heldSamples() const { return *cache_; }
+  // Channels now playing a streamed loop.
+  int streamedChannels() const;
 
  private:
-  Mix_Chunk* startableSamples(int channel, const std::shared_ptr<AudioClip>& clip);
-  int start(int channel, Mix_Chunk* chunk, int loops);
+  // What a channel is to start: held samples or a stream; neither when it only stops.
+  struct Prepared {
+    int channel = 0;
+    int loops = 0;
+    Mix_Chunk* chunk = nullptr;
+    std::unique_ptr<LoopStream> stream;
+  };
+  Prepared prepare(int channel, const std::shared_ptr<AudioClip>& clip, int loops);
+  int start(Prepared& prepared);
   std::shared_ptr<SdlMixerSession> session_;
   std::shared_ptr<SampleCache> cache_;
+  LoopStreamOpener openStream_;
+  // The chunk a streamed channel plays: silence its effect writes over, looped forever.
+  std::vector<unsigned char> silence_;
+  Mix_Chunk* silentLoop_ = nullptr;
 };
 
 }  // namespace engine

@@ -6,12 +6,15 @@
 
 #include "engine/backend/sdl/font_library.h"
 #include "engine/backend/sdl/http_module.h"
+#include "engine/backend/sdl/mpg123_loop_stream.h"
 #include "engine/backend/sdl/sdl_audio_device.h"
 
 namespace engine {
 
 SdlPlatform::SdlPlatform(DeviceInfo device)
-    : device_(std::move(device)), fonts_(std::make_unique<FontLibrary>()), audio_(std::make_unique<SdlAudioDevice>()) {}
+    : device_(std::move(device)),
+      fonts_(std::make_unique<FontLibrary>()),
+      audio_(std::make_unique<SdlAudioDevice>(SdlAudioDevice::kHeldSamplesBytes, openMpg123LoopStream)) {}
 
 SdlPlatform::~SdlPlatform() = default;
 

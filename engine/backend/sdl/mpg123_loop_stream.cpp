@@ -1,0 +1,92 @@
+#include "engine/backend/sdl/mpg123_loop_stream.h"
+
+#include <mpg123.h>
+#include <stdio.h>
+
+#include <cstring>
+#include <string>
+
+namespace engine {
+namespace {
+
+class Mpg123LoopStream : public LoopStream {
+ public:
+  Mpg123LoopStream(mpg123_handle* handle, std::string filePath) : handle_(handle), filePath_(std::move(filePath)) {}
+  ~Mpg123LoopStream() override {
+    mpg123_close(handle_);
+    mpg123_delete(handle_);
+  }
+  Mpg123LoopStream(const Mpg123LoopStream&) = delete;
+  Mpg123LoopStream& operator=(const Mpg123LoopStream&) = delete;
+
+  void read(unsigned char* out, int bytes) override {
+    std::size_t wanted = bytes > 0 ? static_cast<std::size_t>(bytes) : 0;
+    while (wanted > 0 && !failed_) {
+      std::size_t done = 0;
+      int result = mpg123_read(handle_, out, wanted, &done);
+      out += done;
+      wanted -= done;
+      if (done > 0) decodedSinceStart_ = true;
+      if (result == MPG123_DONE) {
+        // Opened again rather than sought back: a seek to the start primes the decoder otherwise
+        // than a fresh start does, and the first frames after it differ. A file that gave nothing
+        // in a whole pass would loop here forever.
+        mpg123_close(handle_);
+        if (!decodedSinceStart_ || mpg123_open(handle_, filePath_.c_str()) != MPG123_OK) failed_ = true;
+        decodedSinceStart_ = false;
+      } else if (result != MPG123_OK && result != MPG123_NEW_FORMAT) {
+        failed_ = true;
+      }
+    }
+    std::memset(out, 0, wanted);
+  }
+
+ private:
+  mpg123_handle* handle_;
+  std::string filePath_;
+  bool decodedSinceStart_ = false;
+  bool failed_ = false;
+};
+
+// What SDL_mixer takes for an MP3: an ID3 tag or an MPEG audio frame's sync word first. Anything
+// else (a WAV among them) mpg123 would search for frames in and might find noise.
+bool startsAsMp3(const std::string& filePath) {
+  unsigned char magic[3] = {};
+  FILE* file = fopen(filePath.c_str(), "rb");
+  if (!file) return false;
+  std::size_t got = fread(magic, 1, sizeof magic, file);
+  fclose(file);
+  if (got < 2) return false;
+  return (got == 3 && std::memcmp(magic, "ID3", 3) == 0) || (magic[0] == 0xFF && (magic[1] & 0xE6) == 0xE2);
+}
+
+}  // namespace
+
+std::unique_ptr<LoopStream> openMpg123LoopStream(const std::string& filePath, int frequency, int channels) {
+  if (!startsAsMp3(filePath)) return nullptr;
+  int error = MPG123_OK;
+  mpg123_handle* handle = mpg123_new(nullptr, &error);
+  if (!handle) return nullptr;
+  mpg123_param(handle, MPG123_ADD_FLAGS, MPG123_QUIET, 0);
+  // Every rate and channel count, 16-bit only: the file's own format is what it decodes to, as in
+  // SDL_mixer, and only one needing no conversion is streamed.
+  const long* rates = nullptr;
+  std::size_t rateCount = 0;
+  mpg123_format_none(handle);
+  mpg123_rates(&rates, &rateCount);
+  for (std::size_t i = 0; i < rateCount; ++i)
+    mpg123_format(handle, rates[i], MPG123_MONO | MPG123_STEREO, MPG123_ENC_SIGNED_16);
+  long rate = 0;
+  int fileChannels = 0;
+  int encoding = 0;
+  if (mpg123_open(handle, filePath.c_str()) != MPG123_OK ||
+      mpg123_getformat(handle, &rate, &fileChannels, &encoding) != MPG123_OK || rate != frequency ||
+      fileChannels != channels || encoding != MPG123_ENC_SIGNED_16) {
+    mpg123_close(handle);
+    mpg123_delete(handle);
+    return nullptr;
+  }
+  return std::make_unique<Mpg123LoopStream>(handle, filePath);
+}
+
+}  // namespace engine

@@ -1,0 +1,164 @@
+#include <SDL.h>
+#include <SDL_mixer.h>
+#include <gtest/gtest.h>
+#include <stdlib.h>
+
+#include <condition_variable>
+#include <cstdint>
+#include <fstream>
+#include <map>
+#include <mutex>
+#include <string>
+#include <vector>
+
+#include "engine/backend/sdl/mpg123_loop_stream.h"
+#include "engine/backend/sdl/sdl_audio_device.h"
+#include "tests/support/temp_dir.h"
+
+namespace {
+
+std::string gameAudio(const std::string& name) { return std::string(FLINDLE_RESOURCE_DIR) + "/Audio/" + name; }
+
+class StreamedLoopTest : public testing::Test {
+ protected:
+  void SetUp() override { setenv("SDL_AUDIODRIVER", "dummy", 0); }
+};
+
+// A streamed loop gives, sample for sample, what the held clip plays: the same decode, and at
+// every seam the last sample followed by the first, none dropped or doubled, read in pieces of
+// any size the mixer asks for.
+TEST_F(StreamedLoopTest, GivesTheHeldSamplesAcrossEverySeam) {
+  engine::SdlMixerSession session(engine::SdlMixerSession::Driver::DummyUnlessConfigured);
+  ASSERT_TRUE(session.isOpen());
+  int frequency = 0;
+  Uint16 format = 0;
+  int channels = 0;
+  ASSERT_NE(Mix_QuerySpec(&frequency, &format, &channels), 0);
+  for (const char* name : {"matchingDrums.mp3", "matchingBass.mp3", "matchingTriangle.mp3", "matchingInstrument.mp3",
+                           "introMenu.mp3"}) {
+    SCOPED_TRACE(name);
+    Mix_Chunk* held = Mix_LoadWAV(gameAudio(name).c_str());
+    ASSERT_NE(held, nullptr);
+    auto stream = engine::openMpg123LoopStream(gameAudio(name), frequency, channels);
+    ASSERT_NE(stream, nullptr);
+    const std::size_t length = held->alen;
+    std::vector<unsigned char> piece;
+    std::size_t position = 0;
+    const int pieceBytes[] = {2048, 2, 4096 + 6, 1000, 65536};
+    for (int i = 0; position < length * 5 / 2; ++i) {
+      piece.assign(pieceBytes[i % 5], 0xAA);
+      stream->read(piece.data(), static_cast<int>(piece.size()));
+      for (std::size_t k = 0; k < piece.size(); ++k, ++position)
+        if (piece[k] != held->abuf[position % length]) {
+          Mix_FreeChunk(held);
+          FAIL() << "byte " << position << " differs (loop " << position / length << ", at " << position % length
+                 << " of " << length << ")";
+        }
+    }
+    Mix_FreeChunk(held);
+  }
+}
+
+TEST_F(StreamedLoopTest, OpensOnlyMp3sAlreadyInTheMixersFormat) {
+  testing_support::TempDir scratch{"flindle-streamed"};
+  const std::string wav = scratch.path() + "/tone.wav";
+  const std::string garbage = scratch.path() + "/garbage.mp3";
+  std::ofstream(garbage) << "\xff\xfb this only starts like an MP3";
+  {
+    // Sync-word-looking noise: a WAV's own bytes must not be searched for MPEG frames.
+    std::ofstream out(wav, std::ios::binary);
+    out << "RIFF";
+    for (int i = 0; i < 4000; ++i) out.put(static_cast<char>(i % 2 ? 0xFB : 0xFF));
+  }
+  EXPECT_EQ(engine::openMpg123LoopStream(wav, 32000, 1), nullptr);
+  EXPECT_EQ(engine::openMpg123LoopStream(garbage, 32000, 1), nullptr);
+  EXPECT_EQ(engine::openMpg123LoopStream(scratch.path() + "/missing.mp3", 32000, 1), nullptr);
+  EXPECT_EQ(engine::openMpg123LoopStream(gameAudio("matchingDrums.mp3"), 44100, 1), nullptr) << "would resample";
+  EXPECT_EQ(engine::openMpg123LoopStream(gameAudio("matchingDrums.mp3"), 32000, 2), nullptr) << "would upmix";
+  EXPECT_NE(engine::openMpg123LoopStream(gameAudio("matchingDrums.mp3"), 32000, 1), nullptr);
+}
+
+// What each channel's effects chain gave in each pass of the mixer, recorded from the audio thread.
+struct PassRecorder {
+  std::mutex mutex;
+  std::condition_variable passed;
+  int pass = 0;
+  std::map<int, std::map<int, std::vector<unsigned char>>> byChannel;  // channel → pass → bytes
+
+  static void countPass(int, void*, int, void* self) {
+    auto* recorder = static_cast<PassRecorder*>(self);
+    std::lock_guard<std::mutex> lock(recorder->mutex);
+    ++recorder->pass;
+    recorder->passed.notify_all();
+  }
+  static void record(int channel, void* buffer, int bytes, void* self) {
+    auto* recorder = static_cast<PassRecorder*>(self);
+    std::lock_guard<std::mutex> lock(recorder->mutex);
+    auto* data = static_cast<unsigned char*>(buffer);
+    auto& out = recorder->byChannel[channel][recorder->pass];
+    out.insert(out.end(), data, data + bytes);
+  }
+  void waitForPasses(int count) {
+    std::unique_lock<std::mutex> lock(mutex);
+    int until = pass + count;
+    passed.wait(lock, [&] { return pass >= until; });
+  }
+};
+
+// Layers started together are streamed, hold no samples, and play on the same sample: four
+// channels streaming one file give the same bytes in every pass. They keep a channel's ways:
+// replaced by another clip, stopped, and gone with the device.
+TEST_F(StreamedLoopTest, DeviceStreamsLayersInStepAsChannels) {
+  PassRecorder recorder;
+  {
+    engine::SdlAudioDevice device(engine::SdlAudioDevice::kHeldSamplesBytes, engine::openMpg123LoopStream);
+    ASSERT_TRUE(device.isOpen());
+    auto layer = device.load("Audio/matchingDrums.mp3", gameAudio("matchingDrums.mp3"));
+    auto word = device.load("Audio/apple.mp3", gameAudio("apple.mp3"));
+    ASSERT_NE(layer, nullptr);
+    ASSERT_NE(word, nullptr);
+    EXPECT_EQ(device.play(5, word, -1), 5);
+    EXPECT_EQ(device.streamedChannels(), 0) << "a short loop is held";
+    device.stop(5);
+
+    ASSERT_NE(Mix_RegisterEffect(MIX_CHANNEL_POST, PassRecorder::countPass, nullptr, &recorder), 0);
+    const std::vector<int> channels = {2, 3, 4, 6};
+    std::vector<engine::ChannelStart> starts;
+    for (int channel : channels) starts.push_back({channel, layer, -1});
+    const std::size_t heldBefore = device.heldSamples().heldBytes();
+    device.playTogether(starts);
+    EXPECT_EQ(device.streamedChannels(), 4);
+    EXPECT_EQ(device.heldSamples().heldBytes(), heldBefore) << "nothing of a streamed layer is held";
+    for (int channel : channels) {
+      EXPECT_TRUE(device.isPlaying(channel));
+      // After the stream's own effect, so it sees what the channel mixes.
+      ASSERT_NE(Mix_RegisterEffect(channel, PassRecorder::record, nullptr, &recorder), 0);
+    }
+    recorder.waitForPasses(40);
+
+    {
+      std::lock_guard<std::mutex> lock(recorder.mutex);
+      int first = 0;
+      for (int channel : channels) first = std::max(first, recorder.byChannel[channel].begin()->first + 1);
+      bool sounded = false;
+      for (int pass = first; pass < recorder.pass - 1; ++pass) {
+        const auto& expected = recorder.byChannel[channels[0]][pass];
+        ASSERT_FALSE(expected.empty()) << pass;
+        for (unsigned char byte : expected) sounded = sounded || byte != 0;
+        for (int channel : channels) ASSERT_EQ(recorder.byChannel[channel][pass], expected) << "channel " << channel << ", pass " << pass;
+      }
+      EXPECT_TRUE(sounded) << "the streams gave the music, not the silent chunk";
+    }
+
+    device.setVolume(3, 0.5f);
+    EXPECT_EQ(Mix_Volume(3, -1), MIX_MAX_VOLUME / 2);
+    EXPECT_EQ(device.play(2, word, 0), 2);
+    EXPECT_EQ(device.streamedChannels(), 3) << "a clip played on a streamed channel replaces the stream";
+    device.stop(3);
+    EXPECT_FALSE(device.isPlaying(3));
+    EXPECT_EQ(device.streamedChannels(), 2);
+    Mix_UnregisterEffect(MIX_CHANNEL_POST, PassRecorder::countPass);
+  }  // the streams still playing close with the device (the sanitised run reports any left)
+}
+
+}  // namespace
