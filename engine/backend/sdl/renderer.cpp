@@ -577,19 +577,32 @@ const Renderer::ImageTexture& Renderer::loadImage(const std::string& key, const 
   SDL_Surface* surface = IMG_Load(filePath.c_str());
   bool resize = surface && width > 0 && height > 0 && width <= kMaxPictureSide && height <= kMaxPictureSide &&
                 (surface->w != width || surface->h != height);
+  // Converted where it would be anyway (to resize, or to read back), and the file's own pixels
+  // freed before the next copy is made: a screen-wide picture was held three times over for a
+  // moment, the peak of a board's deal.
+  // Opaque as the file is, unless resized (then as the resized pixels are).
+  std::optional<bool> fileOpaque;
+  if (surface && surface->format->format != SDL_PIXELFORMAT_ARGB8888 &&
+      (resize || (outputRetains_ && !SDL_HasColorKey(surface)))) {
+    if (!resize) fileOpaque = isOpaque(surface);
+    SDL_Surface* argb = SDL_ConvertSurfaceFormat(surface, SDL_PIXELFORMAT_ARGB8888, 0);
+    if (argb) {
+      SDL_FreeSurface(surface);
+      surface = argb;
+    }
+    resize = resize && argb;
+  }
   if (resize) {
-    SDL_Surface* source = SDL_ConvertSurfaceFormat(surface, SDL_PIXELFORMAT_ARGB8888, 0);
     SDL_Surface* sized = SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, SDL_PIXELFORMAT_ARGB8888);
-    if (source && sized && SDL_SoftStretchLinear(source, nullptr, sized, nullptr) == 0) {
+    if (sized && SDL_SoftStretchLinear(surface, nullptr, sized, nullptr) == 0) {
       SDL_FreeSurface(surface);
       surface = sized;
       sized = nullptr;
     }
-    SDL_FreeSurface(source);
     SDL_FreeSurface(sized);
   }
   if (surface) {
-    entry.opaque = isOpaque(surface);
+    entry.opaque = fileOpaque ? *fileOpaque : isOpaque(surface);
     entry.width = surface->w;
     entry.height = surface->h;
     if (outputRetains_) entry.texture = readableTexture(renderer_, surface);
