@@ -109,6 +109,29 @@ bool isOpaque(SDL_Surface* surface) {
   return true;
 }
 
+// A picture resized straight into a readable texture's own pixels, so that the resized copy is not
+// held beside the texture; null where the texture cannot be written so (then resized as before).
+SDL_Texture* resizedReadableTexture(SDL_Renderer* renderer, SDL_Surface* argb, int width, int height, bool& opaque) {
+  SDL_Texture* texture = SDL_CreateTexture(renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING, width, height);
+  if (!texture) return nullptr;
+  void* pixels = nullptr;
+  int pitch = 0;
+  bool resized = false;
+  if (SDL_LockTexture(texture, nullptr, &pixels, &pitch) == 0) {
+    if (SDL_Surface* view = SDL_CreateRGBSurfaceWithFormatFrom(pixels, width, height, 32, pitch, SDL_PIXELFORMAT_ARGB8888)) {
+      resized = SDL_SoftStretchLinear(argb, nullptr, view, nullptr) == 0;
+      if (resized) opaque = isOpaque(view);
+      SDL_FreeSurface(view);
+    }
+    SDL_UnlockTexture(texture);
+  }
+  if (!resized) {
+    SDL_DestroyTexture(texture);
+    return nullptr;
+  }
+  return texture;
+}
+
 }  // namespace
 
 Renderer::Renderer(SDL_Renderer* renderer, FontLibrary& fonts, const ContentArea& area)
@@ -591,6 +614,17 @@ const Renderer::ImageTexture& Renderer::loadImage(const std::string& key, const 
       surface = argb;
     }
     resize = resize && argb;
+  }
+  if (resize && outputRetains_) {
+    entry.texture = resizedReadableTexture(renderer_, surface, width, height, entry.opaque);
+    if (entry.texture) {
+      SDL_FreeSurface(surface);
+      smoothAndBlend(entry.texture);
+      entry.width = width;
+      entry.height = height;
+      entry.serial = nextSerial_++;
+      return images_.emplace(key, entry).first->second;
+    }
   }
   if (resize) {
     SDL_Surface* sized = SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, SDL_PIXELFORMAT_ARGB8888);
