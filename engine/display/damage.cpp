@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "engine/display/ink_rows.h"
+
 namespace engine {
 
 void Damage::setScreen(int width, int height) {
@@ -25,9 +27,13 @@ void Damage::addAll() {
 void Damage::add(const PixelRect& raw) {
   PixelRect rect = raw.intersected(screen_);
   if (rect.isEmpty() || full_) return;
-  for (int top = rect.y0 - rect.y0 % kStripHeight; top < rect.y1; top += kStripHeight)
-    addToStrip(static_cast<size_t>(top / kStripHeight),
-               {rect.x0, rect.x1, std::max(rect.y0, top), std::min(rect.y1, top + kStripHeight)});
+  for (int top = rect.y0 - rect.y0 % kStripHeight; top < rect.y1; top += kStripHeight) {
+    const Span span{rect.x0, rect.x1, std::max(rect.y0, top), std::min(rect.y1, top + kStripHeight)};
+    if (active_.empty())
+      addToStrip(static_cast<size_t>(top / kStripHeight), span);
+    else
+      addUncovered(static_cast<size_t>(top / kStripHeight), span);
+  }
   rectsStale_ = true;
   if (static_cast<double>(area_) > kFullShare * static_cast<double>(screen_.area())) addAll();
 }
@@ -50,6 +56,46 @@ void Damage::addToStrip(size_t index, Span span) {
   area_ += std::int64_t{span.x1 - span.x0} * (span.y1 - span.y0);
   first = strip.erase(first, last);
   strip.insert(first, span);
+}
+
+// The span without the columns that covers above hide in all of its rows.
+void Damage::addUncovered(size_t strip, Span span) {
+  constexpr int kMaxPieces = 8;
+  int from[kMaxPieces], to[kMaxPieces];
+  int pieces = 1;
+  from[0] = span.x0;
+  to[0] = span.x1;
+  for (const Cover* cover : active_) {
+    const PixelRect& r = cover->rect;
+    if (r.y0 > span.y0 || r.y1 < span.y1 || r.x1 <= span.x0 || r.x0 >= span.x1) continue;
+    int hideFrom = r.x0, hideTo = r.x1;
+    if (cover->rows) {
+      if (!cover->rows->solidColumns(span.y0 - r.y0, span.y1 - r.y0, hideFrom, hideTo)) continue;
+      hideFrom += r.x0;
+      hideTo += r.x0;
+    }
+    for (int i = 0; i < pieces; ++i) {
+      if (hideTo <= from[i] || hideFrom >= to[i]) continue;
+      const bool left = hideFrom > from[i], right = hideTo < to[i];
+      if (left && right) {
+        if (pieces == kMaxPieces) continue;  // kept whole: more damage, never less
+        from[pieces] = hideTo;
+        to[pieces] = to[i];
+        ++pieces;
+        to[i] = hideFrom;
+      } else if (left) {
+        to[i] = hideFrom;
+      } else if (right) {
+        from[i] = hideTo;
+      } else {
+        from[i] = from[pieces - 1];
+        to[i] = to[pieces - 1];
+        --pieces;
+        --i;
+      }
+    }
+  }
+  for (int i = 0; i < pieces; ++i) addToStrip(strip, {from[i], to[i], span.y0, span.y1});
 }
 
 const std::vector<PixelRect>& Damage::rects() const {
@@ -114,32 +160,49 @@ void Damage::addBoxes(const DrawItem* before, const DrawItem* after, const Pixel
   if (after) add(after->box);
 }
 
+// Adds what one changed or new object changed, leaving out what unchanged pictures above it in both
+// lists hide.
+void Damage::addChangedItem(const std::vector<DrawItem>& before, const std::vector<DrawItem>& after,
+                            size_t newIndex, const PixelChanges* changes) {
+  const DrawItem& item = after[newIndex];
+  const size_t oldIndex = oldOfNew_[newIndex];
+  const DrawItem* old = oldIndex == SIZE_MAX ? nullptr : &before[oldIndex];
+  const PixelRect reach = old ? old->box.united(item.box) : item.box;
+  active_.clear();
+  for (const Cover& cover : covers_)
+    if (cover.newIndex > newIndex && (!old || cover.oldIndex > oldIndex) && cover.rect.intersects(reach))
+      active_.push_back(&cover);
+  addBoxes(old, &item, changes);
+  active_.clear();
+}
+
 void Damage::compare(const std::vector<DrawItem>& before, const std::vector<DrawItem>& after,
                      const PixelChanges* changes) {
   previousIndex_.clear();
   for (size_t i = 0; i < before.size(); ++i) previousIndex_.emplace(before[i].object, i);
   oldMatched_.assign(before.size(), false);
+  oldOfNew_.assign(after.size(), SIZE_MAX);
   matchedOld_.clear();
   matchedNew_.clear();
+  changedNew_.clear();
 
   for (size_t n = 0; n < after.size(); ++n) {
     const DrawItem& item = after[n];
     auto found = previousIndex_.find(item.object);
     if (found == previousIndex_.end()) {
-      addBoxes(nullptr, &item, changes);
+      changedNew_.push_back(n);
       continue;
     }
     const DrawItem& old = before[found->second];
     oldMatched_[found->second] = true;
+    oldOfNew_[n] = found->second;
     if (!old.looksLike(item)) {
-      addBoxes(&old, &item, changes);
+      changedNew_.push_back(n);
       continue;
     }
     matchedOld_.push_back(found->second);
     matchedNew_.push_back(n);
   }
-  for (size_t i = 0; i < before.size(); ++i)
-    if (!oldMatched_[i]) addBoxes(&before[i], nullptr, changes);
 
   // Unchanged objects keep their pixels only where their stacking is unchanged: the longest run
   // that kept its old order stays, the others changed places and are redrawn.
@@ -163,6 +226,16 @@ void Damage::compare(const std::vector<DrawItem>& before, const std::vector<Draw
   inOrder_.assign(count, false);
   if (!tailIndex_.empty())
     for (size_t k = tailIndex_.back(); k != SIZE_MAX; k = links_[k]) inOrder_[k] = true;
+
+  covers_.clear();
+  for (size_t k = 0; k < count; ++k) {
+    const DrawItem& item = after[matchedNew_[k]];
+    if (inOrder_[k] && item.hides && !item.straight.isEmpty() && (item.opaque || item.ink))
+      covers_.push_back({item.straight, item.opaque ? nullptr : item.ink, matchedNew_[k], matchedOld_[k]});
+  }
+  for (size_t n : changedNew_) addChangedItem(before, after, n, changes);
+  for (size_t i = 0; i < before.size(); ++i)
+    if (!oldMatched_[i]) addBoxes(&before[i], nullptr, changes);
   for (size_t k = 0; k < count; ++k)
     if (!inOrder_[k]) {
       add(before[matchedOld_[k]].box);

@@ -2,9 +2,10 @@
 // A frame's damage: the screen pixels that differ from the frame before, found by comparing the two
 // frames' draw lists. What appeared, disappeared, moved, changed its look or changed its place in
 // the drawing order damages its old and its new box, or, where the backend can tell, only the
-// pixels of it that changed. Damage is held per strip of rows as spans, so it follows a turned
-// object's outline instead of its box; when it covers most of the screen the whole screen is
-// redrawn instead.
+// pixels of it that changed. What changes under the opaque pixels of an unchanged picture above it,
+// in both frames' order, does not show and is left out. Damage is held per strip of rows as spans,
+// so it follows a turned object's outline instead of its box; when it covers most of the screen
+// the whole screen is redrawn instead.
 #include <cstdint>
 #include <unordered_map>
 #include <vector>
@@ -55,8 +56,17 @@ class Damage {
   struct Span {
     int x0, x1, y0, y1;
   };
+  // An unchanged picture that hides what lies below its opaque pixels, at its places in both lists.
+  struct Cover {
+    PixelRect rect;
+    const InkRows* rows;  // null: all of rect is opaque
+    size_t newIndex, oldIndex;
+  };
   void addToStrip(size_t strip, Span span);
+  void addUncovered(size_t strip, Span span);
   void addBoxes(const DrawItem* before, const DrawItem* after, const PixelChanges* changes);
+  void addChangedItem(const std::vector<DrawItem>& before, const std::vector<DrawItem>& after, size_t newIndex,
+                      const PixelChanges* changes);
 
   PixelRect screen_;
   bool full_ = false;
@@ -67,8 +77,10 @@ class Damage {
   mutable std::vector<size_t> open_, nextOpen_;
   // Kept between frames so that comparing allocates only when the lists grow.
   std::unordered_map<const void*, size_t> previousIndex_;
-  std::vector<size_t> matchedOld_, matchedNew_, tails_, tailIndex_, links_;
+  std::vector<size_t> matchedOld_, matchedNew_, tails_, tailIndex_, links_, oldOfNew_, changedNew_;
   std::vector<bool> oldMatched_, inOrder_;
+  std::vector<Cover> covers_;
+  std::vector<const Cover*> active_;  // those above the object being added
 };
 
 }  // namespace engine

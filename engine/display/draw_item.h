@@ -26,6 +26,8 @@ struct PixelRect {
   bool operator==(const PixelRect&) const = default;
 };
 
+class InkRows;
+
 struct DrawItem {
   const void* object = nullptr;                     // the display object, to follow it from frame to frame
   const void* texture = nullptr;                    // the backend's picture; null for a filled rectangle
@@ -39,6 +41,11 @@ struct DrawItem {
   bool resampled = false;
   bool opaque = false;                      // a picture without transparent pixels: drawn unfaded it needs no blending
   PixelRect box;                            // the screen pixels it can touch, filtering included
+  const InkRows* ink = nullptr;             // where the picture has anything to show, when known
+  // A picture drawn unturned at its own size: where its top left pixel lands, and whether its fully
+  // opaque pixels (all of it when `opaque`, else as `ink` says) replace what is below exactly.
+  PixelRect straight;
+  bool hides = false;
   int textureWidth = 0, textureHeight = 0;  // the picture's own size in pixels
   // The picture already turned and sized as drawn (the backend's own copy of it, `preparedSerial`
   // telling its renderings apart), copied straight to whole pixels at its top left corner.

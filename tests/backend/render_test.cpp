@@ -370,6 +370,7 @@ TEST(Render, ATurnedPictureRedrawsOnlyThePixelsItsMoveChanged) {
   shape->alpha = 0.6f;
   SoftwareCanvas whole(scene.area(), scene.fonts());
   whole.renderer()->setIncremental(false);
+  whole.renderer()->setInkOnly(false);  // draws the shape's whole box, clear corners included
   scene.render();
   whole.render(scene.display());
   EXPECT_GT(std::abs(rgbOf(scene.canvas().pixel(580, 384)).g - 102), 10) << "the bar starts over this pixel";
@@ -397,6 +398,95 @@ TEST(Render, ATurnedPictureRedrawsOnlyThePixelsItsMoveChanged) {
   EXPECT_LT(redrawnWhileDrifting, boxes / 4) << "a drift of 2.6 pixels redraws the moving edges, not the box";
   expectColor(scene.canvas(), 580, 384, {51, 102, 153});  // the backdrop, left behind by the drift
 }
+
+// --- What opaque pictures hide -------------------------------------------------------------------
+
+// A small rectangle slides under a picture that is opaque inside a clear border. Every frame the
+// canvas redrawn only where it changed must equal one redrawn whole with every picture over its
+// whole box; where the picture's opaque pixels hide the move, nothing needs drawing at all.
+struct HiddenMoveCase {
+  const char* name;
+  float moverY;  // content units; the cover's opaque square spans 180-220 (its clear border beyond)
+  void (*change)(DisplayObject& cover, DisplayObject& mover, int frame);
+  bool hidden;  // no frame needs drawing
+};
+
+void PrintTo(const HiddenMoveCase& c, std::ostream* out) { *out << c.name; }
+
+class HiddenMove : public testing::TestWithParam<HiddenMoveCase> {};
+
+TEST_P(HiddenMove, RedrawsOnlyWhatShowsAndLooksLikeAWholeRedraw) {
+  const HiddenMoveCase& c = GetParam();
+  Scene scene(1024, 768);  // 2 pixels a content unit
+  const int side = 96, border = 8;
+  {
+    fs::create_directories(scene.directory() / "Images");
+    SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormat(0, side, side, 32, SDL_PIXELFORMAT_RGBA32);
+    ASSERT_NE(surface, nullptr);
+    SDL_FillRect(surface, nullptr, SDL_MapRGBA(surface->format, 255, 255, 255, 0));
+    SDL_Rect soft{border / 2, border / 2, side - border, side - border}, solid{border, border, side - 2 * border,
+                                                                              side - 2 * border};
+    SDL_FillRect(surface, &soft, SDL_MapRGBA(surface->format, 255, 255, 255, 128));
+    SDL_FillRect(surface, &solid, SDL_MapRGBA(surface->format, 255, 255, 255, 255));
+    ASSERT_EQ(IMG_SavePNG(surface, (scene.directory() / "Images/cover.png").c_str()), 0) << IMG_GetError();
+    SDL_FreeSurface(surface);
+  }
+  scene.display().newRect(nullptr, 256, 192, 512, 384)->tint = {0.2f, 0.4f, 0.6f};
+  auto mover = scene.display().newRect(nullptr, 185, c.moverY, 6, 6);
+  mover->tint = kRed;
+  auto cover = scene.display().newImage(nullptr, "Images/cover.png", side / 2.0f, side / 2.0f);
+  cover->x = 200;
+  cover->y = 200;
+  cover->tint = {0.3f, 0.9f, 0.5f};
+  SoftwareCanvas whole(scene.area(), scene.fonts());
+  whole.renderer()->setIncremental(false);
+  whole.renderer()->setInkOnly(false);
+  scene.render();
+  whole.render(scene.display());
+
+  int framesDrawn = 0;
+  for (int frame = 1; frame <= 30; ++frame) {
+    mover->x += 1.0f;  // its left and right edges from 183-189 to 212-218: inside the opaque square
+    c.change(*cover, *mover, frame);
+    if (scene.render().renderer()->lastFrame().drew) ++framesDrawn;
+    whole.render(scene.display());
+    for (int y = 0; y < 768; ++y)
+      for (int x = 0; x < 1024; ++x)
+        ASSERT_EQ(scene.canvas().pixel(x, y), whole.pixel(x, y)) << "at " << x << "," << y << " on frame " << frame;
+  }
+  if (c.hidden)
+    EXPECT_EQ(framesDrawn, 0);
+  else
+    EXPECT_GT(framesDrawn, 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, HiddenMove,
+    testing::Values(
+        HiddenMoveCase{"UnderTheOpaquePixels", 200, [](DisplayObject&, DisplayObject&, int) {}, true},
+        HiddenMoveCase{"UnderTheHalfClearBorder", 177, [](DisplayObject&, DisplayObject&, int) {}, false},
+        HiddenMoveCase{"PartlyBelowTheCover", 219, [](DisplayObject&, DisplayObject&, int) {}, false},
+        HiddenMoveCase{"UnderACoverFadedALittle", 200,
+                       [](DisplayObject& cover, DisplayObject&, int frame) {
+                         if (frame == 1) cover.alpha = 0.99f;
+                       },
+                       false},
+        HiddenMoveCase{"UnderAMirroredCover", 200,
+                       [](DisplayObject& cover, DisplayObject&, int frame) {
+                         if (frame == 1) cover.mirrored = true;
+                       },
+                       false},
+        HiddenMoveCase{"RaisedAboveTheCoverMidway", 200,
+                       [](DisplayObject&, DisplayObject& mover, int frame) {
+                         if (frame == 15) mover.toFront();
+                       },
+                       false},
+        HiddenMoveCase{"UnderACoverThatMovesToo", 200,
+                       [](DisplayObject& cover, DisplayObject&, int frame) {
+                         if (frame % 10 == 0) cover.x += 0.5f;
+                       },
+                       false}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 // --- Pictures -------------------------------------------------------------------------------------
 

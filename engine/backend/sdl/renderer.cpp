@@ -41,7 +41,8 @@ void smoothAndBlend(SDL_Texture* texture) {
 
 // On the software renderer a streaming texture is a surface in memory, no larger than a static one,
 // whose pixels can be read: turned copies are then rendered from them without SDL's triangles.
-SDL_Texture* readableTexture(SDL_Renderer* renderer, SDL_Surface* surface) {
+// Where each row has ink is measured on the way, unless the picture is opaque.
+SDL_Texture* readableTexture(SDL_Renderer* renderer, SDL_Surface* surface, bool opaque, InkRows& ink) {
   if (SDL_HasColorKey(surface)) return nullptr;
   SDL_Surface* argb = surface->format->format == SDL_PIXELFORMAT_ARGB8888
                           ? surface
@@ -53,6 +54,8 @@ SDL_Texture* readableTexture(SDL_Renderer* renderer, SDL_Surface* surface) {
     SDL_DestroyTexture(texture);
     texture = nullptr;
   }
+  if (texture && !opaque && !SDL_MUSTLOCK(argb))
+    ink.measure(static_cast<const std::uint32_t*>(argb->pixels), argb->pitch / 4, argb->w, argb->h);
   if (argb != surface) SDL_FreeSurface(argb);
   return texture;
 }
@@ -266,11 +269,8 @@ void Renderer::redraw(const PixelRect& clip) {
   SDL_RenderFillRect(renderer_, &area);
   SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
   for (const DrawItem& item : previous_) {
-    PixelRect drawn = item.box.intersected(clip);
-    if (drawn.isEmpty()) continue;
-    drawItem(item);
-    report_.pixelsDrawn += drawn.area();
-    ++report_.operations;
+    if (item.box.intersected(clip).isEmpty()) continue;
+    report_.pixelsDrawn += drawItem(item, clip);
   }
 }
 
@@ -296,20 +296,22 @@ void Renderer::listObject(const DisplayObject& object, const Affine& parentTrans
       const ShownPicture shown = shownPicture(image, toScreen_ * transform);
       if (shown.entry->texture)
         listItem(object, shown.entry->texture, shown.entry->serial, transform, shown.local, alpha, image.mirrored,
-                 shown.entry->opaque);
+                 shown.entry->opaque, &shown.entry->ink);
       return;
     }
     case ObjectKind::Text: {
       const auto& text = static_cast<const Text&>(object);
       if (const TextTexture* entry = textTexture(text, transform))
-        listItem(object, entry->texture, entry->serial, transform, text.localBounds(), alpha, text.mirrored);
+        listItem(object, entry->texture, entry->serial, transform, text.localBounds(), alpha, text.mirrored, false,
+                 &entry->ink);
       return;
     }
   }
 }
 
 void Renderer::listItem(const DisplayObject& object, SDL_Texture* texture, std::uint64_t serial,
-                        const Affine& transform, const Bounds& local, float alpha, bool mirrored, bool opaque) {
+                        const Affine& transform, const Bounds& local, float alpha, bool mirrored, bool opaque,
+                        const InkRows* ink) {
   if (local.empty) return;
   DrawItem item;
   item.object = &object;
@@ -324,6 +326,7 @@ void Renderer::listItem(const DisplayObject& object, SDL_Texture* texture, std::
   if (item.a == 0) return;
   item.mirrored = mirrored;
   item.opaque = opaque && item.a == 255;
+  if (ink && !ink->isEmpty()) item.ink = ink;
   Bounds screen = transformBounds(local, item.transform);
   const Affine& m = item.transform;
   const bool unrotated = m.b == 0 && m.c == 0 && m.a > 0 && m.d > 0;
@@ -338,6 +341,14 @@ void Renderer::listItem(const DisplayObject& object, SDL_Texture* texture, std::
     SDL_QueryTexture(texture, nullptr, nullptr, &item.textureWidth, &item.textureHeight);
     item.resampled = !unrotated || !(std::fabs(screen.width() - static_cast<float>(item.textureWidth)) <= 1 &&
                                      std::fabs(screen.height() - static_cast<float>(item.textureHeight)) <= 1);
+    if (!item.resampled) {
+      const Point centre = item.transform.apply(local.center());
+      const int x0 = static_cast<int>(std::lround(centre.x - static_cast<float>(item.textureWidth) / 2));
+      const int y0 = static_cast<int>(std::lround(centre.y - static_cast<float>(item.textureHeight) / 2));
+      item.straight = {x0, y0, x0 + item.textureWidth, y0 + item.textureHeight};
+      // On the software renderer a straight copy's opaque texels land unchanged, tinted or not.
+      item.hides = outputRetains_ && pictureCopies_ && !mirrored && item.a == 255 && (item.opaque || item.ink);
+    }
   }
   items_.push_back(item);
 }
@@ -379,21 +390,21 @@ void Renderer::coverResampledItems() {
   }
 }
 
-void Renderer::drawItem(const DrawItem& item) {
-  if (item.prepared) {
-    turned_.draw(item);
-    return;
-  }
+// Returns the pixels drawn inside the clip.
+std::int64_t Renderer::drawItem(const DrawItem& item, const PixelRect& clip) {
+  ++report_.operations;
+  if (item.prepared) return turned_.draw(item, clip, inkOnly_);
   // SDL's software renderer turns or stretches a copy through temporary surfaces, which costs more
   // than its triangles (bench/README.md); a GPU renderer does either at once.
   bool copy = pictureCopies_ && (!item.resampled || !outputRetains_);
-  if (copy && drawCopy(item)) return;
-  drawTriangles(item);
+  std::int64_t drawn = item.box.intersected(clip).area();
+  if (!copy || !drawCopy(item, clip, drawn)) drawTriangles(item);
+  return drawn;
 }
 
 // A transform without skew is a rotation, two scales and perhaps a mirror: a rectangle copy,
 // rotated when it must be.
-bool Renderer::drawCopy(const DrawItem& item) {
+bool Renderer::drawCopy(const DrawItem& item, const PixelRect& clip, std::int64_t& drawn) {
   const Affine& m = item.transform;
   float ax = m.a, ay = m.b;
   const float cx = m.c, cy = m.d;
@@ -427,13 +438,21 @@ bool Renderer::drawCopy(const DrawItem& item) {
                           item.opaque && !item.resampled && angle == 0 ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
   if (angle == 0 && !item.resampled) {
     // At the picture's own size: a straight copy to whole pixels.
-    const SDL_Rect straight{static_cast<int>(std::lround(centre.x - static_cast<float>(item.textureWidth) / 2)),
-                            static_cast<int>(std::lround(centre.y - static_cast<float>(item.textureHeight) / 2)),
-                            item.textureWidth, item.textureHeight};
-    if (flip)
+    const SDL_Rect straight{item.straight.x0, item.straight.y0, item.textureWidth, item.textureHeight};
+    if (flip) {
       SDL_RenderCopyEx(renderer_, texture, nullptr, &straight, 0, nullptr, SDL_FLIP_HORIZONTAL);
-    else
+    } else if (item.ink && inkOnly_ && item.ink->height() == straight.h) {
+      // Only where it has ink: the clear rest would leave the frame as it is.
+      drawn = 0;
+      item.ink->cover(straight.x, straight.y, clip.intersected(item.box), [&](const PixelRect& part) {
+        const SDL_Rect from{part.x0 - straight.x, part.y0 - straight.y, part.x1 - part.x0, part.y1 - part.y0};
+        const SDL_Rect to{part.x0, part.y0, from.w, from.h};
+        SDL_RenderCopy(renderer_, texture, &from, &to);
+        drawn += part.area();
+      });
+    } else {
       SDL_RenderCopy(renderer_, texture, nullptr, &straight);
+    }
   } else if (angle == 0 && !flip)
     SDL_RenderCopyF(renderer_, texture, nullptr, &target);
   else
@@ -639,7 +658,7 @@ const Renderer::ImageTexture& Renderer::loadImage(const std::string& key, const 
     entry.opaque = fileOpaque ? *fileOpaque : isOpaque(surface);
     entry.width = surface->w;
     entry.height = surface->h;
-    if (outputRetains_) entry.texture = readableTexture(renderer_, surface);
+    if (outputRetains_) entry.texture = readableTexture(renderer_, surface, entry.opaque, entry.ink);
     if (!entry.texture) entry.texture = SDL_CreateTextureFromSurface(renderer_, surface);
     SDL_FreeSurface(surface);
     if (entry.texture) smoothAndBlend(entry.texture);
@@ -669,17 +688,18 @@ const Renderer::TextTexture* Renderer::textTexture(const Text& text, const Affin
   entry.fontFile = text.fontFile();
   entry.pixelSize = pixelSize;
   entry.align = text.align;
-  entry.texture = renderText(text, pixelSize);
+  entry.ink = {};
+  entry.texture = renderText(text, pixelSize, entry.ink);
   entry.serial = nextSerial_++;
   return entry.texture ? &entry : nullptr;
 }
 
-SDL_Texture* Renderer::renderText(const Text& text, int pixelSize) {
+SDL_Texture* Renderer::renderText(const Text& text, int pixelSize, InkRows& ink) {
   TTF_Font* font = fonts_.font(text.fontFile(), pixelSize);
   if (!font) return nullptr;
   SDL_Surface* surface = renderLines(font, text.text(), text.align);
   if (!surface) return nullptr;
-  SDL_Texture* texture = outputRetains_ ? readableTexture(renderer_, surface) : nullptr;
+  SDL_Texture* texture = outputRetains_ ? readableTexture(renderer_, surface, false, ink) : nullptr;
   if (!texture) texture = SDL_CreateTextureFromSurface(renderer_, surface);
   SDL_FreeSurface(surface);
   if (texture) smoothAndBlend(texture);

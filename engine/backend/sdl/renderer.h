@@ -5,10 +5,12 @@
 // changed draws nothing (a move of under half a pixel is no change), otherwise only the changed
 // rectangles are redrawn, clipped. Unrotated pictures are rectangle copies, rotated ones rotated
 // copies; only a skewed transform (a rotated group with an uneven scale inside) takes two
-// textured triangles. Pictures are loaded once per file and let go when no object on the stage
-// holds them; a picture that has stood still with only part of it on screen keeps just that part
-// until more of it shows; texts are rendered at the pixel size they appear at and kept until their object is
-// gone.
+// textured triangles. On the software renderer a picture is copied only in the bands of rows
+// where it has ink, and what changes under an unchanged picture's opaque pixels is not redrawn (a
+// straight copy of those replaces what is below exactly). Pictures are loaded once per file and
+// let go when no object on the stage holds them; a picture that has stood still with only part of
+// it on screen keeps just that part until more of it shows; texts are rendered at the pixel size
+// they appear at and kept until their object is gone.
 #include <SDL.h>
 
 #include <array>
@@ -25,6 +27,7 @@
 #include "engine/display/display.h"
 #include "engine/display/draw_item.h"
 #include "engine/display/geometry.h"
+#include "engine/display/ink_rows.h"
 #include "engine/system/video_source.h"
 
 namespace engine {
@@ -65,6 +68,8 @@ class Renderer {
   // For comparisons: every frame redrawn whole, and pictures drawn as triangles as before.
   void setIncremental(bool incremental) { incremental_ = incremental; }
   void setPictureCopies(bool copies) { pictureCopies_ = copies; }
+  // For comparisons: pictures drawn over their whole box, clear pixels included.
+  void setInkOnly(bool inkOnly) { inkOnly_ = inkOnly; }
 
   const FrameReport& lastFrame() const { return report_; }
   // Textures held, for tests and benchmarks; a picture drawn at two sizes is held at both.
@@ -80,6 +85,7 @@ class Renderer {
     std::uint64_t serial = 0;
     bool opaque = false;
     int width = 0, height = 0;
+    InkRows ink;  // empty for an opaque picture, or one whose pixels cannot be read
   };
   // The picture an image object was first drawn with: its file at the pixel size it had then,
   // whole or (`cut`) only the part `part` of it.
@@ -110,6 +116,7 @@ class Renderer {
     int pixelSize = 0;
     TextAlign align = TextAlign::Center;
     SDL_Texture* texture = nullptr;
+    InkRows ink;
     std::uint64_t serial = 0;
     unsigned lastFrame = 0;
   };
@@ -125,10 +132,10 @@ class Renderer {
   bool prepareFrame();
   void listObject(const DisplayObject& object, const Affine& parentTransform, float parentAlpha);
   void listItem(const DisplayObject& object, SDL_Texture* texture, std::uint64_t serial, const Affine& transform,
-                const Bounds& local, float alpha, bool mirrored, bool opaque = false);
+                const Bounds& local, float alpha, bool mirrored, bool opaque = false, const InkRows* ink = nullptr);
   void redraw(const PixelRect& clip);
-  void drawItem(const DrawItem& item);
-  bool drawCopy(const DrawItem& item);
+  std::int64_t drawItem(const DrawItem& item, const PixelRect& clip);
+  bool drawCopy(const DrawItem& item, const PixelRect& clip, std::int64_t& drawn);
   void drawTriangles(const DrawItem& item);
 
   ShownPicture shownPicture(const Image& image, const Affine& toScreen);
@@ -142,7 +149,7 @@ class Renderer {
   void prepareTurnedCopies();
   void coverResampledItems();
   const TextTexture* textTexture(const Text& text, const Affine& transform);
-  SDL_Texture* renderText(const Text& text, int pixelSize);
+  SDL_Texture* renderText(const Text& text, int pixelSize, InkRows& ink);
   const VideoTexture* videoTexture(const VideoSurface& surface);
   void releaseUnheld();
 
@@ -157,6 +164,7 @@ class Renderer {
   bool outputStale_ = true;
   bool incremental_ = true;
   bool pictureCopies_ = true;
+  bool inkOnly_ = true;
   unsigned frameCount_ = 0;
   std::uint64_t nextSerial_ = 1;
   Affine toScreen_;

@@ -213,6 +213,7 @@ TurnedPictures::Rendered TurnedPictures::renderInPlace(Copy& copy, const DrawIte
     const int first = (bottomUp ? bands - 1 - i : i) * kBandRows, last = std::min(first + kBandRows, height);
     std::fill(band_.begin(), band_.end(), 0u);
     rasteriseQuad(from, corners, band_.data(), width, width, first, last);
+    copy.ink.measureRows(band_.data(), width, width, height, first, last);
     if (old)
       addDifferences(*old, {band_.data(), width, {placed.x0, placed.y0 + first, placed.x1, placed.y0 + last}},
                      sameLook, screen, keep, placed.y0 + first, placed.y0 + last);
@@ -256,18 +257,35 @@ bool TurnedPictures::store(Copy& copy, int width, int height) {
     std::copy_n(rendered_.data() + static_cast<size_t>(y) * static_cast<size_t>(width), width,
                 rows + static_cast<size_t>(y) * static_cast<size_t>(stride));
   SDL_UnlockTexture(copy.texture);
+  copy.ink.measure(rendered_.data(), width, width, height);
   copy.current = {nextSerial_++, width, height, rows, stride};
   return true;
 }
 
-void TurnedPictures::draw(const DrawItem& item) const {
+std::int64_t TurnedPictures::draw(const DrawItem& item, const PixelRect& clip, bool inkOnly) const {
   auto* texture = static_cast<SDL_Texture*>(const_cast<void*>(item.prepared));
   const PixelRect& rect = item.preparedRect;
-  const SDL_Rect from{0, 0, rect.x1 - rect.x0, rect.y1 - rect.y0};
-  const SDL_Rect to{rect.x0, rect.y0, from.w, from.h};
   SDL_SetTextureColorMod(texture, item.r, item.g, item.b);
   SDL_SetTextureAlphaMod(texture, item.a);
-  SDL_RenderCopy(renderer_, texture, &from, &to);
+  auto copyPart = [&](const PixelRect& part) {
+    const SDL_Rect from{part.x0 - rect.x0, part.y0 - rect.y0, part.x1 - part.x0, part.y1 - part.y0};
+    const SDL_Rect to{part.x0, part.y0, from.w, from.h};
+    SDL_RenderCopy(renderer_, texture, &from, &to);
+  };
+  auto found = inkOnly ? copies_.find(item.object) : copies_.end();
+  if (found == copies_.end() || found->second.current.serial != item.preparedSerial ||
+      found->second.ink.height() != rect.y1 - rect.y0) {
+    const PixelRect whole = rect.intersected(clip);
+    if (whole.isEmpty()) return 0;
+    copyPart(whole);
+    return whole.area();
+  }
+  std::int64_t drawn = 0;
+  found->second.ink.cover(rect.x0, rect.y0, clip.intersected(rect), [&](const PixelRect& part) {
+    copyPart(part);
+    drawn += part.area();
+  });
+  return drawn;
 }
 
 bool TurnedPictures::pixelsOf(const DrawItem& item, Pixels& pixels) const {

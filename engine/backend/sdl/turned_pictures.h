@@ -20,6 +20,7 @@
 #include "engine/display/damage.h"
 #include "engine/display/display_object.h"
 #include "engine/display/draw_item.h"
+#include "engine/display/ink_rows.h"
 
 namespace engine {
 
@@ -39,7 +40,9 @@ class TurnedPictures : public PixelChanges {
   // Leaves the item alone (to be drawn as triangles) when no copy can be made. Changes the render
   // target.
   void prepare(DrawItem& item, unsigned frame, const PixelRect& screen);
-  void draw(const DrawItem& item) const;
+  // Draws the part of the copy inside `clip` (the renderer's clip already set to it), only where
+  // it has anything to show unless `inkOnly` is false; returns the pixels drawn.
+  std::int64_t draw(const DrawItem& item, const PixelRect& clip, bool inkOnly) const;
   bool addChanged(const DrawItem* before, const DrawItem* after, Damage& damage) const override;
   // Lets go of copies whose object is gone or was not drawn lately.
   void releaseUnused(unsigned frame);
@@ -79,6 +82,7 @@ class TurnedPictures : public PixelChanges {
     Affine transform;
     int x = 0, y = 0;
     Rendering current;
+    InkRows ink;  // of the current rendering
     Drawn drawn;
     // A copy rendered again forgets its old pixels at once, keeping only where they differ from
     // the new ones as last drawn: the damage when the new one replaces them.

@@ -1,0 +1,48 @@
+#include "engine/display/ink_rows.h"
+
+namespace engine {
+
+void InkRows::measure(const std::uint32_t* pixels, int stride, int width, int height) {
+  measureRows(pixels, stride, width, height, 0, height);
+}
+
+void InkRows::measureRows(const std::uint32_t* pixels, int stride, int width, int height, int first, int last) {
+  rows_.resize(static_cast<size_t>(std::max(height, 0)));
+  for (int y = std::max(first, 0); y < std::min(last, height); ++y) {
+    const std::uint32_t* row = pixels + static_cast<std::ptrdiff_t>(y - first) * stride;
+    int from = 0, to = width;
+    while (from < to && row[from] < 0x01000000u) ++from;
+    while (to > from && row[to - 1] < 0x01000000u) --to;
+    int solidFrom = 0, solidTo = 0;
+    for (int x = from; x < to;) {
+      if (row[x] < 0xFF000000u) {
+        ++x;
+        continue;
+      }
+      const int start = x;
+      while (x < to && row[x] >= 0xFF000000u) ++x;
+      if (x - start > solidTo - solidFrom) {
+        solidFrom = start;
+        solidTo = x;
+      }
+    }
+    rows_[static_cast<size_t>(y)] = {static_cast<std::int16_t>(from), static_cast<std::int16_t>(to),
+                                     static_cast<std::int16_t>(solidFrom), static_cast<std::int16_t>(solidTo)};
+  }
+}
+
+bool InkRows::solidColumns(int rowFrom, int rowTo, int& from, int& to) const {
+  rowFrom = std::max(rowFrom, 0);
+  rowTo = std::min(rowTo, height());
+  if (rowFrom >= rowTo) return false;
+  from = 0;
+  to = 1 << 30;
+  for (int y = rowFrom; y < rowTo && from < to; ++y) {
+    const Row& row = rows_[static_cast<size_t>(y)];
+    from = std::max(from, static_cast<int>(row.solidFrom));
+    to = std::min(to, static_cast<int>(row.solidTo));
+  }
+  return from < to;
+}
+
+}  // namespace engine
