@@ -2,11 +2,12 @@
 
 namespace engine {
 
-void InkRows::measure(const std::uint32_t* pixels, int stride, int width, int height) {
-  measureRows(pixels, stride, width, height, 0, height);
+void InkRows::measure(const std::uint32_t* pixels, int stride, int width, int height, bool opaqueRuns) {
+  measureRows(pixels, stride, width, height, 0, height, opaqueRuns);
 }
 
-void InkRows::measureRows(const std::uint32_t* pixels, int stride, int width, int height, int first, int last) {
+void InkRows::measureRows(const std::uint32_t* pixels, int stride, int width, int height, int first, int last,
+                          bool opaqueRuns) {
   rows_.resize(static_cast<size_t>(std::max(height, 0)));
   for (int y = std::max(first, 0); y < std::min(last, height); ++y) {
     const std::uint32_t* row = pixels + static_cast<std::ptrdiff_t>(y - first) * stride;
@@ -14,7 +15,7 @@ void InkRows::measureRows(const std::uint32_t* pixels, int stride, int width, in
     while (from < to && row[from] < 0x01000000u) ++from;
     while (to > from && row[to - 1] < 0x01000000u) --to;
     int solidFrom = 0, solidTo = 0;
-    for (int x = from; x < to;) {
+    for (int x = from; opaqueRuns && x < to;) {
       if (row[x] < 0xFF000000u) {
         ++x;
         continue;

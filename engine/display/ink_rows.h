@@ -18,11 +18,13 @@ class InkRows {
   // more copies.
   static constexpr int kBandRows = 4;
 
-  // Measures every row of a picture (ARGB, alpha in the top byte).
-  void measure(const std::uint32_t* pixels, int stride, int width, int height);
+  // Measures every row of a picture (ARGB, alpha in the top byte). Without `opaqueRuns` only the
+  // ink is measured (no opaque columns), which reads only the clear ends of each row.
+  void measure(const std::uint32_t* pixels, int stride, int width, int height, bool opaqueRuns = true);
   // Measures rows [first, last) of a picture of `height` rows, `pixels` pointing at row `first`;
   // the other rows keep what they had.
-  void measureRows(const std::uint32_t* pixels, int stride, int width, int height, int first, int last);
+  void measureRows(const std::uint32_t* pixels, int stride, int width, int height, int first, int last,
+                   bool opaqueRuns = true);
   bool isEmpty() const { return rows_.empty(); }
   int height() const { return static_cast<int>(rows_.size()); }
   // The columns [from, to) fully opaque in every row of [rowFrom, rowTo) (picture coordinates,

@@ -213,7 +213,7 @@ TurnedPictures::Rendered TurnedPictures::renderInPlace(Copy& copy, const DrawIte
     const int first = (bottomUp ? bands - 1 - i : i) * kBandRows, last = std::min(first + kBandRows, height);
     std::fill(band_.begin(), band_.end(), 0u);
     rasteriseQuad(from, corners, band_.data(), width, width, first, last);
-    copy.ink.measureRows(band_.data(), width, width, height, first, last);
+    copy.ink.measureRows(band_.data(), width, width, height, first, last, false);  // a copy hides nothing
     if (old)
       addDifferences(*old, {band_.data(), width, {placed.x0, placed.y0 + first, placed.x1, placed.y0 + last}},
                      sameLook, screen, keep, placed.y0 + first, placed.y0 + last);
@@ -257,7 +257,7 @@ bool TurnedPictures::store(Copy& copy, int width, int height) {
     std::copy_n(rendered_.data() + static_cast<size_t>(y) * static_cast<size_t>(width), width,
                 rows + static_cast<size_t>(y) * static_cast<size_t>(stride));
   SDL_UnlockTexture(copy.texture);
-  copy.ink.measure(rendered_.data(), width, width, height);
+  copy.ink.measure(rendered_.data(), width, width, height, false);
   copy.current = {nextSerial_++, width, height, rows, stride};
   return true;
 }
