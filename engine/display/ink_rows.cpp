@@ -11,8 +11,17 @@ void InkRows::measureRows(const std::uint32_t* pixels, int stride, int width, in
   rows_.resize(static_cast<size_t>(std::max(height, 0)));
   for (int y = std::max(first, 0); y < std::min(last, height); ++y) {
     const std::uint32_t* row = pixels + static_cast<std::ptrdiff_t>(y - first) * stride;
+    // Clear ends are skipped a block at a time (a loop the compiler turns into vector compares).
+    constexpr int kBlock = 8;
+    auto clearBlock = [&](int at) {
+      std::uint32_t alpha = 0;
+      for (int i = at; i < at + kBlock; ++i) alpha |= row[i] & 0xFF000000u;
+      return alpha == 0;
+    };
     int from = 0, to = width;
+    while (from + kBlock <= to && clearBlock(from)) from += kBlock;
     while (from < to && row[from] < 0x01000000u) ++from;
+    while (to - kBlock >= from && clearBlock(to - kBlock)) to -= kBlock;
     while (to > from && row[to - 1] < 0x01000000u) --to;
     int solidFrom = 0, solidTo = 0;
     for (int x = from; opaqueRuns && x < to;) {

@@ -27,6 +27,14 @@ class InkRows {
                    bool opaqueRuns = true);
   bool isEmpty() const { return rows_.empty(); }
   int height() const { return static_cast<int>(rows_.size()); }
+  // The columns [from, to) of a row (picture coordinates) from its first to its last inked pixel;
+  // false for a clear row.
+  bool inkOf(int row, int& from, int& to) const {
+    const Row& r = rows_[static_cast<size_t>(row)];
+    from = r.from;
+    to = r.to;
+    return from < to;
+  }
   // The columns [from, to) fully opaque in every row of [rowFrom, rowTo) (picture coordinates,
   // within the picture); false when there are none.
   bool solidColumns(int rowFrom, int rowTo, int& from, int& to) const;

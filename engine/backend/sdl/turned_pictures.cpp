@@ -62,14 +62,22 @@ void TurnedPictures::prepare(DrawItem& item, unsigned frame, const PixelRect& sc
     const PixelRect placed{x0, y0, x0 + width, y0 + height};
     const bool compare =
         copy.drawn.serial == copy.current.serial && copy.current.pixels && copy.drawn.frame + 1 == frame;
-    const Pixels old{copy.current.pixels, copy.current.stride, copy.drawn.rect};
+    // The old rendering's ink is kept aside while the new one's is measured.
+    std::swap(copy.ink, copy.previousInk);
+    const Pixels old{copy.current.pixels, copy.current.stride, copy.drawn.rect, &copy.previousInk};
     const bool sameLook = copy.drawn.look == lookOf(item);
     const Drawn oldDrawn = copy.drawn;
     const std::uint64_t oldSerial = copy.current.serial;
     const Rendered made = renderInPlace(copy, item, placed, compare ? &old : nullptr, sameLook, screen);
-    if (made == Rendered::Failed) return;
+    if (made == Rendered::Failed) {
+      std::swap(copy.ink, copy.previousInk);
+      return;
+    }
     if (made == Rendered::NotReadable) {
-      if (!render(item, x0, y0, width, height)) return;
+      if (!render(item, x0, y0, width, height)) {
+        std::swap(copy.ink, copy.previousInk);
+        return;
+      }
       copy.changed.clear();
       if (compare)
         addDifferences(old, {rendered_.data(), width, placed}, sameLook, screen,
@@ -294,7 +302,7 @@ bool TurnedPictures::pixelsOf(const DrawItem& item, Pixels& pixels) const {
   if (found == copies_.end()) return false;
   const Copy& copy = found->second;
   if (item.preparedSerial != copy.current.serial || !copy.current.pixels) return false;
-  pixels = {copy.current.pixels, copy.current.stride, item.preparedRect};
+  pixels = {copy.current.pixels, copy.current.stride, item.preparedRect, &copy.ink};
   return true;
 }
 
@@ -390,11 +398,18 @@ void TurnedPictures::addDifferences(const Pixels& a, const Pixels& b, bool sameL
     const std::uint32_t* pixels = nullptr;
     int from = 0, to = 0;
   };
+  // Outside its ink a copy is clear, as if it were not there.
   auto rowOf = [&](const Pixels& p, int y) {
     Row row;
     if (!p.data || y < p.rect.y0 || y >= p.rect.y1) return row;
     row.from = std::max(p.rect.x0, area.x0);
     row.to = std::min(p.rect.x1, area.x1);
+    int inkFrom = 0, inkTo = 0;
+    if (p.ink && p.ink->height() == p.rect.y1 - p.rect.y0) {
+      if (!p.ink->inkOf(y - p.rect.y0, inkFrom, inkTo)) return Row{};
+      row.from = std::max(row.from, p.rect.x0 + inkFrom);
+      row.to = std::min(row.to, p.rect.x0 + inkTo);
+    }
     if (row.from >= row.to) return Row{};
     row.pixels = p.data + static_cast<std::ptrdiff_t>(y - p.rect.y0) * p.stride - p.rect.x0;
     return row;

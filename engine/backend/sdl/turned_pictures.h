@@ -82,7 +82,7 @@ class TurnedPictures : public PixelChanges {
     Affine transform;
     int x = 0, y = 0;
     Rendering current;
-    InkRows ink;  // of the current rendering
+    InkRows ink, previousInk;  // of the current rendering, and of the one before while it is replaced
     Drawn drawn;
     // A copy rendered again forgets its old pixels at once, keeping only where they differ from
     // the new ones as last drawn: the damage when the new one replaces them.
@@ -94,7 +94,8 @@ class TurnedPictures : public PixelChanges {
   struct Pixels {
     const std::uint32_t* data = nullptr;
     int stride = 0;
-    PixelRect rect;  // where on screen
+    PixelRect rect;                // where on screen
+    const InkRows* ink = nullptr;  // its rows' ink, when known
   };
 
   enum class Rendered { Done, NotReadable, Failed };
