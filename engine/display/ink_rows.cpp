@@ -1,5 +1,7 @@
 #include "engine/display/ink_rows.h"
 
+#include <limits>
+
 namespace engine {
 
 void InkRows::measure(const std::uint32_t* pixels, int stride, int width, int height, bool opaqueRuns) {
@@ -8,10 +10,14 @@ void InkRows::measure(const std::uint32_t* pixels, int stride, int width, int he
 
 void InkRows::measureRows(const std::uint32_t* pixels, int stride, int width, int height, int first, int last,
                           bool opaqueRuns) {
+  if (width > std::numeric_limits<std::int16_t>::max()) {  // columns would not fit: drawn whole
+    rows_.clear();
+    return;
+  }
   rows_.resize(static_cast<size_t>(std::max(height, 0)));
   for (int y = std::max(first, 0); y < std::min(last, height); ++y) {
     const std::uint32_t* row = pixels + static_cast<std::ptrdiff_t>(y - first) * stride;
-    // Clear ends are skipped a block at a time (a loop the compiler turns into vector compares).
+    // Clear ends are skipped eight pixels at a time, one test per block.
     constexpr int kBlock = 8;
     auto clearBlock = [&](int at) {
       std::uint32_t alpha = 0;
