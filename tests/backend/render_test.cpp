@@ -542,6 +542,31 @@ TEST(Render, PictureIsLoadedOncePerDrawnSizeAndReleasedWhenNoObjectHoldsIt) {
   EXPECT_EQ(scene.canvas().renderer()->cachedImageCount(), 1u);
 }
 
+// A picture with clear rows above and below its bar is drawn only over the bar's bands, whether it
+// is drawn at its file's size or resized on loading, and looks as when drawn over its whole box.
+class InkOnly : public testing::TestWithParam<float> {};
+
+TEST_P(InkOnly, APictureIsDrawnOnlyWhereItHasInk) {
+  Scene scene(1024, 768);  // 2 pixels a content unit: the 64-pixel file drawn 32 units wide keeps its size
+  scene.writeBarPicture("Images/bar.png", 64);
+  auto bar = scene.display().newImage(nullptr, "Images/bar.png", GetParam(), GetParam());
+  bar->x = 200;
+  bar->y = 150;
+  SoftwareCanvas whole(scene.area(), scene.fonts());
+  whole.renderer()->setInkOnly(false);
+  const FrameReport& inked = scene.render().renderer()->lastFrame();
+  whole.render(scene.display());
+  const FrameReport& boxed = whole.renderer()->lastFrame();
+  EXPECT_GT(inked.pixelsDrawn, 0);
+  EXPECT_LT(inked.pixelsDrawn * 2, boxed.pixelsDrawn) << "the bar is a quarter of the picture's height";
+  for (int y = 0; y < 768; ++y)
+    for (int x = 0; x < 1024; ++x) ASSERT_EQ(scene.canvas().pixel(x, y), whole.pixel(x, y)) << "at " << x << "," << y;
+}
+
+INSTANTIATE_TEST_SUITE_P(Sizes, InkOnly, testing::Values(32.0f, 48.0f), [](const auto& info) {
+  return info.param == 32.0f ? std::string("AtItsOwnSize") : std::string("ResizedOnLoading");
+});
+
 // A picture kept on the stage but not drawn (hidden or faded out) is let go after ten seconds of
 // frames, and loaded again, looking the same, when it shows.
 TEST(Render, AHiddenPictureIsLetGoAndLoadedAgainWhenShown) {

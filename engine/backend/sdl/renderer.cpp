@@ -114,7 +114,9 @@ bool isOpaque(SDL_Surface* surface) {
 
 // A picture resized straight into a readable texture's own pixels, so that the resized copy is not
 // held beside the texture; null where the texture cannot be written so (then resized as before).
-SDL_Texture* resizedReadableTexture(SDL_Renderer* renderer, SDL_Surface* argb, int width, int height, bool& opaque) {
+// Its ink is measured on the way, unless it is opaque.
+SDL_Texture* resizedReadableTexture(SDL_Renderer* renderer, SDL_Surface* argb, int width, int height, bool& opaque,
+                                    InkRows& ink) {
   SDL_Texture* texture = SDL_CreateTexture(renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING, width, height);
   if (!texture) return nullptr;
   void* pixels = nullptr;
@@ -124,6 +126,7 @@ SDL_Texture* resizedReadableTexture(SDL_Renderer* renderer, SDL_Surface* argb, i
     if (SDL_Surface* view = SDL_CreateRGBSurfaceWithFormatFrom(pixels, width, height, 32, pitch, SDL_PIXELFORMAT_ARGB8888)) {
       resized = SDL_SoftStretchLinear(argb, nullptr, view, nullptr) == 0;
       if (resized) opaque = isOpaque(view);
+      if (resized && !opaque) ink.measure(static_cast<const std::uint32_t*>(pixels), pitch / 4, width, height);
       SDL_FreeSurface(view);
     }
     SDL_UnlockTexture(texture);
@@ -635,7 +638,7 @@ const Renderer::ImageTexture& Renderer::loadImage(const std::string& key, const 
     resize = resize && argb;
   }
   if (resize && outputRetains_) {
-    entry.texture = resizedReadableTexture(renderer_, surface, width, height, entry.opaque);
+    entry.texture = resizedReadableTexture(renderer_, surface, width, height, entry.opaque, entry.ink);
     if (entry.texture) {
       SDL_FreeSurface(surface);
       smoothAndBlend(entry.texture);
