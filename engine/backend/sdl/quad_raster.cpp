@@ -98,11 +98,23 @@ void triangle(const QuadSource& source, Fixed d0, Fixed d1, Fixed d2, Fixed s0, 
     u.start(w0 * u0 + w1 * u1 + uBase, e0x * u0 + e1x * u1, area);
     v.start(w0 * v0 + w1 * v1 + vBase, e0x * v0 + e1x * v1, area);
     std::uint32_t* out = canvas + static_cast<long long>(y - rowFrom) * stride + x0;
+    // The texel's index is stepped along with the two coordinates rather than computed anew.
+    const long long sourceStride = source.stride, wholeStep = v.stepQuotient * sourceStride + u.stepQuotient;
+    long long index = v.quotient * sourceStride + u.quotient, uRest = u.remainder, vRest = v.remainder;
     for (int x = from; x <= to; ++x) {
-      const std::uint32_t texel = source.pixels[v.quotient * source.stride + u.quotient];
+      const std::uint32_t texel = source.pixels[index];
       out[x] = texel >= 0x01000000u ? texel : 0u;
-      u.advance();
-      v.advance();
+      index += wholeStep;
+      uRest += u.stepRemainder;
+      if (uRest >= area) {
+        uRest -= area;
+        ++index;
+      }
+      vRest += v.stepRemainder;
+      if (vRest >= area) {
+        vRest -= area;
+        index += sourceStride;
+      }
     }
   }
 }
