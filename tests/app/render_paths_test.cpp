@@ -1,6 +1,7 @@
 // Every committed scenario played with three canvases beside the one that takes the screenshots:
 // one redrawn only where the display changed, pictures drawn only where they have ink, and one
-// redrawn whole, every picture over its whole box, both after every frame as the window draws; and
+// redrawn whole, every picture over its whole box and every copy made by SDL (none straight on the
+// frame's pixels), both after every frame as the window draws; and
 // one redrawn whole with every picture as two textured triangles, the way all pictures were drawn
 // before rectangle copies. The first two must agree to the pixel; copies and triangles may differ
 // only by resampling and by edges rounded to the neighbouring pixel.
@@ -69,6 +70,7 @@ class ComparedPlay {
         triangles_(scenario.engine().area(), fonts_) {
     full_.renderer()->setIncremental(false);
     full_.renderer()->setInkOnly(false);
+    full_.renderer()->setFrameCopies(false);
     triangles_.renderer()->setIncremental(false);
     triangles_.renderer()->setPictureCopies(false);
   }

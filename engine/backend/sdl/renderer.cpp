@@ -140,8 +140,8 @@ SDL_Texture* resizedReadableTexture(SDL_Renderer* renderer, SDL_Surface* argb, i
 
 }  // namespace
 
-Renderer::Renderer(SDL_Renderer* renderer, FontLibrary& fonts, const ContentArea& area)
-    : renderer_(renderer), fonts_(fonts), area_(area), turned_(renderer) {
+Renderer::Renderer(SDL_Renderer* renderer, FontLibrary& fonts, const ContentArea& area, SDL_Surface* output)
+    : renderer_(renderer), output_(output), fonts_(fonts), area_(area), turned_(renderer), copier_(renderer) {
   SDL_RendererInfo info{};
   outputRetains_ = SDL_GetRendererInfo(renderer_, &info) == 0 && info.name && SDL_strcmp(info.name, "software") == 0;
   items_.reserve(512);
@@ -173,6 +173,13 @@ bool Renderer::drawsStraightToOutput() const {
          viewport.x == 0 && viewport.y == 0;
 }
 
+SDL_Surface* Renderer::outputSurface() const {
+  if (output_) return output_;
+  SDL_Window* window = SDL_RenderGetWindow(renderer_);
+  // The same surface the software renderer draws on: SDL keeps one per window until it resizes.
+  return window ? SDL_GetWindowSurface(window) : nullptr;
+}
+
 // The retained frame at the screen's size: the output itself where it can hold it, else a target
 // texture. A new one (a refitted screen, a lost output drawn straight) is redrawn whole.
 bool Renderer::prepareFrame() {
@@ -189,9 +196,11 @@ bool Renderer::prepareFrame() {
     }
     straight_ = true;
     outputStale_ = false;
+    copier_.setFrame(outputSurface());
     return true;
   }
   straight_ = false;
+  copier_.setFrame(nullptr);
   if (frame_ && sameSize) return true;
   if (frame_) SDL_DestroyTexture(frame_);
   frameWidth_ = area_.screenWidth;
@@ -396,7 +405,7 @@ void Renderer::coverResampledItems() {
 // Returns the pixels drawn inside the clip.
 std::int64_t Renderer::drawItem(const DrawItem& item, const PixelRect& clip) {
   ++report_.operations;
-  if (item.prepared) return turned_.draw(item, clip, inkOnly_);
+  if (item.prepared) return turned_.draw(item, clip, inkOnly_, copier_);
   // SDL's software renderer turns or stretches a copy through temporary surfaces, which costs more
   // than its triangles (bench/README.md); a GPU renderer does either at once.
   bool copy = pictureCopies_ && (!item.resampled || !outputRetains_);
@@ -450,11 +459,11 @@ bool Renderer::drawCopy(const DrawItem& item, const PixelRect& clip, std::int64_
       item.ink->cover(straight.x, straight.y, clip.intersected(item.box), [&](const PixelRect& part) {
         const SDL_Rect from{part.x0 - straight.x, part.y0 - straight.y, part.x1 - part.x0, part.y1 - part.y0};
         const SDL_Rect to{part.x0, part.y0, from.w, from.h};
-        SDL_RenderCopy(renderer_, texture, &from, &to);
+        copier_.copy(texture, from, to, clip);
         drawn += part.area();
       });
     } else {
-      SDL_RenderCopy(renderer_, texture, nullptr, &straight);
+      copier_.copy(texture, {0, 0, straight.w, straight.h}, straight, clip);
     }
   } else if (angle == 0 && !flip)
     SDL_RenderCopyF(renderer_, texture, nullptr, &target);

@@ -21,6 +21,7 @@
 #include <unordered_set>
 #include <vector>
 
+#include "engine/backend/sdl/frame_copier.h"
 #include "engine/backend/sdl/turned_pictures.h"
 #include "engine/display/content_area.h"
 #include "engine/display/damage.h"
@@ -48,7 +49,9 @@ struct FrameReport {
 class Renderer {
  public:
   // The area is read on every frame, so it may be refitted in place when the screen changes.
-  Renderer(SDL_Renderer* renderer, FontLibrary& fonts, const ContentArea& area);
+  // `output`: the surface a software renderer made for a surface draws on (one made for a window
+  // draws on the window's).
+  Renderer(SDL_Renderer* renderer, FontLibrary& fonts, const ContentArea& area, SDL_Surface* output = nullptr);
   ~Renderer();
   Renderer(const Renderer&) = delete;
   Renderer& operator=(const Renderer&) = delete;
@@ -70,6 +73,8 @@ class Renderer {
   void setPictureCopies(bool copies) { pictureCopies_ = copies; }
   // For comparisons: pictures drawn over their whole box, clear pixels included.
   void setInkOnly(bool inkOnly) { inkOnly_ = inkOnly; }
+  // For comparisons: every straight copy made by SDL, none on the frame's pixels directly.
+  void setFrameCopies(bool ours) { copier_.setEnabled(ours); }
 
   const FrameReport& lastFrame() const { return report_; }
   // Textures held, for tests and benchmarks; a picture drawn at two sizes is held at both.
@@ -129,6 +134,7 @@ class Renderer {
   };
 
   bool drawsStraightToOutput() const;
+  SDL_Surface* outputSurface() const;
   bool prepareFrame();
   void listObject(const DisplayObject& object, const Affine& parentTransform, float parentAlpha);
   void listItem(const DisplayObject& object, SDL_Texture* texture, std::uint64_t serial, const Affine& transform,
@@ -154,6 +160,7 @@ class Renderer {
   void releaseUnheld();
 
   SDL_Renderer* renderer_;
+  SDL_Surface* output_;
   FontLibrary& fonts_;
   const ContentArea& area_;
   bool outputRetains_ = false;  // the software renderer's output keeps its pixels between presents
@@ -180,6 +187,7 @@ class Renderer {
   std::unordered_set<std::string> held_;
   std::array<SDL_Vertex, 4> vertices_{};
   TurnedPictures turned_;
+  FrameCopier copier_;
 };
 
 }  // namespace engine

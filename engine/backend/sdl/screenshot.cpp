@@ -11,7 +11,7 @@ SoftwareCanvas::SoftwareCanvas(const ContentArea& area, FontLibrary& fonts) : ar
   if (!surface_) return;
   renderer_ = SDL_CreateSoftwareRenderer(surface_);
   if (!renderer_) return;
-  drawer_ = std::make_unique<Renderer>(renderer_, fonts, area_);
+  drawer_ = std::make_unique<Renderer>(renderer_, fonts, area_, surface_);
 }
 
 SoftwareCanvas::~SoftwareCanvas() {

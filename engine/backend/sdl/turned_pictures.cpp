@@ -270,7 +270,8 @@ bool TurnedPictures::store(Copy& copy, int width, int height) {
   return true;
 }
 
-std::int64_t TurnedPictures::draw(const DrawItem& item, const PixelRect& clip, bool inkOnly) const {
+std::int64_t TurnedPictures::draw(const DrawItem& item, const PixelRect& clip, bool inkOnly,
+                                  FrameCopier& copier) const {
   auto* texture = static_cast<SDL_Texture*>(const_cast<void*>(item.prepared));
   const PixelRect& rect = item.preparedRect;
   SDL_SetTextureColorMod(texture, item.r, item.g, item.b);
@@ -278,7 +279,7 @@ std::int64_t TurnedPictures::draw(const DrawItem& item, const PixelRect& clip, b
   auto copyPart = [&](const PixelRect& part) {
     const SDL_Rect from{part.x0 - rect.x0, part.y0 - rect.y0, part.x1 - part.x0, part.y1 - part.y0};
     const SDL_Rect to{part.x0, part.y0, from.w, from.h};
-    SDL_RenderCopy(renderer_, texture, &from, &to);
+    copier.copy(texture, from, to, clip);
   };
   auto found = inkOnly ? copies_.find(item.object) : copies_.end();
   if (found == copies_.end() || found->second.current.serial != item.preparedSerial ||

@@ -17,6 +17,7 @@
 #include <unordered_map>
 #include <vector>
 
+#include "engine/backend/sdl/frame_copier.h"
 #include "engine/display/damage.h"
 #include "engine/display/display_object.h"
 #include "engine/display/draw_item.h"
@@ -42,7 +43,7 @@ class TurnedPictures : public PixelChanges {
   void prepare(DrawItem& item, unsigned frame, const PixelRect& screen);
   // Draws the part of the copy inside `clip` (the renderer's clip already set to it), only where
   // it has anything to show unless `inkOnly` is false; returns the pixels drawn.
-  std::int64_t draw(const DrawItem& item, const PixelRect& clip, bool inkOnly) const;
+  std::int64_t draw(const DrawItem& item, const PixelRect& clip, bool inkOnly, FrameCopier& copier) const;
   bool addChanged(const DrawItem* before, const DrawItem* after, Damage& damage) const override;
   // Lets go of copies whose object is gone or was not drawn lately.
   void releaseUnused(unsigned frame);
