@@ -273,14 +273,28 @@ void Renderer::copyToOutput() {
   outputStale_ = false;
 }
 
+// An unblended straight copy writes every pixel it covers whatever was there: what lies below the
+// last one that covers the whole rectangle (often the sky) is not drawn, nor the black under it.
+bool Renderer::replacesAll(const DrawItem& item, const PixelRect& clip) const {
+  return item.texture && !item.prepared && item.opaque && !item.resampled && !item.mirrored && pictureCopies_ &&
+         item.straight.intersected(clip) == clip;
+}
+
 void Renderer::redraw(const PixelRect& clip) {
   SDL_Rect area{clip.x0, clip.y0, clip.x1 - clip.x0, clip.y1 - clip.y0};
   SDL_RenderSetClipRect(renderer_, &area);
-  SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
-  SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
-  SDL_RenderFillRect(renderer_, &area);
-  SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
-  for (const DrawItem& item : previous_) {
+  size_t first = previous_.size();
+  while (first > 0 && !replacesAll(previous_[first - 1], clip)) --first;
+  if (first == 0) {
+    SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
+    SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
+    SDL_RenderFillRect(renderer_, &area);
+    SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
+  } else {
+    --first;
+  }
+  for (size_t i = first; i < previous_.size(); ++i) {
+    const DrawItem& item = previous_[i];
     if (item.box.intersected(clip).isEmpty()) continue;
     report_.pixelsDrawn += drawItem(item, clip);
   }
@@ -594,8 +608,24 @@ void Renderer::letGoUnlessHeld(const ImageBinding& binding, const std::string& k
 
 SDL_Texture* Renderer::copyPart(SDL_Texture* source, const PixelRect& part) {
   Uint32 format = 0;
-  if (SDL_QueryTexture(source, &format, nullptr, nullptr, nullptr) != 0) return nullptr;
+  int access = 0;
+  if (SDL_QueryTexture(source, &format, &access, nullptr, nullptr) != 0) return nullptr;
   const int width = part.x1 - part.x0, height = part.y1 - part.y0;
+  // A readable picture's part stays readable, so that it is copied as its whole would be.
+  if (access == SDL_TEXTUREACCESS_STREAMING && format == SDL_PIXELFORMAT_ARGB8888) {
+    void* from = nullptr;
+    int fromPitch = 0;
+    if (SDL_LockTexture(source, nullptr, &from, &fromPitch) != 0) return nullptr;
+    SDL_Texture* copy = SDL_CreateTexture(renderer_, format, SDL_TEXTUREACCESS_STREAMING, width, height);
+    const auto* start = static_cast<const std::uint8_t*>(from) + part.y0 * fromPitch + part.x0 * 4;
+    if (copy && SDL_UpdateTexture(copy, nullptr, start, fromPitch) != 0) {
+      SDL_DestroyTexture(copy);
+      copy = nullptr;
+    }
+    SDL_UnlockTexture(source);
+    if (copy) smoothAndBlend(copy);
+    return copy;
+  }
   SDL_Texture* copy = SDL_CreateTexture(renderer_, format, SDL_TEXTUREACCESS_TARGET, width, height);
   if (!copy) return nullptr;
   SDL_Texture* target = SDL_GetRenderTarget(renderer_);

@@ -140,6 +140,7 @@ class Renderer {
   void listItem(const DisplayObject& object, SDL_Texture* texture, std::uint64_t serial, const Affine& transform,
                 const Bounds& local, float alpha, bool mirrored, bool opaque = false, const InkRows* ink = nullptr);
   void redraw(const PixelRect& clip);
+  bool replacesAll(const DrawItem& item, const PixelRect& clip) const;
   std::int64_t drawItem(const DrawItem& item, const PixelRect& clip);
   bool drawCopy(const DrawItem& item, const PixelRect& clip, std::int64_t& drawn);
   void drawTriangles(const DrawItem& item);

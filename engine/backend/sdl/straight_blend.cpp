@@ -6,23 +6,29 @@ namespace {
 
 constexpr std::uint32_t channel(std::uint32_t pixel, int shift) { return (pixel >> shift) & 0xFFu; }
 
-// The source pixel after modulation and SDL's premultiplying, as the blend goes on to use it.
+constexpr std::uint32_t kRedBlue = 0x00FF00FFu, kGreen = 0x0000FF00u;
+
+// x / 255, exactly, for two products of bytes at once: one in each 16-bit half of `pair`.
+constexpr std::uint32_t dividedBy255(std::uint32_t pair) {
+  return ((pair + 0x00010001u + ((pair >> 8) & kRedBlue)) >> 8) & kRedBlue;
+}
+
+// The source pixel after modulation and SDL's premultiplying, as the blend goes on to use it: red
+// and blue in one word, green in its place, the alpha apart.
 struct Premultiplied {
-  std::uint32_t r = 0, g = 0, b = 0, a = 0;
+  std::uint32_t redBlue = 0, green = 0, a = 0;
 };
 
-Premultiplied premultiply(std::uint32_t pixel, Modulation m) {
-  Premultiplied p;
-  p.a = channel(pixel, 24) * m.a / 255;
-  p.r = channel(pixel, 16) * m.r / 255;
-  p.g = channel(pixel, 8) * m.g / 255;
-  p.b = channel(pixel, 0) * m.b / 255;
-  if (p.a < 255) {
-    p.r = p.r * p.a / 255;
-    p.g = p.g * p.a / 255;
-    p.b = p.b * p.a / 255;
+inline Premultiplied premultiply(std::uint32_t pixel, Modulation m) {
+  const std::uint32_t a = channel(pixel, 24) * m.a / 255;
+  std::uint32_t r = channel(pixel, 16) * m.r / 255, g = channel(pixel, 8) * m.g / 255,
+                b = channel(pixel, 0) * m.b / 255;
+  std::uint32_t redBlue = (r << 16) | b;
+  if (a < 255) {
+    redBlue = dividedBy255(redBlue * a);
+    g = dividedBy255(g * a);
   }
-  return p;
+  return {redBlue, g << 8, a};
 }
 
 template <bool kFrameHasAlpha>
@@ -40,15 +46,14 @@ void blendRow(const std::uint32_t* source, std::uint32_t* frame, int count, Modu
       continue;
     }
     if (p.a == 255) {  // the frame's colour is replaced
-      frame[i] = (kFrameHasAlpha ? 0xFF000000u : 0u) | (p.r << 16) | (p.g << 8) | p.b;
+      frame[i] = (kFrameHasAlpha ? 0xFF000000u : 0u) | p.redBlue | p.green;
       continue;
     }
     const std::uint32_t d = frame[i], keep = 255 - p.a;
-    const std::uint32_t r = p.r + keep * channel(d, 16) / 255;
-    const std::uint32_t g = p.g + keep * channel(d, 8) / 255;
-    const std::uint32_t b = p.b + keep * channel(d, 0) / 255;
-    std::uint32_t out = (r << 16) | (g << 8) | b;
-    if (kFrameHasAlpha) out |= (p.a + keep * channel(d, 24) / 255) << 24;
+    const std::uint32_t redBlue = p.redBlue + dividedBy255((d & kRedBlue) * keep);
+    const std::uint32_t green = p.green + (dividedBy255(((d & kGreen) >> 8) * keep) << 8);
+    std::uint32_t out = redBlue | green;
+    if (kFrameHasAlpha) out |= (p.a + channel(d, 24) * keep / 255) << 24;
     frame[i] = out;
   }
 }
