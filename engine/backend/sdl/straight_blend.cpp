@@ -4,56 +4,35 @@ namespace engine {
 
 namespace {
 
-constexpr std::uint32_t channel(std::uint32_t pixel, int shift) { return (pixel >> shift) & 0xFFu; }
-
-constexpr std::uint32_t kRedBlue = 0x00FF00FFu, kGreen = 0x0000FF00u;
-
-// x / 255, exactly, for two products of bytes at once: one in each 16-bit half of `pair`.
-constexpr std::uint32_t dividedBy255(std::uint32_t pair) {
-  return ((pair + 0x00010001u + ((pair >> 8) & kRedBlue)) >> 8) & kRedBlue;
+// x / 255 rounded down, exactly, for x up to 255 * 255: all the products SDL divides. In 16 bits,
+// so that a row is worked out eight channels at a time.
+inline std::uint16_t dividedBy255(unsigned x) {
+  return static_cast<std::uint16_t>(static_cast<std::uint16_t>(x + 1 + (x >> 8)) >> 8);
 }
 
-// The source pixel after modulation and SDL's premultiplying, as the blend goes on to use it: red
-// and blue in one word, green in its place, the alpha apart.
-struct Premultiplied {
-  std::uint32_t redBlue = 0, green = 0, a = 0;
-};
-
-inline Premultiplied premultiply(std::uint32_t pixel, Modulation m) {
-  const std::uint32_t a = channel(pixel, 24) * m.a / 255;
-  std::uint32_t r = channel(pixel, 16) * m.r / 255, g = channel(pixel, 8) * m.g / 255,
-                b = channel(pixel, 0) * m.b / 255;
-  std::uint32_t redBlue = (r << 16) | b;
-  if (a < 255) {
-    redBlue = dividedBy255(redBlue * a);
-    g = dividedBy255(g * a);
-  }
-  return {redBlue, g << 8, a};
+inline std::uint16_t channel(std::uint32_t pixel, int shift) {
+  return static_cast<std::uint16_t>((pixel >> shift) & 0xFFu);
 }
 
+// SDL's steps for every pixel, without branches (a clear or opaque pixel comes out of the same
+// arithmetic as SDL's shortcuts give it): modulate, premultiply by the modulated alpha, then add
+// what shows of the frame.
 template <bool kFrameHasAlpha>
-void blendRow(const std::uint32_t* source, std::uint32_t* frame, int count, Modulation modulation) {
-  std::uint32_t lastSource = 0;
-  Premultiplied p = premultiply(0, modulation);
+void blendRow(const std::uint32_t* __restrict source, std::uint32_t* __restrict frame, int count, Modulation m) {
+  const std::uint16_t modulateR = m.r, modulateG = m.g, modulateB = m.b, modulateA = m.a;
   for (int i = 0; i < count; ++i) {
-    const std::uint32_t s = source[i];
-    if (s != lastSource) {
-      lastSource = s;
-      p = premultiply(s, modulation);
-    }
-    if (p.a == 0) {  // the frame's colour stays
-      if (!kFrameHasAlpha) frame[i] &= 0x00FFFFFFu;
-      continue;
-    }
-    if (p.a == 255) {  // the frame's colour is replaced
-      frame[i] = (kFrameHasAlpha ? 0xFF000000u : 0u) | p.redBlue | p.green;
-      continue;
-    }
-    const std::uint32_t d = frame[i], keep = 255 - p.a;
-    const std::uint32_t redBlue = p.redBlue + dividedBy255((d & kRedBlue) * keep);
-    const std::uint32_t green = p.green + (dividedBy255(((d & kGreen) >> 8) * keep) << 8);
-    std::uint32_t out = redBlue | green;
-    if (kFrameHasAlpha) out |= (p.a + channel(d, 24) * keep / 255) << 24;
+    const std::uint32_t s = source[i], d = frame[i];
+    const std::uint16_t a = dividedBy255(channel(s, 24) * modulateA);
+    const std::uint16_t r = dividedBy255(dividedBy255(channel(s, 16) * modulateR) * a);
+    const std::uint16_t g = dividedBy255(dividedBy255(channel(s, 8) * modulateG) * a);
+    const std::uint16_t b = dividedBy255(dividedBy255(channel(s, 0) * modulateB) * a);
+    const std::uint16_t keep = static_cast<std::uint16_t>(255 - a);
+    const std::uint32_t red = static_cast<std::uint16_t>(r + dividedBy255(channel(d, 16) * keep));
+    const std::uint32_t green = static_cast<std::uint16_t>(g + dividedBy255(channel(d, 8) * keep));
+    const std::uint32_t blue = static_cast<std::uint16_t>(b + dividedBy255(channel(d, 0) * keep));
+    std::uint32_t out = red << 16 | green << 8 | blue;
+    if (kFrameHasAlpha)
+      out |= static_cast<std::uint32_t>(static_cast<std::uint16_t>(a + dividedBy255(channel(d, 24) * keep))) << 24;
     frame[i] = out;
   }
 }
@@ -68,7 +47,7 @@ void blendModulatedRow(const std::uint32_t* source, std::uint32_t* frame, int co
     blendRow<false>(source, frame, count, modulation);
 }
 
-void copyOpaqueRow(const std::uint32_t* source, std::uint32_t* frame, int count) {
+void copyOpaqueRow(const std::uint32_t* __restrict source, std::uint32_t* __restrict frame, int count) {
   for (int i = 0; i < count; ++i) frame[i] = source[i] & 0x00FFFFFFu;
 }
 

@@ -3,8 +3,8 @@
 // blitters for an unscaled copy, so that a frame drawn partly here and partly by SDL is the frame
 // SDL alone would draw: the generic blend with colour and alpha modulation (SDL's slowest path,
 // one pixel at a time with up to ten divisions), and the opaque copy onto a frame without alpha.
-// What is fully clear or fully opaque after modulation takes a shorter way to the same result, and
-// a run of equal source pixels is worked out once.
+// Here every pixel takes the same steps without branches, eight channels at a time where the
+// machine has vectors. Source and frame must not overlap.
 #include <cstdint>
 
 namespace engine {
