@@ -7,7 +7,9 @@
 // copies; only a skewed transform (a rotated group with an uneven scale inside) takes two
 // textured triangles. On the software renderer a picture is copied only in the bands of rows
 // where it has ink, and what changes under an unchanged picture's opaque pixels is not redrawn (a
-// straight copy of those replaces what is below exactly). Pictures are loaded once per file and
+// straight copy of those replaces what is below exactly); nor is what lies under an opaque copy
+// covering a whole redrawn rectangle, and the copies SDL would blend one pixel at a time are made
+// on the frame's own pixels (frame_copier.h). Pictures are loaded once per file and
 // let go when no object on the stage holds them; a picture that has stood still with only part of
 // it on screen keeps just that part until more of it shows; texts are rendered at the pixel size
 // they appear at and kept until their object is gone.
