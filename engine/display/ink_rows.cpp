@@ -47,6 +47,11 @@ void InkRows::measureRows(const std::uint32_t* pixels, int stride, int width, in
   }
 }
 
+void InkRows::clearRowsOutside(int first, int last) {
+  for (int y = 0; y < height(); ++y)
+    if (y < first || y >= last) rows_[static_cast<size_t>(y)] = {};
+}
+
 bool InkRows::solidColumns(int rowFrom, int rowTo, int& from, int& to) const {
   rowFrom = std::max(rowFrom, 0);
   rowTo = std::min(rowTo, height());

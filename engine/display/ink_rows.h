@@ -25,6 +25,8 @@ class InkRows {
   // the other rows keep what they had.
   void measureRows(const std::uint32_t* pixels, int stride, int width, int height, int first, int last,
                    bool opaqueRuns = true);
+  // Rows outside [first, last) become clear.
+  void clearRowsOutside(int first, int last);
   bool isEmpty() const { return rows_.empty(); }
   int height() const { return static_cast<int>(rows_.size()); }
   // The columns [from, to) of a row (picture coordinates) from its first to its last inked pixel;

@@ -399,6 +399,32 @@ TEST(Render, ATurnedPictureRedrawsOnlyThePixelsItsMoveChanged) {
   expectColor(scene.canvas(), 580, 384, {51, 102, 153});  // the backdrop, left behind by the drift
 }
 
+// A turned picture reaching far off screen keeps a copy of only what is on screen or near it. It
+// slides in by whole pixels without turning, so its copy is only moved, never needing to be
+// rendered again for its own sake: every frame must still equal a canvas drawing it afresh, so the
+// part coming on screen is rendered before it shows.
+TEST(Render, ATurnedPictureSlidingOnScreenShowsEveryPartOfItself) {
+  Scene scene(1024, 768);
+  scene.writeBarPicture("Images/bar.png", 64);
+  auto shape = scene.display().newImage(nullptr, "Images/bar.png", 240, 240);
+  shape->x = 560;  // its right half beyond the screen's right edge
+  shape->y = 180;
+  shape->rotation = 30;
+  shape->alpha = 0.8f;
+  scene.render();
+  for (int frame = 1; frame <= 90; ++frame) {
+    shape->x -= 1;  // two pixels a frame
+    shape->y += frame % 2 ? 0.5f : 0;
+    scene.render();
+    SoftwareCanvas fresh(scene.area(), scene.fonts());
+    fresh.render(scene.display());
+    int differing = 0;
+    for (int y = 0; y < 768; ++y)
+      for (int x = 0; x < 1024; ++x) differing += scene.canvas().pixel(x, y) != fresh.pixel(x, y);
+    ASSERT_EQ(differing, 0) << "on frame " << frame;
+  }
+}
+
 // --- What opaque pictures hide -------------------------------------------------------------------
 
 // A small rectangle slides under a picture that is opaque inside a clear border. Every frame the

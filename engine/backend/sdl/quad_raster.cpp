@@ -45,7 +45,7 @@ struct Stepper {
 };
 
 void triangle(const QuadSource& source, Fixed d0, Fixed d1, Fixed d2, Fixed s0, Fixed s1, Fixed s2,
-              std::uint32_t* canvas, int stride, int width, int rowFrom, int rowTo) {
+              std::uint32_t* canvas, int stride, int width, int rowFrom, int rowTo, int columnFrom) {
   long long area = cross(d0, d1, d2.x, d2.y);
   if (area == 0) return;
   // Texel coordinates reach their largest value included, so the far edge is one less.
@@ -59,7 +59,7 @@ void triangle(const QuadSource& source, Fixed d0, Fixed d1, Fixed d2, Fixed s0, 
   const int fyMin = std::min({d0.y, d1.y, d2.y}), fyMax = std::max({d0.y, d1.y, d2.y});
   int x0 = fxMin >> 1, y0 = fyMin >> 1;
   int x1 = x0 + ((fxMax - fxMin) >> 1), y1 = y0 + ((fyMax - fyMin) >> 1);
-  x0 = std::max(x0, 0);
+  x0 = std::max(x0, std::max(columnFrom, 0));
   y0 = std::max(y0, rowFrom);
   x1 = std::min(x1, width);
   y1 = std::min(y1, rowTo);
@@ -122,7 +122,7 @@ void triangle(const QuadSource& source, Fixed d0, Fixed d1, Fixed d2, Fixed s0, 
 }  // namespace
 
 bool rasteriseQuad(const QuadSource& source, const QuadCorner (&corners)[4], std::uint32_t* canvas, int stride,
-                   int width, int rowFrom, int rowTo) {
+                   int width, int rowFrom, int rowTo, int columnFrom) {
   if (!source.pixels || source.width <= 0 || source.height <= 0) return false;
   // SDL draws a quad with upright sides as a rectangle copy, not as triangles.
   const QuadCorner* c = corners;
@@ -136,8 +136,8 @@ bool rasteriseQuad(const QuadSource& source, const QuadCorner (&corners)[4], std
   }
   const int left = source.mirrored ? source.width : 0, right = source.width - left;
   const Fixed s[4] = {{left, 0}, {right, 0}, {right, source.height}, {left, source.height}};
-  triangle(source, d[0], d[1], d[2], s[0], s[1], s[2], canvas, stride, width, rowFrom, rowTo);
-  triangle(source, d[0], d[2], d[3], s[0], s[2], s[3], canvas, stride, width, rowFrom, rowTo);
+  triangle(source, d[0], d[1], d[2], s[0], s[1], s[2], canvas, stride, width, rowFrom, rowTo, columnFrom);
+  triangle(source, d[0], d[2], d[3], s[0], s[2], s[3], canvas, stride, width, rowFrom, rowTo, columnFrom);
   return true;
 }
 

@@ -18,11 +18,12 @@ struct QuadSource {
 };
 
 // Corners in the order min-min, max-min, max-max, min-max of the picture (before any mirror).
-// Writes the covered pixels of the canvas's rows [rowFrom, rowTo) and columns [0, width), leaving
-// the rest; `canvas` points at row rowFrom, rows `stride` pixels apart. A clear texel is written as
-// 0, whatever its colour, so that copies compare by what shows. Returns false, writing nothing,
-// for a quad SDL would draw another way (an upright rectangle).
+// Writes the covered pixels of the canvas's rows [rowFrom, rowTo) and columns [columnFrom, width),
+// leaving the rest (each pixel the same as when the whole quad is drawn); `canvas` points at row
+// rowFrom, column 0, rows `stride` pixels apart. A clear texel is written as 0, whatever its
+// colour, so that copies compare by what shows. Returns false, writing nothing, for a quad SDL
+// would draw another way (an upright rectangle).
 bool rasteriseQuad(const QuadSource& source, const QuadCorner (&corners)[4], std::uint32_t* canvas, int stride,
-                   int width, int rowFrom, int rowTo);
+                   int width, int rowFrom, int rowTo, int columnFrom = 0);
 
 }  // namespace engine

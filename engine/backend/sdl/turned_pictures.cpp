@@ -53,6 +53,12 @@ void TurnedPictures::prepare(DrawItem& item, unsigned frame, const PixelRect& sc
     }
     dx = static_cast<int>(std::lround(tx));
     dy = static_cast<int>(std::lround(ty));
+    // Moved, it must not show any of the part left unrendered off screen.
+    const PixelRect shown = PixelRect{copy.x + dx, copy.y + dy, copy.x + dx + copy.current.width,
+                                      copy.y + dy + copy.current.height}
+                                .intersected(screen);
+    const PixelRect needed{shown.x0 - dx, shown.y0 - dy, shown.x1 - dx, shown.y1 - dy};
+    fits = fits && (shown.isEmpty() || copy.rendered.intersected(needed) == needed);
   }
   if (!fits) {
     const Bounds bounds = transformBounds(item.local, item.transform);
@@ -68,7 +74,8 @@ void TurnedPictures::prepare(DrawItem& item, unsigned frame, const PixelRect& sc
     const bool sameLook = copy.drawn.look == lookOf(item);
     const Drawn oldDrawn = copy.drawn;
     const std::uint64_t oldSerial = copy.current.serial;
-    const Rendered made = renderInPlace(copy, item, placed, compare ? &old : nullptr, sameLook, screen);
+    PixelRect rendered = placed;
+    const Rendered made = renderInPlace(copy, item, placed, compare ? &old : nullptr, sameLook, screen, rendered);
     if (made == Rendered::Failed) {
       std::swap(copy.ink, copy.previousInk);
       return;
@@ -83,6 +90,7 @@ void TurnedPictures::prepare(DrawItem& item, unsigned frame, const PixelRect& sc
         addDifferences(old, {rendered_.data(), width, placed}, sameLook, screen,
                        [&](const PixelRect& rect) { copy.changed.push_back(rect); });
       if (!store(copy, width, height)) return;
+      rendered = placed;
     }
     dx = dy = 0;
     copy.changedFrom = compare ? oldSerial : 0;
@@ -95,6 +103,7 @@ void TurnedPictures::prepare(DrawItem& item, unsigned frame, const PixelRect& sc
     copy.transform = item.transform;
     copy.x = x0;
     copy.y = y0;
+    copy.rendered = rendered;
   }
   item.prepared = copy.texture;
   item.preparedSerial = copy.current.serial;
@@ -161,7 +170,8 @@ bool TurnedPictures::render(const DrawItem& item, int x0, int y0, int width, int
 // compared first; when the new copy starts higher, bands go bottom up, so that no band overwrites
 // old rows a later band still compares.
 TurnedPictures::Rendered TurnedPictures::renderInPlace(Copy& copy, const DrawItem& item, const PixelRect& placed,
-                                                       const Pixels* old, bool sameLook, const PixelRect& screen) {
+                                                       const Pixels* old, bool sameLook, const PixelRect& screen,
+                                                       PixelRect& rendered) {
   const int width = placed.x1 - placed.x0, height = placed.y1 - placed.y0;
   if (width <= 0 || height <= 0 || width > kMaxSide || height > kMaxSide) return Rendered::Failed;
   auto* source = static_cast<SDL_Texture*>(const_cast<void*>(item.texture));
@@ -215,20 +225,32 @@ TurnedPictures::Rendered TurnedPictures::renderInPlace(Copy& copy, const DrawIte
   }
   constexpr int kBandRows = 16;
   band_.resize(static_cast<size_t>(width) * kBandRows);
-  const int bands = (height + kBandRows - 1) / kBandRows;
+  // Only what lies on screen or near it is rendered: whole bands of rows, exact columns (the pixels
+  // are those of the whole rendering either way).
+  const PixelRect near{screen.x0 - kOffScreenMargin, screen.y0 - kOffScreenMargin, screen.x1 + kOffScreenMargin,
+                       screen.y1 + kOffScreenMargin};
+  const PixelRect part = placed.intersected(near);
+  const int columnFrom = std::max(part.x0 - placed.x0, 0), columnTo = std::max(part.x1 - placed.x0, columnFrom);
+  const int bandFrom = std::max(part.y0 - placed.y0, 0) / kBandRows;
+  const int bandTo = (std::max(part.y1 - placed.y0, 0) + kBandRows - 1) / kBandRows;
+  const int rowFrom = std::min(bandFrom * kBandRows, height), rowTo = std::min(bandTo * kBandRows, height);
+  rendered = {placed.x0 + columnFrom, placed.y0 + rowFrom, placed.x0 + columnTo, placed.y0 + rowTo};
   const bool bottomUp = old && !fresh && placed.y0 < old->rect.y0;
-  for (int i = 0; i < bands; ++i) {
-    const int first = (bottomUp ? bands - 1 - i : i) * kBandRows, last = std::min(first + kBandRows, height);
+  copy.ink.measureRows(nullptr, 0, width, height, 0, 0);  // sized, whatever is rendered
+  for (int i = bandFrom; i < bandTo; ++i) {
+    const int first = (bottomUp ? bandTo - 1 - (i - bandFrom) : i) * kBandRows, last = std::min(first + kBandRows, height);
     std::fill(band_.begin(), band_.end(), 0u);
-    rasteriseQuad(from, corners, band_.data(), width, width, first, last);
+    rasteriseQuad(from, corners, band_.data(), width, columnTo, first, last, columnFrom);
     copy.ink.measureRows(band_.data(), width, width, height, first, last, false);  // a copy hides nothing
     if (old)
       addDifferences(*old, {band_.data(), width, {placed.x0, placed.y0 + first, placed.x1, placed.y0 + last}},
                      sameLook, screen, keep, placed.y0 + first, placed.y0 + last);
     for (int row = first; row < last; ++row)
-      std::copy_n(band_.data() + static_cast<size_t>(row - first) * static_cast<size_t>(width), width,
-                  rows + static_cast<size_t>(row) * static_cast<size_t>(stride));
+      std::copy_n(band_.data() + static_cast<size_t>(row - first) * static_cast<size_t>(width) + columnFrom,
+                  columnTo - columnFrom,
+                  rows + static_cast<size_t>(row) * static_cast<size_t>(stride) + columnFrom);
   }
+  copy.ink.clearRowsOutside(rowFrom, rowTo);
   SDL_UnlockTexture(target);
   SDL_UnlockTexture(source);
   if (fresh) {

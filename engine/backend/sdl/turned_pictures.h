@@ -31,6 +31,9 @@ class TurnedPictures : public PixelChanges {
   // rounding of its place, before it is rendered again.
   static constexpr float kRerenderShift = 0.5f;
   static constexpr int kMaxSide = 2048;
+  // A copy reaching off screen is rendered only this far beyond the screen's edges: a shape
+  // drifting in then shows new pixels only every few dozen frames.
+  static constexpr int kOffScreenMargin = 32;
 
   explicit TurnedPictures(SDL_Renderer* renderer) : renderer_(renderer) {}
   ~TurnedPictures() override;
@@ -82,6 +85,7 @@ class TurnedPictures : public PixelChanges {
     Bounds local;
     Affine transform;
     int x = 0, y = 0;
+    PixelRect rendered;  // the part of it rendered, on screen where it was placed (x, y)
     Rendering current;
     InkRows ink, previousInk;  // of the current rendering, and of the one before while it is replaced
     Drawn drawn;
@@ -101,7 +105,7 @@ class TurnedPictures : public PixelChanges {
 
   enum class Rendered { Done, NotReadable, Failed };
   Rendered renderInPlace(Copy& copy, const DrawItem& item, const PixelRect& placed, const Pixels* old, bool sameLook,
-                         const PixelRect& screen);
+                         const PixelRect& screen, PixelRect& rendered);
   bool render(const DrawItem& item, int x0, int y0, int width, int height);
   bool store(Copy& copy, int width, int height);
   bool pixelsOf(const DrawItem& item, Pixels& pixels) const;
