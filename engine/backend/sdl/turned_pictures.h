@@ -5,7 +5,8 @@
 // redrawn in part. A copy is rendered again only once a corner would land half a pixel or more
 // from where the object's true transform puts it (a move is a whole-pixel shift of the copy), with
 // the same pixels as SDL's triangles (quad_raster.h) from the picture's own pixels when they can be
-// read, else by SDL onto a canvas.
+// read, else by SDL onto a canvas. A copy reaching off screen is rendered only on screen and a
+// margin beyond (from readable pixels), and rendered again before a move would show a part left out.
 // The copies' pixels are kept, so damage can be the pixels that differ between two frames'
 // copies rather than both boxes. For SDL's software renderer only: a GPU renderer turns a copy at
 // once, and reading its textures back would be slow.
