@@ -146,6 +146,7 @@ Renderer::Renderer(SDL_Renderer* renderer, FontLibrary& fonts, const ContentArea
   outputRetains_ = SDL_GetRendererInfo(renderer_, &info) == 0 && info.name && SDL_strcmp(info.name, "software") == 0;
   items_.reserve(512);
   previous_.reserve(512);
+  replacing_.reserve(64);
 }
 
 Renderer::~Renderer() {
@@ -240,6 +241,7 @@ bool Renderer::draw(Display& display) {
   std::swap(previous_, items_);
   if (damage_.isEmpty()) return false;
 
+  findReplacingCopies();
   if (frame_) SDL_SetRenderTarget(renderer_, frame_);
   for (const PixelRect& rect : damage_.rects()) {
     redraw(rect);
@@ -275,23 +277,28 @@ void Renderer::copyToOutput() {
 
 // An unblended straight copy writes every pixel it covers whatever was there: what lies below the
 // last one that covers the whole rectangle (often the sky) is not drawn, nor the black under it.
-bool Renderer::replacesAll(const DrawItem& item, const PixelRect& clip) const {
-  return item.texture && !item.prepared && item.opaque && !item.resampled && !item.mirrored && pictureCopies_ &&
-         item.straight.intersected(clip) == clip;
+void Renderer::findReplacingCopies() {
+  replacing_.clear();
+  if (!pictureCopies_) return;
+  for (size_t i = 0; i < previous_.size(); ++i) {
+    const DrawItem& item = previous_[i];
+    if (item.texture && !item.prepared && item.opaque && !item.resampled && !item.mirrored) replacing_.push_back(i);
+  }
 }
 
 void Renderer::redraw(const PixelRect& clip) {
   SDL_Rect area{clip.x0, clip.y0, clip.x1 - clip.x0, clip.y1 - clip.y0};
   SDL_RenderSetClipRect(renderer_, &area);
-  size_t first = previous_.size();
-  while (first > 0 && !replacesAll(previous_[first - 1], clip)) --first;
-  if (first == 0) {
+  auto covering = std::find_if(replacing_.rbegin(), replacing_.rend(),
+                               [&](size_t i) { return previous_[i].straight.intersected(clip) == clip; });
+  size_t first = 0;
+  if (covering == replacing_.rend()) {
     SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
     SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
     SDL_RenderFillRect(renderer_, &area);
     SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
   } else {
-    --first;
+    first = *covering;
   }
   for (size_t i = first; i < previous_.size(); ++i) {
     const DrawItem& item = previous_[i];

@@ -142,7 +142,7 @@ class Renderer {
   void listItem(const DisplayObject& object, SDL_Texture* texture, std::uint64_t serial, const Affine& transform,
                 const Bounds& local, float alpha, bool mirrored, bool opaque = false, const InkRows* ink = nullptr);
   void redraw(const PixelRect& clip);
-  bool replacesAll(const DrawItem& item, const PixelRect& clip) const;
+  void findReplacingCopies();
   std::int64_t drawItem(const DrawItem& item, const PixelRect& clip);
   bool drawCopy(const DrawItem& item, const PixelRect& clip, std::int64_t& drawn);
   void drawTriangles(const DrawItem& item);
@@ -182,6 +182,7 @@ class Renderer {
   Damage damage_;
   std::unordered_map<const void*, size_t> drawnIndex_;  // previous_ by object, kept to reuse its memory
   std::vector<PixelRect> copied_;                       // what changed since the output was last copied to
+  std::vector<size_t> replacing_;  // the frame's unblended opaque straight copies, in drawing order
   FrameReport report_;
   std::unordered_map<std::string, ImageTexture> images_;  // by file and pixel size
   std::unordered_map<const Image*, ImageBinding> imageBindings_;
