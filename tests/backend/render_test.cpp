@@ -104,6 +104,15 @@ class Scene {
   }
 
   // A white bar across the middle of a clear `side` by `side` picture, with a notch cut in it.
+  void writeWhitePicture(const std::string& resourceName, int side) {
+    fs::create_directories((directory_ / resourceName).parent_path());
+    SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormat(0, side, side, 32, SDL_PIXELFORMAT_RGBA32);
+    ASSERT_NE(surface, nullptr);
+    SDL_FillRect(surface, nullptr, SDL_MapRGBA(surface->format, 255, 255, 255, 255));
+    ASSERT_EQ(IMG_SavePNG(surface, (directory_ / resourceName).c_str()), 0) << IMG_GetError();
+    SDL_FreeSurface(surface);
+  }
+
   void writeBarPicture(const std::string& resourceName, int side) {
     fs::create_directories((directory_ / resourceName).parent_path());
     SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormat(0, side, side, 32, SDL_PIXELFORMAT_RGBA32);
@@ -423,6 +432,36 @@ TEST(Render, ATurnedPictureSlidingOnScreenShowsEveryPartOfItself) {
       for (int x = 0; x < 1024; ++x) differing += scene.canvas().pixel(x, y) != fresh.pixel(x, y);
     ASSERT_EQ(differing, 0) << "on frame " << frame;
   }
+}
+
+// A picture turning and growing steadily, like the background's shapes, is rendered a little
+// ahead of its true corners each time, so it is rendered less often than once every half pixel its
+// corners travel, yet every frame it shows within a pixel of where a fresh drawing puts it.
+TEST(Render, ATurnedPictureChangingSteadilyIsRenderedAheadAndStaysNearItsTruePlace) {
+  Scene scene(1024, 768);
+  scene.writeWhitePicture("Images/white.png", 64);
+  auto shape = scene.display().newImage(nullptr, "Images/white.png", 120, 120);
+  shape->x = 300;
+  shape->y = 200;
+  shape->rotation = 20;
+  scene.render();
+  const std::uint64_t first = scene.canvas().renderer()->turnedRenderings();
+  auto white = [](Rgb p) { return p.r > 128 && p.g > 128 && p.b > 128; };
+  constexpr int kFrames = 120;
+  for (int frame = 1; frame <= kFrames; ++frame) {
+    shape->rotation += 0.05f;  // the corners, 170 pixels out, travel 0.15 pixels a frame
+    shape->setWidth(shape->width() + 0.02f);
+    shape->setHeight(shape->width());
+    scene.render();
+    SoftwareCanvas fresh(scene.area(), scene.fonts());
+    fresh.render(scene.display());
+    SCOPED_TRACE("frame " + std::to_string(frame));
+    expectBox(boxOf(scene.canvas(), white), boxOf(fresh, white));
+  }
+  // Rendered at its true corners, half a pixel of travel would take under 3.4 frames: 36 renderings.
+  const std::uint64_t renderings = scene.canvas().renderer()->turnedRenderings() - first;
+  EXPECT_GT(renderings, 10u);
+  EXPECT_LT(renderings, 24u);
 }
 
 // --- What opaque pictures hide -------------------------------------------------------------------

@@ -84,6 +84,7 @@ class Renderer {
   std::size_t cachedImageBytes() const;
   size_t cachedTextCount() const { return texts_.size(); }
   size_t turnedCopyCount() const { return turned_.count(); }
+  std::uint64_t turnedRenderings() const { return turned_.renderings(); }
   std::size_t turnedCopyBytes() const { return turned_.heldBytes(); }
 
  private:

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <iterator>
 #include <limits>
 
 namespace engine {
@@ -39,16 +40,28 @@ void TurnedPictures::prepare(DrawItem& item, unsigned frame, const PixelRect& sc
   frame_ = frame;
 
   // Resizing changes the object's own bounds rather than its transform, so corners are compared
-  // on screen.
+  // on screen, each from the centre.
+  Point at[4], offsets[4];
+  const Point center = item.transform.apply(item.local.center());
+  for (int i = 0; i < 4; ++i) {
+    at[i] = item.transform.apply(corner(item.local, i));
+    offsets[i] = {at[i].x - center.x, at[i].y - center.y};
+  }
+  const bool seenLastFrame = copy.seenFrame != 0 && copy.seenFrame + 1 == frame;
+  Point steps[4];
+  for (int i = 0; i < 4; ++i)
+    steps[i] = seenLastFrame ? Point{offsets[i].x - copy.seenOffsets[i].x, offsets[i].y - copy.seenOffsets[i].y}
+                             : Point{0, 0};
+  std::copy(std::begin(offsets), std::end(offsets), std::begin(copy.seenOffsets));
+  copy.seenFrame = frame;
+
   bool fits = copy.current.serial != 0 && copy.source == item.texture && copy.sourceSerial == item.content &&
               copy.mirrored == item.mirrored;
   int dx = 0, dy = 0;
   if (fits) {
-    const Point was = copy.transform.apply(copy.local.center()), now = item.transform.apply(item.local.center());
-    const float tx = now.x - was.x, ty = now.y - was.y;
+    const float tx = center.x - copy.center.x, ty = center.y - copy.center.y;
     for (int i = 0; i < 4 && fits; ++i) {
-      const Point from = copy.transform.apply(corner(copy.local, i)), to = item.transform.apply(corner(item.local, i));
-      const float ex = to.x - from.x - tx, ey = to.y - from.y - ty;
+      const float ex = offsets[i].x - copy.offsets[i].x, ey = offsets[i].y - copy.offsets[i].y;
       fits = ex * ex + ey * ey < kRerenderShift * kRerenderShift;
     }
     dx = static_cast<int>(std::lround(tx));
@@ -61,7 +74,17 @@ void TurnedPictures::prepare(DrawItem& item, unsigned frame, const PixelRect& sc
     fits = fits && (shown.isEmpty() || copy.rendered.intersected(needed) == needed);
   }
   if (!fits) {
-    const Bounds bounds = transformBounds(item.local, item.transform);
+    // An object changing shape steadily is rendered a little ahead along its corners' last step,
+    // as far as it can be while still fitting now: it then fits for about twice as long.
+    float fastest = 0;
+    for (const Point& step : steps) fastest = std::max(fastest, std::hypot(step.x, step.y));
+    const float ahead = copy.current.serial != 0 && fastest > 0 ? std::min(kLeadShift / fastest, kMaxLeadFrames) : 0;
+    for (int i = 0; i < 4; ++i) {
+      at[i] = {at[i].x + ahead * steps[i].x, at[i].y + ahead * steps[i].y};
+      offsets[i] = {offsets[i].x + ahead * steps[i].x, offsets[i].y + ahead * steps[i].y};
+    }
+    Bounds bounds;
+    for (const Point& p : at) bounds.include(p);
     const int x0 = static_cast<int>(std::floor(bounds.xMin)) - 1, y0 = static_cast<int>(std::floor(bounds.yMin)) - 1;
     const int width = static_cast<int>(std::ceil(bounds.xMax)) + 1 - x0;
     const int height = static_cast<int>(std::ceil(bounds.yMax)) + 1 - y0;
@@ -75,13 +98,13 @@ void TurnedPictures::prepare(DrawItem& item, unsigned frame, const PixelRect& sc
     const Drawn oldDrawn = copy.drawn;
     const std::uint64_t oldSerial = copy.current.serial;
     PixelRect rendered = placed;
-    const Rendered made = renderInPlace(copy, item, placed, compare ? &old : nullptr, sameLook, screen, rendered);
+    const Rendered made = renderInPlace(copy, item, at, placed, compare ? &old : nullptr, sameLook, screen, rendered);
     if (made == Rendered::Failed) {
       std::swap(copy.ink, copy.previousInk);
       return;
     }
     if (made == Rendered::NotReadable) {
-      if (!render(item, x0, y0, width, height)) {
+      if (!render(item, at, x0, y0, width, height)) {
         std::swap(copy.ink, copy.previousInk);
         return;
       }
@@ -99,8 +122,8 @@ void TurnedPictures::prepare(DrawItem& item, unsigned frame, const PixelRect& sc
     copy.source = item.texture;
     copy.sourceSerial = item.content;
     copy.mirrored = item.mirrored;
-    copy.local = item.local;
-    copy.transform = item.transform;
+    copy.center = center;
+    std::copy(std::begin(offsets), std::end(offsets), std::begin(copy.offsets));
     copy.x = x0;
     copy.y = y0;
     copy.rendered = rendered;
@@ -114,7 +137,7 @@ void TurnedPictures::prepare(DrawItem& item, unsigned frame, const PixelRect& sc
 // The picture as two textured triangles, unblended onto the clear canvas, placed so that it falls
 // on the same fractions of a pixel as on screen: the copy's pixels are those the triangles would
 // have blended there. Read back into rendered_.
-bool TurnedPictures::render(const DrawItem& item, int x0, int y0, int width, int height) {
+bool TurnedPictures::render(const DrawItem& item, const Point (&at)[4], int x0, int y0, int width, int height) {
   if (width <= 0 || height <= 0 || width > kMaxSide || height > kMaxSide) return false;
   renderedUsed_ = canvasUsed_ = frame_;
   if (!canvas_ || canvasWidth_ < width || canvasHeight_ < height) {
@@ -140,8 +163,7 @@ bool TurnedPictures::render(const DrawItem& item, int x0, int y0, int width, int
   const SDL_FPoint uv[4] = {{left, 0}, {right, 0}, {left, 1}, {right, 1}};
   SDL_Vertex vertices[4];
   for (int i = 0; i < 4; ++i) {
-    const Point at = item.transform.apply(corner(item.local, i));
-    vertices[i].position = {at.x - static_cast<float>(x0), at.y - static_cast<float>(y0)};
+    vertices[i].position = {at[i].x - static_cast<float>(x0), at[i].y - static_cast<float>(y0)};
     vertices[i].color = {255, 255, 255, 255};
     vertices[i].tex_coord = uv[i];
   }
@@ -169,8 +191,8 @@ bool TurnedPictures::render(const DrawItem& item, int x0, int y0, int width, int
 // compared with the old copy's pixels before it overwrites them. Rows the old copy alone covers are
 // compared first; when the new copy starts higher, bands go bottom up, so that no band overwrites
 // old rows a later band still compares.
-TurnedPictures::Rendered TurnedPictures::renderInPlace(Copy& copy, const DrawItem& item, const PixelRect& placed,
-                                                       const Pixels* old, bool sameLook, const PixelRect& screen,
+TurnedPictures::Rendered TurnedPictures::renderInPlace(Copy& copy, const DrawItem& item, const Point (&at)[4],
+                                                       const PixelRect& placed, const Pixels* old, bool sameLook, const PixelRect& screen,
                                                        PixelRect& rendered) {
   const int width = placed.x1 - placed.x0, height = placed.y1 - placed.y0;
   if (width <= 0 || height <= 0 || width > kMaxSide || height > kMaxSide) return Rendered::Failed;
@@ -181,10 +203,8 @@ TurnedPictures::Rendered TurnedPictures::renderInPlace(Copy& copy, const DrawIte
       format != SDL_PIXELFORMAT_ARGB8888 || access != SDL_TEXTUREACCESS_STREAMING)
     return Rendered::NotReadable;
   QuadCorner corners[4];
-  for (int i = 0; i < 4; ++i) {
-    const Point at = item.transform.apply(corner(item.local, i));
-    corners[i] = {at.x - static_cast<float>(placed.x0), at.y - static_cast<float>(placed.y0)};
-  }
+  for (int i = 0; i < 4; ++i)
+    corners[i] = {at[i].x - static_cast<float>(placed.x0), at[i].y - static_cast<float>(placed.y0)};
   std::swap(corners[2], corners[3]);  // min-min, max-min, max-max, min-max
   void* sourcePixels = nullptr;
   int sourcePitch = 0;

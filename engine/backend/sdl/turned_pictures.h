@@ -31,6 +31,10 @@ class TurnedPictures : public PixelChanges {
   // Corners of a copy may land this far (screen pixels) from the true ones, beyond the whole-pixel
   // rounding of its place, before it is rendered again.
   static constexpr float kRerenderShift = 0.5f;
+  // A copy rendered again for an object changing shape is rendered this far ahead of its true
+  // corners along their last step (within kRerenderShift), at most kMaxLeadFrames steps ahead.
+  static constexpr float kLeadShift = 0.4f;
+  static constexpr float kMaxLeadFrames = 30;
   static constexpr int kMaxSide = 2048;
   // A copy reaching off screen is rendered only this far beyond the screen's edges: a shape
   // drifting in then shows new pixels only every few dozen frames.
@@ -52,6 +56,8 @@ class TurnedPictures : public PixelChanges {
   // Lets go of copies whose object is gone or was not drawn lately.
   void releaseUnused(unsigned frame);
   size_t count() const { return copies_.size(); }
+  // Copies rendered so far, for tests and benchmarks.
+  std::uint64_t renderings() const { return nextSerial_ - 1; }
   // Bytes held in copies and the shared canvas, for benchmarks.
   std::size_t heldBytes() const;
 
@@ -83,8 +89,12 @@ class TurnedPictures : public PixelChanges {
     const void* source = nullptr;
     std::uint64_t sourceSerial = 0;
     bool mirrored = false;
-    Bounds local;
-    Affine transform;
+    // Where the current rendering's corners lie from the object's centre, and that centre then.
+    Point center;
+    Point offsets[4];
+    // The object's corners from its centre when it was last seen, for how fast they change.
+    Point seenOffsets[4];
+    unsigned seenFrame = 0;
     int x = 0, y = 0;
     PixelRect rendered;  // the part of it rendered, on screen where it was placed (x, y)
     Rendering current;
@@ -105,9 +115,9 @@ class TurnedPictures : public PixelChanges {
   };
 
   enum class Rendered { Done, NotReadable, Failed };
-  Rendered renderInPlace(Copy& copy, const DrawItem& item, const PixelRect& placed, const Pixels* old, bool sameLook,
+  Rendered renderInPlace(Copy& copy, const DrawItem& item, const Point (&at)[4], const PixelRect& placed, const Pixels* old, bool sameLook,
                          const PixelRect& screen, PixelRect& rendered);
-  bool render(const DrawItem& item, int x0, int y0, int width, int height);
+  bool render(const DrawItem& item, const Point (&at)[4], int x0, int y0, int width, int height);
   bool store(Copy& copy, int width, int height);
   bool pixelsOf(const DrawItem& item, Pixels& pixels) const;
   template <typename Add>
