@@ -434,6 +434,37 @@ TEST(Render, ATurnedPictureSlidingOnScreenShowsEveryPartOfItself) {
   }
 }
 
+// A turned picture reaching off the screen's left edge bobs up and down and back and forth by
+// whole pixels, making the same few moves again and again: every frame must equal one redrawn
+// whole, wherever the move's changed pixels were first found.
+TEST(Render, ATurnedPictureRepeatingItsMovesAcrossTheLeftEdgeRedrawsWhatEachMoveChanged) {
+  Scene scene(1024, 768);
+  scene.writeBarPicture("Images/bar.png", 64);
+  auto backdrop = scene.display().newRect(nullptr, 0, 0, 1024, 768);
+  backdrop->tint = {0.2f, 0.4f, 0.6f};
+  auto shape = scene.display().newImage(nullptr, "Images/bar.png", 200, 200);
+  shape->x = 20;  // reaching 120 pixels beyond the left edge
+  shape->y = 300;
+  shape->rotation = 30;
+  shape->alpha = 0.7f;
+  SoftwareCanvas whole(scene.area(), scene.fonts());
+  whole.renderer()->setIncremental(false);
+  scene.render();
+  const std::uint64_t renderings = scene.canvas().renderer()->turnedRenderings();
+  static constexpr float kMoves[][2] = {{0, 1}, {0, -1}, {-1, 0}, {1, 0}, {-1, 1}, {1, -1}};
+  for (int frame = 1; frame <= 60; ++frame) {
+    shape->x += kMoves[frame % 6][0];
+    shape->y += kMoves[frame % 6][1];
+    scene.render();
+    whole.render(scene.display());
+    int differing = 0;
+    for (int y = 0; y < 768; ++y)
+      for (int x = 0; x < 1024; ++x) differing += scene.canvas().pixel(x, y) != whole.pixel(x, y);
+    ASSERT_EQ(differing, 0) << "on frame " << frame;
+  }
+  EXPECT_EQ(scene.canvas().renderer()->turnedRenderings(), renderings) << "only moved, never rendered again";
+}
+
 // A picture turning and growing steadily, like the background's shapes, is rendered a little
 // ahead of its true corners each time, so it is rendered less often than once every half pixel its
 // corners travel, yet every frame it shows within a pixel of where a fresh drawing puts it.

@@ -369,7 +369,33 @@ bool TurnedPictures::addChanged(const DrawItem* before, const DrawItem* after, D
   if (before && !pixelsOf(*before, a)) return false;
   if (after && !pixelsOf(*after, b)) return false;
   const bool sameLook = before && after && lookOf(*before) == lookOf(*after);
+  if (sameLook && before->object == after->object && a.data == b.data)
+    return addMoved(copies_.find(after->object)->second, a, b, damage);
   addDifferences(a, b, sameLook, damage.screen(), [&](const PixelRect& rect) { damage.add(rect); });
+  return true;
+}
+
+bool TurnedPictures::addMoved(const Copy& copy, const Pixels& a, const Pixels& b, Damage& damage) const {
+  const int dx = b.rect.x0 - a.rect.x0, dy = b.rect.y0 - a.rect.y0;
+  for (const Move& move : copy.moves)
+    if (move.serial == copy.current.serial && move.dx == dx && move.dy == dy) {
+      for (const PixelRect& rect : move.changed)
+        damage.add({rect.x0 + a.rect.x0, rect.y0 + a.rect.y0, rect.x1 + a.rect.x0, rect.y1 + a.rect.y0});
+      return true;
+    }
+  Move& move = copy.moves[copy.nextMove];
+  copy.nextMove = (copy.nextMove + 1) % static_cast<int>(std::size(copy.moves));
+  move.serial = copy.current.serial;
+  move.dx = dx;
+  move.dy = dy;
+  move.changed.clear();
+  // Compared wherever either lies, on screen or not, so that the same move anywhere adds the same
+  // pixels (the damage keeps those on screen); only rows' ink is read, and a copy cut to the
+  // screen has ink only where it was rendered.
+  addDifferences(a, b, true, a.rect.united(b.rect), [&](const PixelRect& rect) {
+    damage.add(rect);
+    move.changed.push_back({rect.x0 - a.rect.x0, rect.y0 - a.rect.y0, rect.x1 - a.rect.x0, rect.y1 - a.rect.y0});
+  });
   return true;
 }
 
@@ -377,17 +403,21 @@ namespace {
 
 // Runs of changed pixels along one row, joined when closer than the damage joins them anyway.
 template <typename Add>
+// Columns may lie off screen, left of column 0.
 struct RowRuns {
-  int y = 0, start = -1, last = 0;
+  int y = 0;
   Add& add;
+  bool open = false;
+  int start = 0, last = 0;
   void hit(int first, int end) {
-    if (start >= 0 && first - last > Damage::kJoinGap) flush();
-    if (start < 0) start = first;
+    if (open && first - last > Damage::kJoinGap) flush();
+    if (!open) start = first;
+    open = true;
     last = end;
   }
   void flush() {
-    if (start >= 0) add(PixelRect{start, y, last + 1, y + 1});
-    start = -1;
+    if (open) add(PixelRect{start, y, last + 1, y + 1});
+    open = false;
   }
 };
 
@@ -459,7 +489,7 @@ void TurnedPictures::addDifferences(const Pixels& a, const Pixels& b, bool sameL
   };
   for (int y = std::max(area.y0, rowFrom); y < std::min(area.y1, rowTo); ++y) {
     const Row ra = rowOf(a, y), rb = rowOf(b, y);
-    RowRuns<Add> runs{y, -1, 0, add};
+    RowRuns<Add> runs{y, add};
     // Left to right: where only one copy reaches, where both do, where only one does again.
     const int bothFrom = std::max(ra.from, rb.from), bothTo = std::min(ra.to, rb.to);
     auto scan = [&](const std::uint32_t* pa, const std::uint32_t* pb, int from, int to) {
@@ -489,8 +519,10 @@ void TurnedPictures::addDifferences(const Pixels& a, const Pixels& b, bool sameL
 std::size_t TurnedPictures::heldBytes() const {
   std::size_t bytes = (rendered_.capacity() + band_.capacity()) * sizeof(std::uint32_t) +
                       static_cast<std::size_t>(canvasWidth_) * static_cast<std::size_t>(canvasHeight_) * 4;
-  for (const auto& [object, copy] : copies_)
+  for (const auto& [object, copy] : copies_) {
     bytes += static_cast<std::size_t>(copy.textureWidth) * static_cast<std::size_t>(copy.textureHeight) * 4;
+    for (const Move& move : copy.moves) bytes += move.changed.capacity() * sizeof(PixelRect);
+  }
   return bytes;
 }
 

@@ -81,6 +81,13 @@ class TurnedPictures : public PixelChanges {
     Look look;
     unsigned frame = 0;
   };
+  // What a whole-pixel move of a rendering changes, kept from its old place's top left: a copy
+  // drifting steadily makes the same few moves over and over.
+  struct Move {
+    std::uint64_t serial = 0;
+    int dx = 0, dy = 0;
+    std::vector<PixelRect> changed;
+  };
   struct Copy {
     std::weak_ptr<const DisplayObject> object;
     SDL_Texture* texture = nullptr;
@@ -105,6 +112,9 @@ class TurnedPictures : public PixelChanges {
     std::uint64_t changedFrom = 0, changedTo = 0;
     Drawn changedFromDrawn;
     std::vector<PixelRect> changed;
+    // The pixels the current rendering's latest whole-pixel moves changed, for the same moves again.
+    mutable Move moves[4];
+    mutable int nextMove = 0;
     unsigned lastFrame = 0;
   };
   struct Pixels {
@@ -120,6 +130,8 @@ class TurnedPictures : public PixelChanges {
   bool render(const DrawItem& item, const Point (&at)[4], int x0, int y0, int width, int height);
   bool store(Copy& copy, int width, int height);
   bool pixelsOf(const DrawItem& item, Pixels& pixels) const;
+  // Adds what moving the copy's current rendering from a to b changed, found once per move.
+  bool addMoved(const Copy& copy, const Pixels& a, const Pixels& b, Damage& damage) const;
   template <typename Add>
   void addDifferences(const Pixels& a, const Pixels& b, bool sameLook, const PixelRect& screen, Add add,
                       int rowFrom = std::numeric_limits<int>::min(), int rowTo = std::numeric_limits<int>::max()) const;
