@@ -4,6 +4,7 @@
 #include <stdlib.h>
 
 #include <condition_variable>
+#include <cstdlib>
 #include <cstdint>
 #include <fstream>
 #include <map>
@@ -78,6 +79,47 @@ TEST_F(StreamedLoopTest, OpensOnlyMp3sAlreadyInTheMixersFormat) {
   EXPECT_NE(engine::openMpg123LoopStream(gameAudio("matchingDrums.mp3"), 32000, 1), nullptr);
 }
 
+// A stream skipped, as a silent layer is, takes up where reading would have left it, whether the
+// skip ends in the same pass of the file or passes its end: the held clip's samples from there on,
+// but for the odd sample a step off (the decoder primed by a seek rounds a few samples otherwise).
+TEST_F(StreamedLoopTest, SkippedBytesLeaveTheStreamWhereReadingThemWould) {
+  engine::SdlMixerSession session(engine::SdlMixerSession::Driver::DummyUnlessConfigured);
+  ASSERT_TRUE(session.isOpen());
+  int frequency = 0;
+  Uint16 format = 0;
+  int channels = 0;
+  ASSERT_NE(Mix_QuerySpec(&frequency, &format, &channels), 0);
+  ASSERT_EQ(format, AUDIO_S16SYS);
+  for (const char* name : {"matchingBass.mp3", "matchingInstrument.mp3"}) {
+    SCOPED_TRACE(name);
+    Mix_Chunk* held = Mix_LoadWAV(gameAudio(name).c_str());
+    ASSERT_NE(held, nullptr);
+    auto stream = engine::openMpg123LoopStream(gameAudio(name), frequency, channels);
+    ASSERT_NE(stream, nullptr);
+    const std::size_t length = held->alen / 2, frame = static_cast<std::size_t>(channels);  // in samples
+    const auto* heldSamples = reinterpret_cast<const std::int16_t*>(held->abuf);
+    // Skips within a pass, none, up to near its end, past it, and over more than one whole pass.
+    const std::size_t skips[] = {1024, length / 3 / frame * frame, 0, length - 5 * 2048, 2048 * 7, length + 1024 * 3};
+    std::vector<std::int16_t> piece(2048);
+    std::size_t position = 0, samples = 0, offByOne = 0;
+    for (std::size_t skip : skips) {
+      for (std::size_t done = 0; done < skip; done += 1024)
+        stream->skip(static_cast<int>(2 * std::min<std::size_t>(1024, skip - done)));
+      position += skip;
+      for (int i = 0; i < 5; ++i) {
+        stream->read(reinterpret_cast<unsigned char*>(piece.data()), static_cast<int>(2 * piece.size()));
+        for (std::size_t k = 0; k < piece.size(); ++k, ++position, ++samples) {
+          const int difference = std::abs(piece[k] - heldSamples[position % length]);
+          ASSERT_LE(difference, 1) << "after a skip of " << skip << ", sample " << position % length << " of " << length;
+          offByOne += difference;
+        }
+      }
+    }
+    EXPECT_LT(offByOne * 1000, samples) << "a sample in a thousand at most";
+    Mix_FreeChunk(held);
+  }
+}
+
 // What each channel's effects chain gave in each pass of the mixer, recorded from the audio thread.
 struct PassRecorder {
   std::mutex mutex;
@@ -148,6 +190,31 @@ TEST_F(StreamedLoopTest, DeviceStreamsLayersInStepAsChannels) {
         for (int channel : channels) ASSERT_EQ(recorder.byChannel[channel][pass], expected) << "channel " << channel << ", pass " << pass;
       }
       EXPECT_TRUE(sounded) << "the streams gave the music, not the silent chunk";
+    }
+
+    // A layer silenced for a while is not decoded meanwhile, and comes back in step.
+    device.setVolume(4, 0);
+    recorder.waitForPasses(10);
+    device.setVolume(4, 1);
+    recorder.waitForPasses(1);
+    int back = 0;
+    {
+      std::lock_guard<std::mutex> lock(recorder.mutex);
+      back = recorder.pass + 1;
+    }
+    recorder.waitForPasses(6);
+    {
+      std::lock_guard<std::mutex> lock(recorder.mutex);
+      for (int pass = back; pass < recorder.pass - 1; ++pass) {
+        const auto& heard = recorder.byChannel[2][pass];
+        const auto& silenced = recorder.byChannel[4][pass];
+        ASSERT_EQ(silenced.size(), heard.size()) << "pass " << pass;
+        for (std::size_t k = 0; k + 1 < heard.size(); k += 2) {
+          const int a = static_cast<std::int16_t>(heard[k] | heard[k + 1] << 8);
+          const int b = static_cast<std::int16_t>(silenced[k] | silenced[k + 1] << 8);
+          ASSERT_LE(std::abs(a - b), 1) << "pass " << pass << ", byte " << k;
+        }
+      }
     }
 
     device.setVolume(3, 0.5f);

@@ -12,6 +12,9 @@ class LoopStream {
   virtual ~LoopStream() = default;
   // Exactly `bytes` bytes in the open mixer's format; silence where the file no longer decodes.
   virtual void read(unsigned char* out, int bytes) = 0;
+  // Moves on by `bytes` bytes as read would, without decoding them where it can: a layer kept
+  // silent stays in step with the others for when it is heard.
+  virtual void skip(int bytes) = 0;
 };
 
 // Opens a file as a stream in the mixer's format (frequency, channels, 16-bit samples), or null

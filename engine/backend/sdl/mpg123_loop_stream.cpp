@@ -3,15 +3,18 @@
 #include <mpg123.h>
 #include <stdio.h>
 
+#include <algorithm>
 #include <cstring>
 #include <string>
+#include <vector>
 
 namespace engine {
 namespace {
 
 class Mpg123LoopStream : public LoopStream {
  public:
-  Mpg123LoopStream(mpg123_handle* handle, std::string filePath) : handle_(handle), filePath_(std::move(filePath)) {}
+  Mpg123LoopStream(mpg123_handle* handle, std::string filePath, off_t length, int frameBytes)
+      : handle_(handle), filePath_(std::move(filePath)), length_(length), frameBytes_(frameBytes) {}
   ~Mpg123LoopStream() override {
     mpg123_close(handle_);
     mpg123_delete(handle_);
@@ -19,7 +22,42 @@ class Mpg123LoopStream : public LoopStream {
   Mpg123LoopStream(const Mpg123LoopStream&) = delete;
   Mpg123LoopStream& operator=(const Mpg123LoopStream&) = delete;
 
+  void skip(int bytes) override {
+    if (bytes > 0) skipped_ += bytes;
+  }
+
   void read(unsigned char* out, int bytes) override {
+    if (skipped_ > 0) catchUp();
+    decode(out, bytes);
+  }
+
+ private:
+  // Seeks to where decoding the skipped bytes would have left the stream, round the loop as
+  // often as it takes; decodes and drops them when it cannot seek there exactly.
+  void catchUp() {
+    const long long skipped = skipped_;
+    skipped_ = 0;
+    const off_t now = mpg123_tell(handle_);
+    if (!failed_ && length_ > 0 && now >= 0 && skipped % frameBytes_ == 0) {
+      off_t target = now + static_cast<off_t>(skipped / frameBytes_);
+      bool reopened = true;
+      if (target >= length_) {
+        target %= length_;
+        mpg123_close(handle_);
+        reopened = mpg123_open(handle_, filePath_.c_str()) == MPG123_OK;
+      }
+      if (reopened && (target == 0 || mpg123_seek(handle_, target, SEEK_SET) == target)) {
+        decodedSinceStart_ = true;  // the file is known to decode: its length was counted
+        return;
+      }
+      failed_ = !reopened;
+    }
+    std::vector<unsigned char> dropped(4096);
+    for (long long left = skipped; left > 0 && !failed_; left -= static_cast<long long>(dropped.size()))
+      decode(dropped.data(), static_cast<int>(std::min<long long>(left, static_cast<long long>(dropped.size()))));
+  }
+
+  void decode(unsigned char* out, int bytes) {
     std::size_t wanted = bytes > 0 ? static_cast<std::size_t>(bytes) : 0;
     while (wanted > 0 && !failed_) {
       std::size_t done = 0;
@@ -41,9 +79,11 @@ class Mpg123LoopStream : public LoopStream {
     std::memset(out, 0, wanted);
   }
 
- private:
   mpg123_handle* handle_;
   std::string filePath_;
+  off_t length_;  // samples in one pass, 0 when unknown
+  int frameBytes_;
+  long long skipped_ = 0;
   bool decodedSinceStart_ = false;
   bool failed_ = false;
 };
@@ -58,6 +98,21 @@ bool startsAsMp3(const std::string& filePath) {
   fclose(file);
   if (got < 2) return false;
   return (got == 3 && std::memcmp(magic, "ID3", 3) == 0) || (magic[0] == 0xFF && (magic[1] & 0xE6) == 0xE2);
+}
+
+// The samples of one pass of the file, counted on a handle of its own so that the stream's starts
+// as freshly as SDL_mixer's; 0 when they cannot be counted.
+off_t countSamples(const std::string& filePath) {
+  int error = MPG123_OK;
+  mpg123_handle* handle = mpg123_new(nullptr, &error);
+  if (!handle) return 0;
+  mpg123_param(handle, MPG123_ADD_FLAGS, MPG123_QUIET, 0);
+  off_t length = 0;
+  if (mpg123_open(handle, filePath.c_str()) == MPG123_OK && mpg123_scan(handle) == MPG123_OK)
+    length = std::max<off_t>(mpg123_length(handle), 0);
+  mpg123_close(handle);
+  mpg123_delete(handle);
+  return length;
 }
 
 }  // namespace
@@ -86,7 +141,7 @@ std::unique_ptr<LoopStream> openMpg123LoopStream(const std::string& filePath, in
     mpg123_delete(handle);
     return nullptr;
   }
-  return std::make_unique<Mpg123LoopStream>(handle, filePath);
+  return std::make_unique<Mpg123LoopStream>(handle, filePath, countSamples(filePath), 2 * channels);
 }
 
 }  // namespace engine

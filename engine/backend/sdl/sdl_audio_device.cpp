@@ -45,9 +45,15 @@ bool isGameChannel(int channel) { return channel >= 1 && channel <= SdlAudioDevi
 bool isAnyChannel(int channel) { return channel >= 1 && channel <= SdlAudioDevice::kAllChannels; }
 
 // A streamed channel's effect: its silent chunk's bytes replaced by the stream's, before the
-// channel's volume is applied, in the channel's place in the mix.
-void fillFromStream(int, void* buffer, int bytes, void* stream) {
-  static_cast<LoopStream*>(stream)->read(static_cast<unsigned char*>(buffer), bytes);
+// channel's volume is applied, in the channel's place in the mix. A channel at volume 0 adds
+// nothing to the mix, so its stream is only kept in step.
+void fillFromStream(int channel, void* buffer, int bytes, void* stream) {
+  auto* loop = static_cast<LoopStream*>(stream);
+  if (Mix_Volume(channel, -1) == 0) {
+    loop->skip(bytes);
+    return;  // the silent chunk's own bytes stay
+  }
+  loop->read(static_cast<unsigned char*>(buffer), bytes);
 }
 // SDL_mixer drops a channel's effects when it stops, finishes or starts something else.
 void closeStream(int, void* stream) { delete static_cast<LoopStream*>(stream); }

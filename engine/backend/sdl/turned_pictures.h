@@ -7,9 +7,11 @@
 // the same pixels as SDL's triangles (quad_raster.h) from the picture's own pixels when they can be
 // read, else by SDL onto a canvas. A copy reaching off screen is rendered only on screen and a
 // margin beyond (from readable pixels), and rendered again before a move would show a part left out.
-// The copies' pixels are kept, so damage can be the pixels that differ between two frames'
-// copies rather than both boxes. For SDL's software renderer only: a GPU renderer turns a copy at
-// once, and reading its textures back would be slow.
+// An object changing shape steadily is rendered a little ahead along its corners' last step, so
+// that a copy fits about twice as long within the same half pixel. The copies' pixels are kept,
+// so damage can be the pixels that differ between two frames' copies rather than both boxes; what
+// a whole-pixel move changes is kept for the same move again. For SDL's software renderer only:
+// a GPU renderer turns a copy at once, and reading its textures back would be slow.
 #include <SDL.h>
 
 #include <cstdint>
