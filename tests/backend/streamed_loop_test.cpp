@@ -4,8 +4,8 @@
 #include <stdlib.h>
 
 #include <condition_variable>
-#include <cstdlib>
 #include <cstdint>
+#include <cstdlib>
 #include <fstream>
 #include <map>
 #include <mutex>
@@ -110,7 +110,8 @@ TEST_F(StreamedLoopTest, SkippedBytesLeaveTheStreamWhereReadingThemWould) {
         stream->read(reinterpret_cast<unsigned char*>(piece.data()), static_cast<int>(2 * piece.size()));
         for (std::size_t k = 0; k < piece.size(); ++k, ++position, ++samples) {
           const int difference = std::abs(piece[k] - heldSamples[position % length]);
-          ASSERT_LE(difference, 1) << "after a skip of " << skip << ", sample " << position % length << " of " << length;
+          ASSERT_LE(difference, 1) << "after a skip of " << skip << ", sample " << position % length << " of "
+                                   << length;
           offByOne += difference;
         }
       }

@@ -50,8 +50,8 @@ void TurnedPictures::prepare(DrawItem& item, unsigned frame, const PixelRect& sc
   const bool seenLastFrame = copy.seenFrame != 0 && copy.seenFrame + 1 == frame;
   Point steps[4];
   for (int i = 0; i < 4; ++i)
-    steps[i] = seenLastFrame ? Point{offsets[i].x - copy.seenOffsets[i].x, offsets[i].y - copy.seenOffsets[i].y}
-                             : Point{0, 0};
+    steps[i] =
+        seenLastFrame ? Point{offsets[i].x - copy.seenOffsets[i].x, offsets[i].y - copy.seenOffsets[i].y} : Point{0, 0};
   std::copy(std::begin(offsets), std::end(offsets), std::begin(copy.seenOffsets));
   copy.seenFrame = frame;
 
@@ -192,8 +192,8 @@ bool TurnedPictures::render(const DrawItem& item, const Point (&at)[4], int x0, 
 // compared first; when the new copy starts higher, bands go bottom up, so that no band overwrites
 // old rows a later band still compares.
 TurnedPictures::Rendered TurnedPictures::renderInPlace(Copy& copy, const DrawItem& item, const Point (&at)[4],
-                                                       const PixelRect& placed, const Pixels* old, bool sameLook, const PixelRect& screen,
-                                                       PixelRect& rendered) {
+                                                       const PixelRect& placed, const Pixels* old, bool sameLook,
+                                                       const PixelRect& screen, PixelRect& rendered) {
   const int width = placed.x1 - placed.x0, height = placed.y1 - placed.y0;
   if (width <= 0 || height <= 0 || width > kMaxSide || height > kMaxSide) return Rendered::Failed;
   auto* source = static_cast<SDL_Texture*>(const_cast<void*>(item.texture));

@@ -127,8 +127,8 @@ class TurnedPictures : public PixelChanges {
   };
 
   enum class Rendered { Done, NotReadable, Failed };
-  Rendered renderInPlace(Copy& copy, const DrawItem& item, const Point (&at)[4], const PixelRect& placed, const Pixels* old, bool sameLook,
-                         const PixelRect& screen, PixelRect& rendered);
+  Rendered renderInPlace(Copy& copy, const DrawItem& item, const Point (&at)[4], const PixelRect& placed,
+                         const Pixels* old, bool sameLook, const PixelRect& screen, PixelRect& rendered);
   bool render(const DrawItem& item, const Point (&at)[4], int x0, int y0, int width, int height);
   bool store(Copy& copy, int width, int height);
   bool pixelsOf(const DrawItem& item, Pixels& pixels) const;
