@@ -35,16 +35,17 @@ class Mpg123LoopStream : public LoopStream {
   // Seeks to where decoding the skipped bytes would have left the stream, round the loop as
   // often as it takes; decodes and drops them when it cannot seek there exactly.
   void catchUp() {
-    const long long skipped = skipped_;
+    long long drop = skipped_;
     skipped_ = 0;
     const off_t now = mpg123_tell(handle_);
-    if (!failed_ && length_ > 0 && now >= 0 && skipped % frameBytes_ == 0) {
-      off_t target = now + static_cast<off_t>(skipped / frameBytes_);
+    if (!failed_ && length_ > 0 && now >= 0 && drop % frameBytes_ == 0) {
+      off_t target = now + static_cast<off_t>(drop / frameBytes_);
       bool reopened = true;
       if (target >= length_) {
         target %= length_;
         mpg123_close(handle_);
         reopened = mpg123_open(handle_, filePath_.c_str()) == MPG123_OK;
+        drop = static_cast<long long>(target) * frameBytes_;  // from the start again
       }
       if (reopened && (target == 0 || mpg123_seek(handle_, target, SEEK_SET) == target)) {
         decodedSinceStart_ = true;  // the file is known to decode: its length was counted
@@ -53,7 +54,7 @@ class Mpg123LoopStream : public LoopStream {
       failed_ = !reopened;
     }
     std::vector<unsigned char> dropped(4096);
-    for (long long left = skipped; left > 0 && !failed_; left -= static_cast<long long>(dropped.size()))
+    for (long long left = drop; left > 0 && !failed_; left -= static_cast<long long>(dropped.size()))
       decode(dropped.data(), static_cast<int>(std::min<long long>(left, static_cast<long long>(dropped.size()))));
   }
 
