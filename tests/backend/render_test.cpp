@@ -489,7 +489,7 @@ TEST(Render, ATurnedPictureChangingSteadilyIsRenderedAheadAndStaysNearItsTruePla
     SCOPED_TRACE("frame " + std::to_string(frame));
     expectBox(boxOf(scene.canvas(), white), boxOf(fresh, white));
   }
-  // Rendered at its true corners, half a pixel of travel would take under 3.4 frames: 36 renderings.
+  // Rendered at its true corners each time (no lead), it is rendered 30 times.
   const std::uint64_t renderings = scene.canvas().renderer()->turnedRenderings() - first;
   EXPECT_GT(renderings, 10u);
   EXPECT_LT(renderings, 24u);
