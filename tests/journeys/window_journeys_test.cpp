@@ -7,6 +7,7 @@
 #include <cstdlib>
 #include <string>
 
+#include "app/promo/promo_kit.h"
 #include "engine/storage/files.h"
 #include "engine/storage/json.h"
 #include "tests/journeys/journey_support.h"
@@ -26,11 +27,17 @@ int savedLaunches(const std::string& documents) {
 
 class WindowJourneyTest : public ::testing::TestWithParam<std::string> {};
 
+// The launch is counted once start-up has finished, which waits for the promotion's settings up to
+// their own time-out on the game's clock: the program runs past it, so the count never depends on
+// how soon the network answers. Nothing listens on the promotion server's port, so no request
+// leaves the machine.
 TEST_P(WindowJourneyTest, TheWindowedProgramStartsTheEditionTwiceAndCountsBothLaunches) {
   TempDir work;
+  const std::string quitAfterMs = std::to_string(static_cast<int>(flindle::PromoKit::kTimeoutMs) + 2000);
   const std::string command = std::string(FLINDLE_BINARY) + " --edition " + quote(GetParam()) + " --resources " +
-                              quote(FLINDLE_RESOURCE_DIR) + " --window 1024x768 --quit-after-ms 3000 --documents " +
-                              quote(work.file("docs")) + " 2>> " + quote(work.file("stderr.txt"));
+                              quote(FLINDLE_RESOURCE_DIR) + " --window 1024x768 --quit-after-ms " + quitAfterMs +
+                              " --promo-server https://127.0.0.1:1 --documents " + quote(work.file("docs")) + " 2>> " +
+                              quote(work.file("stderr.txt"));
   for (int launch = 1; launch <= 2; ++launch) {
     SCOPED_TRACE("launch " + std::to_string(launch));
     const int status = std::system(command.c_str());
