@@ -45,7 +45,7 @@ void BM_PlayMusicLoopLetGo(benchmark::State& state) { playClip(state, "matchingD
 // One mixer pass (1024 samples, 32 ms of sound) of a streamed layer, read on and on through its
 // loop seams; the share of one core the four layers of a board take is reported beside it.
 void BM_StreamedLayerPass(benchmark::State& state) {
-  auto stream = engine::openMpg123LoopStream(kAudio + "matchingDrums.mp3", 32000, 1);
+  auto stream = engine::openMpg123LoopStream(kAudio + "matchingDrums.mp3", 32000, 1, 0);
   if (!stream) {
     state.SkipWithError("the loop does not open as a stream");
     return;

@@ -40,7 +40,7 @@ TEST_F(StreamedLoopTest, GivesTheHeldSamplesAcrossEverySeam) {
     SCOPED_TRACE(name);
     Mix_Chunk* held = Mix_LoadWAV(gameAudio(name).c_str());
     ASSERT_NE(held, nullptr);
-    auto stream = engine::openMpg123LoopStream(gameAudio(name), frequency, channels);
+    auto stream = engine::openMpg123LoopStream(gameAudio(name), frequency, channels, held->alen / (2 * channels));
     ASSERT_NE(stream, nullptr);
     const std::size_t length = held->alen;
     std::vector<unsigned char> piece;
@@ -71,12 +71,12 @@ TEST_F(StreamedLoopTest, OpensOnlyMp3sAlreadyInTheMixersFormat) {
     out << "RIFF";
     for (int i = 0; i < 4000; ++i) out.put(static_cast<char>(i % 2 ? 0xFB : 0xFF));
   }
-  EXPECT_EQ(engine::openMpg123LoopStream(wav, 32000, 1), nullptr);
-  EXPECT_EQ(engine::openMpg123LoopStream(garbage, 32000, 1), nullptr);
-  EXPECT_EQ(engine::openMpg123LoopStream(scratch.path() + "/missing.mp3", 32000, 1), nullptr);
-  EXPECT_EQ(engine::openMpg123LoopStream(gameAudio("matchingDrums.mp3"), 44100, 1), nullptr) << "would resample";
-  EXPECT_EQ(engine::openMpg123LoopStream(gameAudio("matchingDrums.mp3"), 32000, 2), nullptr) << "would upmix";
-  EXPECT_NE(engine::openMpg123LoopStream(gameAudio("matchingDrums.mp3"), 32000, 1), nullptr);
+  EXPECT_EQ(engine::openMpg123LoopStream(wav, 32000, 1, 0), nullptr);
+  EXPECT_EQ(engine::openMpg123LoopStream(garbage, 32000, 1, 0), nullptr);
+  EXPECT_EQ(engine::openMpg123LoopStream(scratch.path() + "/missing.mp3", 32000, 1, 0), nullptr);
+  EXPECT_EQ(engine::openMpg123LoopStream(gameAudio("matchingDrums.mp3"), 44100, 1, 0), nullptr) << "would resample";
+  EXPECT_EQ(engine::openMpg123LoopStream(gameAudio("matchingDrums.mp3"), 32000, 2, 0), nullptr) << "would upmix";
+  EXPECT_NE(engine::openMpg123LoopStream(gameAudio("matchingDrums.mp3"), 32000, 1, 0), nullptr);
 }
 
 // A stream skipped, as a silent layer is, takes up where reading would have left it, whether the
@@ -94,7 +94,7 @@ TEST_F(StreamedLoopTest, SkippedBytesLeaveTheStreamWhereReadingThemWould) {
     SCOPED_TRACE(name);
     Mix_Chunk* held = Mix_LoadWAV(gameAudio(name).c_str());
     ASSERT_NE(held, nullptr);
-    auto stream = engine::openMpg123LoopStream(gameAudio(name), frequency, channels);
+    auto stream = engine::openMpg123LoopStream(gameAudio(name), frequency, channels, held->alen / (2 * channels));
     ASSERT_NE(stream, nullptr);
     const std::size_t length = held->alen / 2, frame = static_cast<std::size_t>(channels);  // in samples
     const auto* heldSamples = reinterpret_cast<const std::int16_t*>(held->abuf);

@@ -18,8 +18,9 @@ class LoopStream {
 };
 
 // Opens a file as a stream in the mixer's format (frequency, channels, 16-bit samples), or null
-// when it cannot give exactly the samples the mixer would decode from it.
-using LoopStreamOpener =
-    std::function<std::unique_ptr<LoopStream>(const std::string& filePath, int frequency, int channels)>;
+// when it cannot give exactly the samples the mixer would decode from it. passSamples: the samples
+// (per channel) of one pass as the mixer decoded the file, 0 when not known (a skip then decodes).
+using LoopStreamOpener = std::function<std::unique_ptr<LoopStream>(const std::string& filePath, int frequency,
+                                                                   int channels, long long passSamples)>;
 
 }  // namespace engine

@@ -48,7 +48,7 @@ class Mpg123LoopStream : public LoopStream {
         drop = static_cast<long long>(target) * frameBytes_;  // from the start again
       }
       if (reopened && (target == 0 || mpg123_seek(handle_, target, SEEK_SET) == target)) {
-        decodedSinceStart_ = true;  // the file is known to decode: its length was counted
+        decodedSinceStart_ = true;  // the file is known to decode: the mixer decoded it whole
         return;
       }
       failed_ = !reopened;
@@ -101,24 +101,10 @@ bool startsAsMp3(const std::string& filePath) {
   return (got == 3 && std::memcmp(magic, "ID3", 3) == 0) || (magic[0] == 0xFF && (magic[1] & 0xE6) == 0xE2);
 }
 
-// The samples of one pass of the file, counted on a handle of its own so that the stream's starts
-// as freshly as SDL_mixer's; 0 when they cannot be counted.
-off_t countSamples(const std::string& filePath) {
-  int error = MPG123_OK;
-  mpg123_handle* handle = mpg123_new(nullptr, &error);
-  if (!handle) return 0;
-  mpg123_param(handle, MPG123_ADD_FLAGS, MPG123_QUIET, 0);
-  off_t length = 0;
-  if (mpg123_open(handle, filePath.c_str()) == MPG123_OK && mpg123_scan(handle) == MPG123_OK)
-    length = std::max<off_t>(mpg123_length(handle), 0);
-  mpg123_close(handle);
-  mpg123_delete(handle);
-  return length;
-}
-
 }  // namespace
 
-std::unique_ptr<LoopStream> openMpg123LoopStream(const std::string& filePath, int frequency, int channels) {
+std::unique_ptr<LoopStream> openMpg123LoopStream(const std::string& filePath, int frequency, int channels,
+                                                 long long passSamples) {
   if (!startsAsMp3(filePath)) return nullptr;
   int error = MPG123_OK;
   mpg123_handle* handle = mpg123_new(nullptr, &error);
@@ -142,7 +128,8 @@ std::unique_ptr<LoopStream> openMpg123LoopStream(const std::string& filePath, in
     mpg123_delete(handle);
     return nullptr;
   }
-  return std::make_unique<Mpg123LoopStream>(handle, filePath, countSamples(filePath), 2 * channels);
+  return std::make_unique<Mpg123LoopStream>(handle, filePath, static_cast<off_t>(std::max(passSamples, 0LL)),
+                                            2 * channels);
 }
 
 }  // namespace engine

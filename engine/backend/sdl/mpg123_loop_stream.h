@@ -9,7 +9,8 @@
 namespace engine {
 
 // Null unless the file is an MP3 already at the mixer's frequency and channel count (anything
-// else SDL_mixer converts on its own, and is held decoded instead).
-std::unique_ptr<LoopStream> openMpg123LoopStream(const std::string& filePath, int frequency, int channels);
+// else SDL_mixer converts on its own, and is held decoded instead). A LoopStreamOpener.
+std::unique_ptr<LoopStream> openMpg123LoopStream(const std::string& filePath, int frequency, int channels,
+                                                 long long passSamples);
 
 }  // namespace engine

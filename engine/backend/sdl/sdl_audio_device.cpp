@@ -118,9 +118,11 @@ double decodedDurationMs(const SdlMixerSession& session, const std::string& file
 }
 
 SdlAudioClip::SdlAudioClip(std::string resourceName, double durationMs, std::string filePath,
-                           std::shared_ptr<SdlMixerSession> session, std::shared_ptr<SampleCache> cache)
+                           std::shared_ptr<SdlMixerSession> session, std::shared_ptr<SampleCache> cache,
+                           std::size_t decodedBytes)
     : AudioClip(std::move(resourceName), durationMs),
       filePath_(std::move(filePath)),
+      decodedBytes_(decodedBytes),
       session_(std::move(session)),
       cache_(std::move(cache)) {}
 
@@ -159,8 +161,9 @@ std::shared_ptr<AudioClip> SdlAudioDevice::load(const std::string& resourceName,
   Mix_Chunk* chunk = Mix_LoadWAV(filePath.c_str());
   if (!chunk) return nullptr;
   double ms = std::max(0.0, chunkDurationMs(chunk));
+  const std::size_t bytes = chunk->alen;
   Mix_FreeChunk(chunk);
-  return std::make_shared<SdlAudioClip>(resourceName, ms, filePath, session_, cache_);
+  return std::make_shared<SdlAudioClip>(resourceName, ms, filePath, session_, cache_, bytes);
 }
 
 // A stream for a long loop on a game channel when one opens, else the clip's samples; with
@@ -177,7 +180,8 @@ SdlAudioDevice::Prepared SdlAudioDevice::prepare(int channel, const std::shared_
     int channels = 0;
     if (silentLoop_ && channel != 0 && prepared.loops == -1 && sdlClip->durationMs() >= kStreamedLoopMs &&
         Mix_QuerySpec(&frequency, &format, &channels) != 0 && format == AUDIO_S16SYS)
-      prepared.stream = openStream_(sdlClip->filePath(), frequency, channels);
+      prepared.stream = openStream_(sdlClip->filePath(), frequency, channels,
+                                    static_cast<long long>(sdlClip->decodedBytes() / (2 * channels)));
     if (!prepared.stream) prepared.chunk = sdlClip->samples();
   }
   if (!prepared.chunk && !prepared.stream && channel != 0) stop(channel);

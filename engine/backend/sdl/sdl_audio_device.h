@@ -6,6 +6,7 @@
 // when they were let go. A long clip looped forever (music) is streamed instead when the device
 // has a stream opener for it (loop_stream.h): it plays a looping silent chunk whose channel effect
 // fills in the decoded samples, so the channel's volume, stop and replacement work as for any clip.
+#include <cstddef>
 #include <memory>
 #include <string>
 #include <vector>
@@ -48,14 +49,17 @@ double decodedDurationMs(const SdlMixerSession& session, const std::string& file
 
 class SdlAudioClip : public AudioClip {
  public:
-  // cache is null for a clip known only by its length (no sound could be opened).
+  // cache is null for a clip known only by its length (no sound could be opened). decodedBytes:
+  // its samples' bytes in the open mixer's format, 0 without sound.
   SdlAudioClip(std::string resourceName, double durationMs, std::string filePath,
-               std::shared_ptr<SdlMixerSession> session, std::shared_ptr<SampleCache> cache);
+               std::shared_ptr<SdlMixerSession> session, std::shared_ptr<SampleCache> cache,
+               std::size_t decodedBytes = 0);
   ~SdlAudioClip() override;
   SdlAudioClip(const SdlAudioClip&) = delete;
   SdlAudioClip& operator=(const SdlAudioClip&) = delete;
 
   const std::string& filePath() const { return filePath_; }
+  std::size_t decodedBytes() const { return decodedBytes_; }
   // The decoded samples while the cache holds them, else null.
   Mix_Chunk* chunk() const { return chunk_; }
   // The samples, decoded again if they were let go; null without sound.
@@ -64,6 +68,7 @@ class SdlAudioClip : public AudioClip {
  private:
   friend class SampleCache;
   std::string filePath_;
+  std::size_t decodedBytes_;
   Mix_Chunk* chunk_ = nullptr;
   // Keeps the mixer open until the samples are freed, even when the clip outlives its device.
   std::shared_ptr<SdlMixerSession> session_;
