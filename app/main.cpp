@@ -137,7 +137,7 @@ int runWindow(flindle::RunOptions options) {
     std::cerr << "flindle: cannot open a window: " << sdlWindow.error() << "\n";
     return 1;
   }
-  engine::SdlPlatform platform(deviceFrom(options, engine::SdlPlatform::localeCountry()));
+  engine::SdlPlatform platform(deviceFrom(options, engine::SdlPlatform::localeCountry()), options.clockStart);
   flindle::App app(platform, appOptionsFrom(options));
   if (options.verbose) {
     app.engine().diagnostics().setMissingHandler(

@@ -2,6 +2,7 @@
 
 #include <SDL.h>
 
+#include <cmath>
 #include <ctime>
 
 #include "engine/backend/sdl/font_library.h"
@@ -11,14 +12,18 @@
 
 namespace engine {
 
-SdlPlatform::SdlPlatform(DeviceInfo device)
+SdlPlatform::SdlPlatform(DeviceInfo device, std::optional<std::int64_t> clockStartSeconds)
     : device_(std::move(device)),
+      clockStartSeconds_(clockStartSeconds),
       fonts_(std::make_unique<FontLibrary>()),
       audio_(std::make_unique<SdlAudioDevice>(SdlAudioDevice::kHeldSamplesBytes, openMpg123LoopStream)) {}
 
 SdlPlatform::~SdlPlatform() = default;
 
-std::int64_t SdlPlatform::wallClockSeconds(double) const { return static_cast<std::int64_t>(std::time(nullptr)); }
+std::int64_t SdlPlatform::wallClockSeconds(double engineNowMs) const {
+  if (clockStartSeconds_) return *clockStartSeconds_ + static_cast<std::int64_t>(std::floor(engineNowMs / 1000.0));
+  return static_cast<std::int64_t>(std::time(nullptr));
+}
 
 void SdlPlatform::openURL(const std::string& url) { SDL_OpenURL(url.c_str()); }
 

@@ -2,6 +2,7 @@
 // The real machine: the desktop's clock, its URL opener, SDL_mixer audio and SDL_ttf text.
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "engine/backend/sdl/video_module.h"
@@ -14,7 +15,9 @@ class SdlAudioDevice;
 
 class SdlPlatform : public Platform {
  public:
-  explicit SdlPlatform(DeviceInfo device);
+  // With clockStartSeconds the wall clock starts there and runs on the game's clock, as in the
+  // headless runner, so that a benchmark can replay what the clock seeds; else it is the desktop's.
+  explicit SdlPlatform(DeviceInfo device, std::optional<std::int64_t> clockStartSeconds = std::nullopt);
   ~SdlPlatform() override;
 
   const DeviceInfo& device() const override { return device_; }
@@ -34,6 +37,7 @@ class SdlPlatform : public Platform {
 
  private:
   DeviceInfo device_;
+  std::optional<std::int64_t> clockStartSeconds_;
   std::unique_ptr<FontLibrary> fonts_;
   VideoModule videos_;
   std::unique_ptr<SdlAudioDevice> audio_;
