@@ -339,14 +339,14 @@ std::int64_t TurnedPictures::draw(const DrawItem& item, const PixelRect& clip, b
   return drawn;
 }
 
-bool TurnedPictures::pixelsOf(const DrawItem& item, Pixels& pixels) const {
-  if (!item.prepared) return false;
+const TurnedPictures::Copy* TurnedPictures::pixelsOf(const DrawItem& item, Pixels& pixels) const {
+  if (!item.prepared) return nullptr;
   auto found = copies_.find(item.object);
-  if (found == copies_.end()) return false;
+  if (found == copies_.end()) return nullptr;
   const Copy& copy = found->second;
-  if (item.preparedSerial != copy.current.serial || !copy.current.pixels) return false;
+  if (item.preparedSerial != copy.current.serial || !copy.current.pixels) return nullptr;
   pixels = {copy.current.pixels, copy.current.stride, item.preparedRect, &copy.ink};
-  return true;
+  return &copy;
 }
 
 // A copy adds its picture's pixels, tinted and faded alike, wherever it lies: a pixel changes
@@ -367,16 +367,17 @@ bool TurnedPictures::addChanged(const DrawItem* before, const DrawItem* after, D
   }
   Pixels a, b;
   if (before && !pixelsOf(*before, a)) return false;
-  if (after && !pixelsOf(*after, b)) return false;
+  const Copy* copy = after ? pixelsOf(*after, b) : nullptr;
+  if (after && !copy) return false;
   const bool sameLook = before && after && lookOf(*before) == lookOf(*after);
-  if (sameLook && before->object == after->object && a.data == b.data)
-    return addMoved(copies_.find(after->object)->second, a, b, damage);
+  if (sameLook && before->object == after->object && a.data == b.data) return addMoved(*copy, a, b, damage);
   addDifferences(a, b, sameLook, damage.screen(), [&](const PixelRect& rect) { damage.add(rect); });
   return true;
 }
 
 bool TurnedPictures::addMoved(const Copy& copy, const Pixels& a, const Pixels& b, Damage& damage) const {
   const int dx = b.rect.x0 - a.rect.x0, dy = b.rect.y0 - a.rect.y0;
+  if (dx == 0 && dy == 0) return true;  // the same pixels in the same place: kept moves stay
   for (const Move& move : copy.moves)
     if (move.serial == copy.current.serial && move.dx == dx && move.dy == dy) {
       for (const PixelRect& rect : move.changed)

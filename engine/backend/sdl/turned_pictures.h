@@ -131,7 +131,8 @@ class TurnedPictures : public PixelChanges {
                          const Pixels* old, bool sameLook, const PixelRect& screen, PixelRect& rendered);
   bool render(const DrawItem& item, const Point (&at)[4], int x0, int y0, int width, int height);
   bool store(Copy& copy, int width, int height);
-  bool pixelsOf(const DrawItem& item, Pixels& pixels) const;
+  // The copy whose current rendering the item draws, and its pixels there; null when it has none.
+  const Copy* pixelsOf(const DrawItem& item, Pixels& pixels) const;
   // Adds what moving the copy's current rendering from a to b changed, found once per move.
   bool addMoved(const Copy& copy, const Pixels& a, const Pixels& b, Damage& damage) const;
   template <typename Add>
