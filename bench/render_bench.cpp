@@ -1,12 +1,17 @@
 // Software-rendered 1920×1080 frames. The shared scene redrawn whole, with pictures as rectangle
 // copies and, as all pictures were drawn before, as textured triangles; and a typical frame of a
 // board in play (a card turning), drawn where it changed and, in the same run, redrawn whole.
+// And the rendering of one turned copy, the largest a background shape makes.
 #include <benchmark/benchmark.h>
 
+#include <cmath>
+#include <cstdint>
 #include <string>
+#include <vector>
 
 #include "bench/bench_scene.h"
 #include "bench/drawn_session.h"
+#include "engine/backend/sdl/quad_raster.h"
 #include "engine/backend/sdl/screenshot.h"
 
 namespace flindle::bench {
@@ -82,6 +87,31 @@ BENCHMARK(BM_BoardFrameCardTurningRedrawnWhole)->Unit(benchmark::kMillisecond);
 
 void BM_BoardFrameCardTurningWholeAsTriangles(benchmark::State& state) { boardInPlay(state, false, false); }
 BENCHMARK(BM_BoardFrameCardTurningWholeAsTriangles)->Unit(benchmark::kMillisecond);
+
+// A 256-pixel picture, a quarter of its texels clear, turned 20 degrees and grown to 416 pixels,
+// rendered whole into its copy in bands of 16 rows, as a turned copy is.
+void BM_TurnedCopyRendered(benchmark::State& state) {
+  const int side = 256, canvasSide = 600;
+  std::vector<std::uint32_t> source(side * side);
+  for (int i = 0; i < side * side; ++i) source[i] = (i % 4 == 0 ? 0u : 0xFF000000u) | static_cast<std::uint32_t>(i);
+  const float angle = 20 * static_cast<float>(M_PI) / 180, scale = 416.0f / side;
+  auto place = [&](float u, float v) {
+    return engine::QuadCorner{100.3f + scale * (u * std::cos(angle) - v * std::sin(angle)),
+                              10.6f + scale * (u * std::sin(angle) + v * std::cos(angle))};
+  };
+  const engine::QuadCorner corners[4] = {place(0, 0), place(side, 0), place(side, side), place(0, side)};
+  const engine::QuadSource from{source.data(), side, side, side, false};
+  std::vector<std::uint32_t> band(static_cast<std::size_t>(canvasSide) * 16);
+  for (auto _ : state)
+    for (int row = 0; row < canvasSide; row += 16) {
+      engine::rasteriseQuad(from, corners, band.data(), canvasSide, canvasSide, row, row + 16);
+      benchmark::DoNotOptimize(band.data());
+    }
+  state.counters["covered_pixels"] = 416.0 * 416.0;
+  state.counters["ns_per_covered_pixel"] =
+      benchmark::Counter(416.0 * 416.0 * 1e-9, benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
+}
+BENCHMARK(BM_TurnedCopyRendered)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 }  // namespace flindle::bench
