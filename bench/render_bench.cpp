@@ -108,8 +108,8 @@ void BM_TurnedCopyRendered(benchmark::State& state) {
       benchmark::DoNotOptimize(band.data());
     }
   state.counters["covered_pixels"] = 416.0 * 416.0;
-  state.counters["ns_per_covered_pixel"] =
-      benchmark::Counter(416.0 * 416.0 * 1e-9, benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
+  state.counters["ns_per_covered_pixel"] = benchmark::Counter(
+      416.0 * 416.0 * 1e-9, benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
 }
 BENCHMARK(BM_TurnedCopyRendered)->Unit(benchmark::kMicrosecond);
 
