@@ -2,6 +2,7 @@
 // What a backend gives the engine: the device's facts, a wall clock, a URL opener, audio, text
 // measurement, and makers of its HTTP client and video decoders. Only backends know SDL, the
 // browser or the virtual machine behind them; the engine and the game see only this.
+#include <cmath>
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -13,6 +14,12 @@
 #include "engine/system/video_source.h"
 
 namespace engine {
+
+// A wall clock started at startSeconds and run on the game's clock: the same seconds on every run,
+// for a virtual machine and for a window replaying a run.
+inline std::int64_t wallClockFromStart(std::int64_t startSeconds, double engineNowMs) {
+  return startSeconds + static_cast<std::int64_t>(std::floor(engineNowMs / 1000.0));
+}
 
 class Platform {
  public:

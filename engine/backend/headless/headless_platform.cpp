@@ -1,7 +1,5 @@
 #include "engine/backend/headless/headless_platform.h"
 
-#include <cmath>
-
 #include "engine/backend/headless/virtual_audio_device.h"
 #include "engine/backend/sdl/http_module.h"
 #include "engine/backend/sdl/font_library.h"
@@ -17,7 +15,7 @@ HeadlessPlatform::HeadlessPlatform(DeviceInfo device, std::int64_t clockStartSec
 HeadlessPlatform::~HeadlessPlatform() = default;
 
 std::int64_t HeadlessPlatform::wallClockSeconds(double engineNowMs) const {
-  return clockStartSeconds_ + static_cast<std::int64_t>(std::floor(engineNowMs / 1000.0));
+  return wallClockFromStart(clockStartSeconds_, engineNowMs);
 }
 
 // Opened links are observed through the engine; a test machine opens nothing.

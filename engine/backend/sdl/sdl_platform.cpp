@@ -2,7 +2,6 @@
 
 #include <SDL.h>
 
-#include <cmath>
 #include <ctime>
 
 #include "engine/backend/sdl/font_library.h"
@@ -21,7 +20,7 @@ SdlPlatform::SdlPlatform(DeviceInfo device, std::optional<std::int64_t> clockSta
 SdlPlatform::~SdlPlatform() = default;
 
 std::int64_t SdlPlatform::wallClockSeconds(double engineNowMs) const {
-  if (clockStartSeconds_) return *clockStartSeconds_ + static_cast<std::int64_t>(std::floor(engineNowMs / 1000.0));
+  if (clockStartSeconds_) return wallClockFromStart(*clockStartSeconds_, engineNowMs);
   return static_cast<std::int64_t>(std::time(nullptr));
 }
 
