@@ -30,6 +30,8 @@ DrawnTotals DrawnSession::frames(int count) {
     if (report.drew) ++totals.framesDrawn;
     totals.pixelsDrawn += report.pixelsDrawn;
     totals.pixelsRedrawn += report.pixelsRedrawn;
+    totals.rects += static_cast<std::int64_t>(report.rects);
+    totals.operations += static_cast<std::int64_t>(report.operations);
   }
   return totals;
 }

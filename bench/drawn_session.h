@@ -18,6 +18,8 @@ struct DrawnTotals {
   int framesDrawn = 0;
   std::int64_t pixelsDrawn = 0;
   std::int64_t pixelsRedrawn = 0;
+  std::int64_t rects = 0;       // clipped rectangles redrawn
+  std::int64_t operations = 0;  // drawing operations issued
 };
 
 class DrawnSession {

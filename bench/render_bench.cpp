@@ -1,7 +1,8 @@
 // Software-rendered 1920×1080 frames. The shared scene redrawn whole, with pictures as rectangle
 // copies and, as all pictures were drawn before, as textured triangles; and a typical frame of a
 // board in play (a card turning), drawn where it changed and, in the same run, redrawn whole.
-// And the rendering of one turned copy, the largest a background shape makes.
+// Idle frames of the title and a show-me board at 1280×800 on fixed seeds. And the rendering of one
+// turned copy, the largest a background shape makes.
 #include <benchmark/benchmark.h>
 
 #include <cmath>
@@ -87,6 +88,44 @@ BENCHMARK(BM_BoardFrameCardTurningRedrawnWhole)->Unit(benchmark::kMillisecond);
 
 void BM_BoardFrameCardTurningWholeAsTriangles(benchmark::State& state) { boardInPlay(state, false, false); }
 BENCHMARK(BM_BoardFrameCardTurningWholeAsTriangles)->Unit(benchmark::kMillisecond);
+
+// An idle screen at the window benchmark's 1280×800, from a wall-clock second (the argument), which
+// seeds the background's shapes: each iteration is one frame's logic and drawing, 600 of them (10 s)
+// once the screen has settled, so two builds compare on the same frames. One thread, no sound and
+// no presenting: steadier than the window's share of a core, which is about six times the
+// milliseconds of a frame here (60 frames a second); the counts say where a frame's time goes.
+void idleScreen(benchmark::State& state, bool board) {
+  DrawnSession session(1280, 800, state.range(0));
+  if (!session.ok()) {
+    state.SkipWithError("no software canvas");
+    return;
+  }
+  session.waitMs(5000);
+  std::string error;
+  if (board && !session.tapPath({"play", "shapes", "picturesChosen", "showMeChosen"}, 6000, error)) {
+    state.SkipWithError(error.c_str());
+    return;
+  }
+  DrawnTotals totals;
+  for (auto _ : state) {
+    const DrawnTotals frame = session.frames(1);
+    totals.pixelsDrawn += frame.pixelsDrawn;
+    totals.rects += frame.rects;
+    totals.operations += frame.operations;
+  }
+  const double frames = static_cast<double>(state.iterations());
+  state.counters["drawn_percent"] =
+      100.0 * static_cast<double>(totals.pixelsDrawn) / frames / static_cast<double>(session.screenPixels());
+  state.counters["rects_per_frame"] = static_cast<double>(totals.rects) / frames;
+  state.counters["operations_per_frame"] = static_cast<double>(totals.operations) / frames;
+}
+
+// Of the twelve seeds in bench/README.md, the one drawing most and one drawing little, here.
+void BM_IdleTitleFrame(benchmark::State& state) { idleScreen(state, false); }
+BENCHMARK(BM_IdleTitleFrame)->Arg(1767000100)->Arg(1767000180)->Iterations(600)->Unit(benchmark::kMicrosecond);
+
+void BM_IdleShowMeBoardFrame(benchmark::State& state) { idleScreen(state, true); }
+BENCHMARK(BM_IdleShowMeBoardFrame)->Arg(1767000060)->Arg(1767000140)->Iterations(600)->Unit(benchmark::kMicrosecond);
 
 // A 256-pixel picture, a quarter of its texels clear, turned 20 degrees and grown to 416 pixels,
 // rendered whole into its copy in bands of 16 rows, as a turned copy is.

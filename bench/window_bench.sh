@@ -9,6 +9,8 @@
 # CASE: title (idle on the title), board (idle on a show-me board), play (a card tapped every
 # 0.5 s on a board, for 60 s). RENDERER: an SDL render driver ("software", "opengl"), default: the
 # program's own choice. The resources are taken from beside PROGRAM. Prints one JSON object.
+# FLINDLE_BENCH_LATER=SECONDS starts an idle case's measured span that much later: the background
+# shapes' first drifts, faster than every later one, end within 48 s of the screen being built.
 set -euo pipefail
 program=$1
 case_name=$2
@@ -24,9 +26,10 @@ printf '%s' '{"enableSounds":true,"enableVoice":true,"enablePromo":true,"appOpen
 to_board() {
   printf 'wait 4000\ntap play\nwait 3500\ntap shapes\nwait 1500\ntap picturesChosen\nwait 800\ntap %s\n' "$1"
 }
+later=${FLINDLE_BENCH_LATER:-0}
 case $case_name in
-  title) settle=6; measure=20; : > "$work/script.txt" ;;
-  board) settle=18; measure=20; to_board showMeChosen > "$work/script.txt" ;;
+  title) settle=$((6 + later)); measure=20; : > "$work/script.txt" ;;
+  board) settle=$((18 + later)); measure=20; to_board showMeChosen > "$work/script.txt" ;;
   play)
     settle=18; measure=60
     { to_board traditionalChosen; echo "wait 6000"
@@ -81,7 +84,7 @@ iv = sorted(intervals[60:])  # after start-up
 def pct(p): return iv[min(len(iv) - 1, int(p * len(iv)))] / 1000 if iv else 0
 steps = max(1, stats["steps"])
 print(json.dumps({
-  "case": sys.argv[10], "renderer": stats["renderer"],
+  "case": sys.argv[10], "renderer": stats["renderer"], "measured_from_s": float(sys.argv[12]),
   "cpu_percent_of_one_core": round(100 * (t1 - t0) / hz / (s1 - s0), 1),
   "rss_mib": round(int(sys.argv[7]) / 1024, 1), "peak_rss_mib": round(int(sys.argv[8]) / 1024, 1),
   "threads": sys.argv[9],
