@@ -36,6 +36,10 @@ class DrawnSession {
   void waitMs(double ms) { frames(static_cast<int>(ms / engine::Engine::kFrameMs)); }
   // Taps each named object in turn, then lets the screen settle; false when one was not there.
   bool tapPath(const std::vector<std::string>& names, double settleMs, std::string& error);
+  // From the title to an idle show-me board of pictures (floating cards), settled.
+  bool toShowMeBoard(std::string& error) {
+    return tapPath({"play", "shapes", "picturesChosen", "showMeChosen"}, 6000, error);
+  }
 
  private:
   TempDirectory documents_{"flindle-bench-documents"};

@@ -65,7 +65,7 @@ int main() {
     }
 
     std::string error;
-    if (!session.tapPath({"play", "shapes", "picturesChosen", "showMeChosen"}, 6000, error)) {
+    if (!session.toShowMeBoard(error)) {
       std::fprintf(stderr, "could not reach the board: %s\n", error.c_str());
       return 1;
     }

@@ -102,7 +102,7 @@ void idleScreen(benchmark::State& state, bool board) {
   }
   session.waitMs(5000);
   std::string error;
-  if (board && !session.tapPath({"play", "shapes", "picturesChosen", "showMeChosen"}, 6000, error)) {
+  if (board && !session.toShowMeBoard(error)) {
     state.SkipWithError(error.c_str());
     return;
   }
