@@ -72,7 +72,7 @@ void Balloons::create() {
 
 void Balloons::routeKeys() {
   engine::Engine& engine = app_.engine();
-  if (app_.version.appStore == "Ouya") {
+  if (app_.version.can.rawKeysToPlay) {
     engine.input().addKeyListener(
         [this](const engine::KeyEvent& key) { return popByKey(key.phase, key.keyName, false); }, lifetime_);
   } else if (app_.myData.isFireTV) {

@@ -120,7 +120,7 @@ void CardBoard::activateCards() {
 void CardBoard::routeKeysToCards() {
   engine::Engine& engine = app_.engine();
   CardPlay& play = app_.game().play();
-  if (app_.version.appStore == "Ouya") {
+  if (app_.version.can.rawKeysToPlay) {
     engine.input().addKeyListener(
         [this, &play](const engine::KeyEvent& key) { return play.MatchingTap(key, app_.board.targetCard); }, owner());
   } else if (app_.myData.isFireTV) {

@@ -53,7 +53,7 @@ void ButtonDispatcher::attachKeys() {
   if (app_.myData.isFireTV) {
     engine.events().add(
         "onFTVKey", [this](const engine::Event& e) { return buttonTouched(ButtonEvent::fromRemoteKey(e)); }, lifetime_);
-  } else if (app_.version.appStore == "Amazon" || app_.version.appStore == "Ouya") {
+  } else if (app_.version.can.rawKeysToButtons) {
     engine.input().addKeyListener(
         [this](const engine::KeyEvent& k) { return buttonTouched(ButtonEvent::fromRawKey(k)); }, lifetime_);
   }
@@ -67,7 +67,7 @@ bool ButtonDispatcher::isPress(const ButtonEvent& event) const {
 
 bool ButtonDispatcher::buttonTouched(const ButtonEvent& event) {
   bool backEvent = event.keyName ? (*event.keyName == "buttonB" || *event.keyName == "back") : event.name == "back";
-  bool handled = backEvent && app_.version.appStore == "Amazon" && !app_.myData.isFireTV;
+  bool handled = backEvent && app_.version.can.backKeyHandled && !app_.myData.isFireTV;
   if (isPress(event)) route(event);
   return handled;
 }

@@ -44,14 +44,14 @@ class ButtonDispatcher {
   explicit ButtonDispatcher(MenuServices& app) : app_(app), audio_(app) {}
 
   // Carries out the first routing row the press matches; true only where the platform must take
-  // no default action (the back event on the "Amazon" tablet edition).
+  // no default action (the back event, on an edition that handles it, off a TV box).
   bool buttonTouched(const ButtonEvent& event);
   bool isPress(const ButtonEvent& event) const;
 
   // Makes an object a button of this dispatcher.
   void attach(engine::DisplayObject& button);
-  // The key paths of this edition and device: remote keys on a TV box, raw keys on the
-  // "Amazon" and "Ouya" editions, none elsewhere.
+  // The key paths of this edition and device: remote keys on a TV box, else raw keys where the
+  // edition gives them to the buttons, else none.
   void attachKeys();
   MenuAudio& audio() { return audio_; }
 

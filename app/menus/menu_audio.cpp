@@ -10,8 +10,7 @@ void MenuAudio::play(const engine::SoundRef& clip, int channel) { app_.sounds().
 void MenuAudio::click(int channel) { play(app_.sounds().clickSound, channel); }
 
 void MenuAudio::linkClick() {
-  const std::string& store = app_.version.appStore;
-  if (store == "Google Play" || store == "Samsung" || store == "Amazon") {
+  if (app_.version.can.linkClickOneShot) {
     if (!app_.savedData.isOn("enableSounds")) return;
     // The one-shot player stops itself when the clip ends.
     app_.engine().mixer().playOneShot(app_.sounds().clickSound);

@@ -13,8 +13,7 @@ bool isMultipleOf(double value, int period) { return period > 0 && std::fmod(val
 
 UpfrontDecision decideUpfront(const UpfrontFacts& f) {
   UpfrontDecision decision;
-  bool promoStore = f.appStore == "Google Play" || f.appStore == "Amazon";
-  if (promoStore && f.promoEnabled && f.appStart && f.enablePromo && !f.remoteDriven) {
+  if (f.promoUpfront && f.promoEnabled && f.appStart && f.enablePromo && !f.remoteDriven) {
     const PromoUpfront& p = f.showPromoUpfront;
     switch (p.kind) {
       case PromoUpfront::Kind::Unset:
@@ -48,7 +47,7 @@ UpfrontScreen makeUpfrontDecision(MenuServices& app) {
   if (!saved.has("showRateUpfront")) saved.setBool("showRateUpfront", true);  // written with the next save
 
   UpfrontFacts facts;
-  facts.appStore = app.version.appStore;
+  facts.promoUpfront = app.version.can.promoUpfront;
   facts.promoEnabled = app.promoEnabled;
   facts.appStart = app.appStart;
   facts.enablePromo = saved.isOn("enablePromo");

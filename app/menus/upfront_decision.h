@@ -13,7 +13,7 @@ class MenuServices;
 enum class UpfrontScreen { None, Promo, Rate };
 
 struct UpfrontFacts {
-  std::string appStore;
+  bool promoUpfront = false;  // the edition offers the promotion upfront
   bool promoEnabled = true;  // the edition runs promotion at all
   bool appStart = true;      // first title entry of this launch
   bool enablePromo = false;  // the parents' promotion switch

@@ -37,8 +37,7 @@ void ParentsMenu::loadParentsMenu() {
   buildSwitch(promo_, "promoOn", "promoOff", 74.5f, area.contentHeight / 2.18f);
 
   ButtonDispatcher& dispatcher = app_.buttonDispatcher();
-  const std::string& store = app_.version.appStore;
-  if (store != "Samsung" && store != "Amazon") {
+  if (app_.version.can.rateInParentsMenu) {
     rateAppButton_ = image("pleaseRateThisApp.png", 220, 26, app_.geometry.center, row1 - 46);
     rateAppButton_->name = "rateApp";
     dispatcher.attach(*rateAppButton_);

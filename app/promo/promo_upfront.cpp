@@ -13,18 +13,10 @@ bool isSmallerScreen(const engine::Engine& engine) { return engine.device().scre
 
 }  // namespace
 
-std::string promoUpfrontLinkFor(const std::string& appStore) {
-  // Settings of the build: the promoted sibling app on Google Play, the maker's list on Amazon.
-  if (appStore == "Google Play") return "https://play.google.com/store/apps/details?id=roz.adivudovevar.shapesandsizes";
-  if (appStore == "Amazon")
-    return "https://www.amazon.com/gp/mas/dl/android?p=roz.adivudovevar.shapesandsizes&showAll=1";
-  return {};
-}
-
 void PromoUpfrontScreen::initPromoUpfront() {
   if (built_) return;
   built_ = true;
-  promoUpfrontLink_ = promoUpfrontLinkFor(app_.version.appStore);
+  promoUpfrontLink_ = app_.version.can.promoUpfrontLink;
   engine::Display& display = app_.engine().display();
   const engine::GroupRef& group = app_.groups.promoUpfrontGroup;
   const float cx = app_.geometry.halfW, cy = app_.geometry.halfH;

@@ -15,9 +15,6 @@ namespace flindle {
 
 class PromoServices;
 
-// The page the promotion upfront opens, per store; empty on stores that never show it.
-std::string promoUpfrontLinkFor(const std::string& appStore);
-
 class PromoUpfrontScreen {
  public:
   static constexpr double kFadeInMs = 1100;

@@ -14,7 +14,7 @@ bool isRemotePress(const GameServices& app, const RemoteKey& key) {
 void KeyRoute::install() {
   if (installed_) return;
   engine::Engine& engine = app_.engine();
-  if (app_.version.appStore == "Ouya") {
+  if (app_.version.can.rawKeysToPlay) {
     engine.input().addKeyListener(
         [this](const engine::KeyEvent& key) {
           handler_({key.keyName, key.phase});

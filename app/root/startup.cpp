@@ -14,9 +14,9 @@
 
 namespace flindle {
 
-bool isTvBox(const std::string& appStore, const std::string& model) {
-  if (appStore == "Amazon" && model.rfind("AFT", 0) == 0) return true;
-  if (appStore == "Amazon FTV") return true;
+bool isTvBox(const EditionAbilities& edition, const std::string& model) {
+  if (edition.tvBox) return true;
+  if (!edition.tvBoxModelPrefix.empty() && model.rfind(edition.tvBoxModelPrefix, 0) == 0) return true;
   return model == "Nexus Player";
 }
 
@@ -27,7 +27,7 @@ void Startup::load() {
   app_.promoEnabled = promotionRunsFor(app_.version.bundleID);
   app_.simulatorKeys = device.environment == "simulator";
   // The flag is decided before the key adapter starts, which reads it once.
-  app_.myData.isFireTV = isTvBox(app_.version.appStore, device.model);
+  app_.myData.isFireTV = isTvBox(app_.version.can, device.model);
   app_.kestruneLoaded = app_.myData.isFireTV;
   app_.remote().load();
   registerFonts();
@@ -94,7 +94,7 @@ void Startup::finishInit() {
   engine::Engine& engine = app_.engine();
   app_.showRateOnStart = 5;
   app_.showPromoOnStart = 5;
-  if (app_.version.appStore != "Samsung") app_.promoButton().updatePromo();
+  if (app_.version.can.promoButtonFromSettings) app_.promoButton().updatePromo();
   engine.mixer().reserveChannels(40);
 
   TitleScreen& title = app_.titleScreen();

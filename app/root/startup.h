@@ -4,6 +4,7 @@
 // and hands over to the title screen.
 #include <string>
 
+#include "app/shell/build_config.h"
 #include "engine/core/lifetime.h"
 
 namespace flindle {
@@ -36,7 +37,7 @@ class Startup {
 };
 
 // Device facts decided while loading.
-bool isTvBox(const std::string& appStore, const std::string& model);
+bool isTvBox(const EditionAbilities& edition, const std::string& model);
 bool promotionRunsFor(const std::string& bundleID);
 
 }  // namespace flindle

@@ -24,7 +24,7 @@ class AppState {
   const engine::Engine& engine() const { return engine_; }
 
   // A cursor replaces touch, and there are no parents area, promotion or upfront screens.
-  bool isRemoteDriven() const { return myData.isFireTV || version.appStore == "Ouya"; }
+  bool isRemoteDriven() const { return myData.isFireTV || version.can.remoteDriven; }
 
   // `currentState`: the name of the screen up, as the runner prints it.
   std::string currentState() const { return director.currentName(); }

@@ -19,6 +19,28 @@ std::string text(const engine::Json& object, const char* key) {
   return it != object.end() && it->is_string() ? it->get<std::string>() : std::string();
 }
 
+bool flag(const engine::Json& object, const char* key) {
+  auto it = object.find(key);
+  return it != object.end() && it->is_boolean() && it->get<bool>();
+}
+
+EditionAbilities abilitiesFrom(const engine::Json& can) {
+  EditionAbilities a;
+  a.tvBox = flag(can, "tvBox");
+  a.tvBoxModelPrefix = text(can, "tvBoxModelPrefix");
+  a.remoteDriven = flag(can, "remoteDriven");
+  a.rawKeysToButtons = flag(can, "rawKeysToButtons");
+  a.rawKeysToPlay = flag(can, "rawKeysToPlay");
+  a.backKeyHandled = flag(can, "backKeyHandled");
+  a.promoUpfront = flag(can, "promoUpfront");
+  a.promoUpfrontLink = text(can, "promoUpfrontLink");
+  a.linkClickOneShot = flag(can, "linkClickOneShot");
+  a.rateInParentsMenu = flag(can, "rateInParentsMenu");
+  a.promoButtonFromSettings = flag(can, "promoButtonFromSettings");
+  a.affiliates = text(can, "affiliates");
+  return a;
+}
+
 }  // namespace
 
 bool isEditionName(const std::string& name) {
@@ -31,7 +53,7 @@ BuildRecord buildRecordFor(const std::string& edition) {
   std::string name = editions.contains(edition) ? edition : "Google Play";
   const engine::Json& record = editions.value(name, engine::Json::object());
   BuildRecord result{text(record, "appStore"), text(record, "bundleID"), text(record, "rateURL"),
-                     text(record, "promoKitID")};
+                     text(record, "promoKitID"), abilitiesFrom(record.value("can", engine::Json::object()))};
   if (result.appStore.empty()) result.appStore = name;
   return result;
 }
@@ -52,9 +74,11 @@ SettingsRecord settingsRecord() {
   return settings;
 }
 
-std::optional<engine::Json> affiliateRecordFor(const SettingsRecord& settings, const std::string& appStore) {
-  if (appStore == "iTunes") return *settings.iTunes;
-  if (appStore == "Google Play" || appStore == "Amazon") return *settings.googlePlay;
+std::optional<engine::Json> affiliateRecordFor(const SettingsRecord& settings, const std::string& edition) {
+  if (!isEditionName(edition)) return std::nullopt;
+  const std::string affiliates = buildRecordFor(edition).can.affiliates;
+  if (affiliates == "iTunes") return *settings.iTunes;
+  if (affiliates == "googlePlay") return *settings.googlePlay;
   return std::nullopt;
 }
 

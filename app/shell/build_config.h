@@ -9,12 +9,30 @@
 
 namespace flindle {
 
+// What an edition does where editions differ, read where the behaviour is decided: no code
+// compares store names. A field the editions data leaves out is false or empty.
+struct EditionAbilities {
+  bool tvBox = false;            // always a TV box
+  std::string tvBoxModelPrefix;  // a TV box when the device model starts with this
+  bool remoteDriven = false;     // a cursor replaces touch on every device
+  bool rawKeysToButtons = false;  // off a TV box the buttons take raw key events
+  bool rawKeysToPlay = false;     // the cards, balloons and menu cursors take raw key events
+  bool backKeyHandled = false;    // off a TV box the back key is taken, not left to the platform
+  bool promoUpfront = false;      // the promotion upfront screen may greet a launch
+  std::string promoUpfrontLink;   // the page it opens
+  bool linkClickOneShot = false;  // a link's click plays on the one-shot player
+  bool rateInParentsMenu = false;  // the parents menu has a rating link
+  bool promoButtonFromSettings = false;  // the title's promotion button follows the kit's settings
+  std::string affiliates;  // the settings record's affiliate record for store links; empty: none
+};
+
 // `version`: which store or device family this build is for.
 struct BuildRecord {
   std::string appStore;
   std::string bundleID;
   std::string rateURL;
   std::string promoKitID;
+  EditionAbilities can;
 };
 
 struct AlertLinkValues {
@@ -45,8 +63,8 @@ bool isEditionName(const std::string& name);
 // The records of a named edition (one of editionNames()); an unknown name gives "Google Play".
 BuildRecord buildRecordFor(const std::string& edition);
 SettingsRecord settingsRecord();
-// The affiliate record an edition's store links use: iTunes, Google Play and Amazon have one.
-std::optional<engine::Json> affiliateRecordFor(const SettingsRecord& settings, const std::string& appStore);
+// The affiliate record a named edition's store links use, if it has one.
+std::optional<engine::Json> affiliateRecordFor(const SettingsRecord& settings, const std::string& edition);
 // The suffix for a country: its own entry, else the record's default, else nothing.
 std::string affiliateSuffix(const engine::Json& record, const std::string& country);
 

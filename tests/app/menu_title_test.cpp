@@ -25,7 +25,7 @@ std::string schedule(const std::string& store, bool enablePromo, bool promoEnabl
   PromoUpfront promo;
   for (int launch = 1; launch <= 20; ++launch) {
     flindle::UpfrontFacts facts;
-    facts.appStore = store;
+    facts.promoUpfront = flindle::buildRecordFor(store).can.promoUpfront;
     facts.promoEnabled = promoEnabled;
     facts.enablePromo = enablePromo;
     facts.remoteDriven = remote;
@@ -53,7 +53,7 @@ TEST(MenuUpfrontDecisionTest, LaunchSeriesShowTheOffersOnTheirSchedules) {
 
 TEST(MenuUpfrontDecisionTest, OnlyTheFirstTitleEntryOfALaunchDecidesAndANeverStaysNever) {
   flindle::UpfrontFacts facts;
-  facts.appStore = "Google Play";
+  facts.promoUpfront = true;
   facts.enablePromo = true;
   facts.appOpenNum = 10;
   facts.showRateUpfront = true;

@@ -15,6 +15,7 @@
 #include "app/promo/promo_upfront.h"
 #include "app/promo/rate_upfront.h"
 #include "app/promo/store_links.h"
+#include "app/shell/build_config.h"
 #include "engine/backend/sdl/screenshot.h"
 #include "tests/app/parents_support.h"
 #include "tests/resources/picture_on_face.h"
@@ -164,7 +165,7 @@ TEST(UpfrontFollowingTest, OnlyFollowingALinkStopsItsOfferForGood) {
     EXPECT_EQ(second->app().engine().videos().liveCount(), 0u) << "the window removes the video at once";
     EXPECT_EQ(offer.vidImage->alpha, 1);
     passGate(*second);
-    EXPECT_EQ(second->urls(), (std::vector<std::string>{flindle::promoUpfrontLinkFor("Google Play")}));
+    EXPECT_EQ(second->urls(), (std::vector<std::string>{flindle::buildRecordFor("Google Play").can.promoUpfrontLink}));
     EXPECT_EQ(second->app().currentState(), "title");
     EXPECT_FALSE(second->app().savedData.record().at("showPromoUpfront").get<bool>());
   }

@@ -39,7 +39,7 @@ TEST(DeviceFactsTest, TvBoxesAreDecidedByEditionAndModel) {
       {"Amazon", "aftm", false},
       {"Google Play", "Nexus Player 2", false},
   };
-  for (const Case& c : cases) EXPECT_EQ(flindle::isTvBox(c.edition, c.model), c.tv) << c.edition << " / " << c.model;
+  for (const Case& c : cases) EXPECT_EQ(flindle::isTvBox(flindle::buildRecordFor(c.edition).can, c.model), c.tv) << c.edition << " / " << c.model;
   EXPECT_FALSE(flindle::promotionRunsFor("dar.ezuzariradez.izavadazirozivi"));
   EXPECT_TRUE(flindle::promotionRunsFor("roz.adivudovevar.ederivuzedi"));
 }
