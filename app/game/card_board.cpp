@@ -4,6 +4,7 @@
 
 #include "app/audio/sounds.h"
 #include "app/game/card_catalogue.h"
+#include "app/game/game_modes.h"
 #include "app/game/game_services.h"
 #include "app/game/layouts.h"
 #include "app/game/matching_game.h"
@@ -12,8 +13,8 @@
 
 namespace flindle {
 
-bool CardBoard::isTraditional() const { return app_.gameplay.gameplayMode == 2; }
-bool CardBoard::isNumbersGame() const { return app_.gameplay.gameplayType == 1; }
+bool CardBoard::isTraditional() const { return app_.gameplay.traditional(); }
+bool CardBoard::isNumbersGame() const { return app_.gameplay.numbersGames(); }
 
 void CardBoard::startBoards() {
   BoardState& board = app_.board;
@@ -257,7 +258,7 @@ void CardBoard::ChooseCards() {
   BoardState& board = app_.board;
   CardCatalogue& catalogue = app_.cardCatalogue();
   engine::Engine& engine = app_.engine();
-  const int match = app_.gameplay.gameplayMatch;
+  const Pairing pairing = gameModeFor(app_.gameplay.gameplayMatch).pairing;
   if (isNumbersGame()) {
     for (int pass = 0; pass < 2; ++pass)
       for (std::vector<int>* list :
@@ -269,10 +270,10 @@ void CardBoard::ChooseCards() {
     for (int i = 1; i <= range && i <= static_cast<int>(numbers.size()); ++i) {
       int count = numbers[static_cast<size_t>(i - 1)];
       DeckEntry digit{count, {}, CardKind::Number, 0, i};
-      if (match == 1) {
+      if (pairing == Pairing::SameNumber) {
         board.deck.push_back(digit);
         board.deck.push_back(digit);
-      } else if (match == 2) {
+      } else if (pairing == Pairing::NumberToGroup) {
         board.deck.push_back(digit);
         board.deck.push_back({count, {}, CardKind::Group, drawUnusedItem(used), i});
       } else {
@@ -288,7 +289,7 @@ void CardBoard::ChooseCards() {
       int last = static_cast<int>(group.size()) - 1;
       int first = engine.random().between(0, last);
       int second = first;
-      if (match == 5)
+      if (pairing == Pairing::SameColour)
         while (second == first) second = engine.random().between(0, last);
       board.deck.push_back({0, group[static_cast<size_t>(first)].name, CardKind::Picture, 0, i});
       board.deck.push_back({0, group[static_cast<size_t>(second)].name, CardKind::Picture, 0, i});

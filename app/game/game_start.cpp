@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "app/audio/sounds.h"
+#include "app/game/game_modes.h"
 #include "app/game/game_services.h"
 #include "app/game/matching_game.h"
 #include "app/shell/ease_to.h"
@@ -11,24 +12,16 @@ namespace flindle {
 
 namespace {
 using engine::Property;
-
-size_t gameIndex(const GameServices& app) {
-  return static_cast<size_t>(std::clamp(app.gameplay.gameplayMatch, 1, 5) - 1);
-}
 }  // namespace
 
 void GameStart::gameStartAnim1() {
   engine::Engine& engine = app_.engine();
   TextLines& text = app_.text;
-  const size_t game = gameIndex(app_);
-  const Instruction& words = kInstructions[game];
-  Sounds& sounds = app_.sounds();
-  const engine::SoundRef voices[] = {sounds.numbersInstructionSound, sounds.numAndGroupsInstructionSound,
-                                     sounds.groupsInstructionSound, sounds.picturesInstructionSound,
-                                     sounds.colorsInstructionSound};
-  engine::SoundRef voice = voices[game];
+  const GameMode& game = gameModeFor(app_.gameplay.gameplayMatch);
+  const Instruction& words = game.instruction;
+  engine::SoundRef voice = app_.sounds().*game.instructionVoice;
   engine.timers().after(
-      app_.timing.startMessageTime[game],
+      game.startMessageTime,
       [this, voice] { app_.sounds().playReservedChannel(voice, channel::kInstruction); }, lifetime_);
 
   const float height = engine.area().contentHeight;
@@ -40,7 +33,7 @@ void GameStart::gameStartAnim1() {
     engine.tweens().cancelAll(line.get());
     line->setText(texts[i]);
     line->x = app_.geometry.halfW;
-    line->y = height / kLineDivisors[i] + app_.timing.messageY[game];
+    line->y = height / kLineDivisors[i] + game.messageY;
     line->alpha = 0;
     line->isVisible = true;
     line->toFront();
@@ -56,7 +49,7 @@ void GameStart::gameStartAnim2() {
   easeTo(engine, app_.text.line5, {{Property::Alpha, 1}}, kLineFadeInMs);
   engine.mixer().stop(channel::kMenuMusic);
   engine.timers().after(
-      app_.timing.messageTime[gameIndex(app_)], [this] { startGame(); }, lifetime_);
+      gameModeFor(app_.gameplay.gameplayMatch).messageTime, [this] { startGame(); }, lifetime_);
 }
 
 void GameStart::startGame() {

@@ -10,20 +10,6 @@ namespace flindle {
 
 class GameServices;
 
-// What each of the five games says before its first board.
-struct Instruction {
-  const char* line1;
-  const char* line3;
-  const char* line5;
-};
-inline constexpr std::array<Instruction, 5> kInstructions = {{
-    {"", "Match the number cards!", ""},
-    {"Match the number card", "to the picture card with", "the same number of items!"},
-    {"Match picture cards", "that have the same", "number of items!"},
-    {"", "Match the picture cards!", ""},
-    {"Match picture cards", "that have the", "same color!"},
-}};
-
 class GameStart {
  public:
   static constexpr double kLineFadeInMs = 1200;

@@ -27,7 +27,7 @@ void BackgroundAnimation::build() {
   group_ = engine.display().newGroup();
   reseed();
 
-  bool numbers = app_.gameplay.gameplayType == 1;
+  bool numbers = app_.gameplay.numbersGames();
   for (int i = 1; i <= kShapeCount; ++i) {
     std::string picture = numbers ? app_.background.bgImages[static_cast<size_t>((i - 1) % 5)]
                                   : app_.background.bgImages2[static_cast<size_t>((i - 1) % 5)];

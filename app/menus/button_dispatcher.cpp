@@ -143,7 +143,7 @@ void ButtonDispatcher::route(const ButtonEvent& e) {
   } else if (touched("back") || key == "buttonB" || key == "back") {  // 10
     backAction();
   } else {  // 11–22
-    for (const ChoiceRow& row : kChoiceRows) {
+    for (const ChoiceRow& row : choiceRows()) {
       bool touchedHere = touched(row.button) && (!row.touchOnlyThere || state == row.state);
       if (!touchedHere && !cursorOn(e, row.cursorTarget, row.state)) continue;
       choose(row);
@@ -269,7 +269,7 @@ void ButtonDispatcher::backAction() {
   } else if (state == Screen::Mode) {
     screens.hideBigCursor();
     screens.closeChooseModeScreen();
-    (app_.gameplay.gameplayType == 1 ? app_.groups.chooseRangeButtons : app_.groups.chooseGameButtons)->x = -800;
+    (app_.gameplay.numbersGames() ? app_.groups.chooseRangeButtons : app_.groups.chooseGameButtons)->x = -800;
     app_.director.closeInput();
   } else if (state == Screen::ParentsMenu) {
     // The menu slides out as it leaves, and the title rises again as it is entered.
@@ -296,7 +296,7 @@ void ButtonDispatcher::backAction() {
     app_.director.show(Screen::Select);
     app_.menuHandOvers().closeGameScreen();
     easeTo(engine, app_.chrome.backButton, {{Property::Alpha, 0}}, 700);
-    if (app_.gameplay.gameplayMode == 2) easeTo(engine, app_.board.peekButton, {{Property::Alpha, 0}}, 700);
+    if (app_.gameplay.traditional()) easeTo(engine, app_.board.peekButton, {{Property::Alpha, 0}}, 700);
     app_.menuHandOvers().stopCountTime();
     easeTo(engine, app_.groups.chooseGameButtons, {{Property::X, 900}}, 700);
     easeTo(engine, app_.groups.chooseModeButtons, {{Property::X, 900}}, 700);

@@ -3,6 +3,7 @@
 #include <string>
 
 #include "app/audio/sounds.h"
+#include "app/game/game_modes.h"
 #include "app/menus/button_dispatcher.h"
 #include "app/menus/handovers.h"
 #include "app/menus/menu_audio.h"
@@ -253,19 +254,14 @@ void SelectionScreens::updateChooseGameButtons() {
 
   engine::Group& group = *app_.groups.chooseGameButtons;
   removeButtons(gameButtons_);
-  if (app_.gameplay.gameplayType == 1)
-    gameButtons_ = makeChooseButtons(group, {{"groupsGameButton.png", "groupsChosen", -85},
-                                             {"numbersAndGroupsGameButton.png", "numGroupChosen", 15},
-                                             {"numbersGameButton.png", "numChosen", 115}});
-  else
-    gameButtons_ = makeChooseButtons(
-        group, {{"picturesGameButton.png", "picturesChosen", -50}, {"colorsGameButton.png", "colorsChosen", 50}});
+  const std::vector<const GameMode*> games = gameModesOf(static_cast<GameFamily>(app_.gameplay.gameplayType));
+  for (const GameMode* game : games)
+    gameButtons_.push_back(makeButton(group, {game->buttonPicture, game->button, game->buttonDy}));
   if (!app_.isRemoteDriven()) easeTo(engine, app_.chrome.backButton, {{Property::Alpha, 1}}, kSlideMs);
 
   slideIn(app_.groups.chooseGameButtons);
   app_.director.closeInput();
-  activateChooseScreen(Screen::Match, app_.gameplay.gameplayType == 1 ? "groupsChosen" : "picturesChosen",
-                       gameButtons_.front());
+  activateChooseScreen(Screen::Match, games.front()->button, gameButtons_.front());
   app_.director.show(Screen::Match);
 }
 
@@ -389,7 +385,7 @@ void SelectionScreens::destroyChooseModeButtons() {
 
 void SelectionScreens::reenterBeforeModeScreen() {
   if (modeTitle_) removeHeading(modeTitle_);
-  if (app_.gameplay.gameplayType == 1) {
+  if (app_.gameplay.numbersGames()) {
     app_.groups.chooseRangeButtons->x = -kParkedX;
     updateChooseRangeButtons();
   } else {

@@ -2,6 +2,7 @@
 
 #include "app/audio/channel_pools.h"
 #include "app/audio/sounds.h"
+#include "app/game/game_modes.h"
 #include "app/game/game_services.h"
 
 namespace flindle {
@@ -60,13 +61,12 @@ void MenuCursors::fadeInCursor() {
 std::vector<MenuTarget> MenuCursors::chooseTargets() {
   const Sounds& s = app_.sounds();
   const Screen state = app_.director.current();
-  if (state == Screen::Match && app_.gameplay.gameplayType == 1)
-    return {{"groupsChosen", "groupsChosen", s.groupAndGroupButtonSound, 12},
-            {"numGroupChosen", "numGroupChosen", s.numAndGroupButtonSound, 12},
-            {"numChosen", "numChosen", s.numButtonSound, 12}};
-  if (state == Screen::Match)
-    return {{"picturesChosen", "picturesChosen", s.picturesButtonSound, 12},
-            {"colorsChosen", "colorsChosen", s.colorsButtonSound, 12}};
+  if (state == Screen::Match) {
+    std::vector<MenuTarget> targets;
+    for (const GameMode* game : gameModesOf(static_cast<GameFamily>(app_.gameplay.gameplayType)))
+      targets.push_back({game->button, game->button, s.*game->buttonVoice, kChooseGameVoiceChannel});
+    return targets;
+  }
   if (state == Screen::Range)
     return {{"threeChosen", "upToThree", s.upToThreeSound, 12},
             {"fiveChosen", "upToFive", s.upToFiveSound, 12},

@@ -30,13 +30,18 @@ struct ScreenState {
 // The child's choices on the selection screens.
 struct GameOptions {
   int gameplayType = 1;              // 1 numbers games, 2 picture games
-  int gameplayMatch = 1;             // 1 numbers, 2 numbers & groups, 3 groups, 4 pictures, 5 colors
+  int gameplayMatch = 1;             // the chosen game's code in the table of games
   std::optional<int> gameplayRange;  // 3, 5 or 10, once chosen
   int gameplayMode = 1;              // 1 show-me, 2 traditional
   int gameplayOptions = 1;
+
+  static constexpr int kNumbersGames = 1, kPictureGames = 2;
+  static constexpr int kShowMe = 1, kTraditional = 2;
+  bool numbersGames() const { return gameplayType == kNumbersGames; }
+  bool traditional() const { return gameplayMode == kTraditional; }
 };
 
-// Fixed times of play, in milliseconds unless noted.
+// Fixed times of play, in milliseconds unless noted; each game's own are in its row of the games.
 struct GameTiming {
   double soundDelay = 500;
   double timeToFlip = 50;
@@ -45,9 +50,6 @@ struct GameTiming {
   double showCardsDelayPic = 500;
   std::array<int, 17> timeBeforePeek = {500, 500, 500, 500, 500, 500, 500, 500, 500,
                                         500, 500, 500, 500, 500, 500, 500, 500};  // frames
-  std::array<double, 5> messageTime = {1800, 2600, 1800, 1800, 1800};
-  std::array<double, 5> startMessageTime = {1600, 0, 0, 1600, 0};
-  std::array<float, 5> messageY = {24, 24, 24, 24, 24};
   double victoryMusicTimer = 400;
 };
 
