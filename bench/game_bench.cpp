@@ -61,7 +61,7 @@ void BM_DealTenCardBoardWithFaces(benchmark::State& state) {
     app.game().board().clearBoard();
     app.board.levelOrder = {14};
     Clock::time_point start = Clock::now();
-    app.game().board().AddCards();
+    app.game().board().addCards();
     for (const CardRecord& card : app.board.cards) app.game().board().newCard(card.id);
     state.SetIterationTime(std::chrono::duration<double>(Clock::now() - start).count());
   }
@@ -80,7 +80,7 @@ void BM_PlayFrameWithFloatAndTwoBursts(benchmark::State& state) {
   app.game().begin(groupsUpToTen(2));
   app.game().board().clearBoard();
   app.board.levelOrder = {14};
-  app.game().board().AddCards();
+  app.game().board().addCards();
   scenario->waitMs(720);
   engine::Point centre = app.board.cards[0].view->contentCenter();
   scenario->touch(centre.x, centre.y, engine::TouchPhase::Began);
@@ -114,7 +114,7 @@ class HeaviestFrame {
     app.game().begin(groupsUpToTen(2));
     app.game().board().clearBoard();
     app.board.levelOrder = {14};
-    app.game().board().AddCards();
+    app.game().board().addCards();
     scenario_->waitMs(720);
     refill();
   }
@@ -155,7 +155,7 @@ void BM_HeaviestFrameLogic(benchmark::State& state) {
   App& app = frame.app();
   state.counters["balloons"] = static_cast<double>(app.game().reward().balloons().balloons().size());
   state.counters["particles"] = static_cast<double>(app.game().particles().liveCount());
-  state.counters["shapes"] = static_cast<double>(app.background.cir1.size());
+  state.counters["shapes"] = static_cast<double>(app.background.shapes.size());
   state.counters["cards"] = static_cast<double>(app.board.cards.size());
 }
 BENCHMARK(BM_HeaviestFrameLogic)->UseManualTime()->Unit(benchmark::kMicrosecond);

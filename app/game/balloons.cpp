@@ -75,7 +75,7 @@ void Balloons::routeKeys() {
   if (app_.version.can.rawKeysToPlay) {
     engine.input().addKeyListener(
         [this](const engine::KeyEvent& key) { return popByKey(key.phase, key.keyName, false); }, lifetime_);
-  } else if (app_.myData.isFireTV) {
+  } else if (app_.deviceFlags.isTvBox) {
     engine.events().add(
         "onFTVKey",
         [this](const engine::Event& event) {

@@ -26,7 +26,7 @@ void CardBoard::startBoards() {
   board.layout = 0;
   app_.rewards.reward = 0;
   decideLevelOrder();
-  AddCards();
+  addCards();
 }
 
 void CardBoard::decideLevelOrder() {
@@ -57,7 +57,7 @@ void CardBoard::muteMusicLayers() {
     app_.engine().mixer().setVolume(layer, 0);
 }
 
-void CardBoard::AddCards() {
+void CardBoard::addCards() {
   BoardState& board = app_.board;
   muteMusicLayers();
 
@@ -73,8 +73,8 @@ void CardBoard::AddCards() {
   board.showAllCards = false;
   board.flipped = 0;
   board.timeToComplete = 0;
-  board.turnedNum = 0;
-  board.turnedNum2 = 0;
+  board.turnedInPair = 0;
+  board.pickedInPair = 0;
 
   board.layout = nextLayout();
   board.currentBack = board.currentBack % 6 + 1;
@@ -123,15 +123,15 @@ void CardBoard::routeKeysToCards() {
   CardPlay& play = app_.game().play();
   if (app_.version.can.rawKeysToPlay) {
     engine.input().addKeyListener(
-        [this, &play](const engine::KeyEvent& key) { return play.MatchingTap(key, app_.board.targetCard); }, owner());
-  } else if (app_.myData.isFireTV) {
+        [this, &play](const engine::KeyEvent& key) { return play.matchingTap(key, app_.board.targetCard); }, owner());
+  } else if (app_.deviceFlags.isTvBox) {
     engine.events().add(
         "onFTVKey",
         [this, &play](const engine::Event& event) {
           engine::KeyEvent key;
           key.keyName = event.fields.value("keyName", std::string());
           key.phase = event.fields.value("phase", std::string());
-          return play.MatchingTap(key, app_.board.targetCard);
+          return play.matchingTap(key, app_.board.targetCard);
         },
         owner());
   }
@@ -192,7 +192,7 @@ void CardBoard::chooseLayout() {
   BoardState& board = app_.board;
   board.numCards = layoutCardCount(board.layout);
   board.deck.clear();
-  ChooseCards();
+  chooseCards();
 
   const int deckLength = static_cast<int>(board.deck.size());
   const int n = board.numCards;
@@ -254,7 +254,7 @@ int CardBoard::drawUnusedItem(std::vector<int>& used) {
   return item;
 }
 
-void CardBoard::ChooseCards() {
+void CardBoard::chooseCards() {
   BoardState& board = app_.board;
   CardCatalogue& catalogue = app_.cardCatalogue();
   engine::Engine& engine = app_.engine();

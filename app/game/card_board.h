@@ -20,9 +20,9 @@ class CardBoard {
   // Per game: a fresh back order, layout 0, reward 0, the level order, and the first board.
   void startBoards();
   void decideLevelOrder();
-  void AddCards();
+  void addCards();
   void chooseLayout();
-  void ChooseCards();
+  void chooseCards();
   // Makes the card's face its picture (face up), or its back in the current design (face down).
   void newCard(int id);
   void showBack(int id);

@@ -34,7 +34,7 @@ void CardPlay::showCursorAfter(double ms) {
 void CardPlay::giveTapHandler(int id) {
   CardRecord* card = app_.board.card(id);
   if (!card || !card->view) return;
-  card->view->setTouchListener([this, id](const engine::TouchEvent& event) { return MatchingTap(id, event); });
+  card->view->setTouchListener([this, id](const engine::TouchEvent& event) { return matchingTap(id, event); });
 }
 
 void CardPlay::takeTapHandler(int id) {
@@ -42,13 +42,13 @@ void CardPlay::takeTapHandler(int id) {
   if (card && card->view) card->view->setTouchListener(nullptr);
 }
 
-bool CardPlay::MatchingTap(int id, const engine::TouchEvent& event) {
+bool CardPlay::matchingTap(int id, const engine::TouchEvent& event) {
   if (event.phase != engine::TouchPhase::Began) return false;
   pick(id);
   return false;
 }
 
-bool CardPlay::MatchingTap(const engine::KeyEvent& event, int targetCard) {
+bool CardPlay::matchingTap(const engine::KeyEvent& event, int targetCard) {
   static const char* const kIgnored[] = {"back", "left", "right", "up", "down", "buttonY", "mediaPlayPause", "menu"};
   if (!app_.director.inputOpen()) return false;
   if (event.phase != "began" && event.phase != "down") return false;
@@ -75,8 +75,8 @@ void CardPlay::pick(int id) {
     engine.tweens().cancel(board.cardTrans);
     app_.groups.cardGroup->x = board.cardTransTargetX;
   }
-  if (board.turnedNum2 == 2) board.turnedNum2 = 0;
-  board.turnedNum2 += 1;
+  if (board.pickedInPair == 2) board.pickedInPair = 0;
+  board.pickedInPair += 1;
 
   if (card->face || !isTraditional()) {
     removeShadow(*card);
@@ -92,7 +92,7 @@ void CardPlay::pick(int id) {
   engine.timers().cancel(board.automaticPeekTimer);
   takeTapHandler(id);
 
-  if (board.turnedNum2 == 2 && board.chosen.size() >= 2) {
+  if (board.pickedInPair == 2 && board.chosen.size() >= 2) {
     CardRecord* previous = board.card(board.chosen[board.chosen.size() - 2]);
     if (previous) {
       leaveFloaters(*previous);
@@ -129,13 +129,13 @@ void CardPlay::turnUp(int id) {
                             tweenCard(popped, {{Property::XScale, 1}, {Property::YScale, 1}},
                                       {.time = kPopMs, .easing = Easing::InExpo, .onComplete = [this, id] {
                                          CardRecord& grown = *app_.board.card(id);
-                                         if (app_.board.turnedNum2 == 1) {
+                                         if (app_.board.pickedInPair == 1) {
                                            scheduleFloat(id, kFloatStartMs);
                                            showCursorAfter(kFloatStartMs + 150);
                                          }
                                          tweenCard(grown, {{Property::XScale, 1.15f}, {Property::YScale, 1.15f}},
                                                    {.time = kPopMs, .easing = Easing::OutExpo, .onComplete = [this] {
-                                                      CheckForMatch();
+                                                      checkForMatch();
                                                     }});
                                        }});
                           }});
@@ -153,10 +153,10 @@ void CardPlay::pickFaceUp(int id) {
                CardRecord& grown = *app_.board.card(id);
                tweenCard(grown, {{Property::XScale, 1.15f}, {Property::YScale, 1.15f}},
                          {.time = kPopMs, .easing = Easing::OutExpo});
-               afterMs(app_.board.showCardsDelay, [this] { CheckForMatch(); });
+               afterMs(app_.board.showCardsDelay, [this] { checkForMatch(); });
              }});
   card.face = true;
-  if (board.turnedNum2 == 1) {
+  if (board.pickedInPair == 1) {
     scheduleFloat(id, kFloatStartMs);
     showCursorAfter(150);
   }
@@ -208,16 +208,16 @@ void CardPlay::cardFloat() {
   }
 }
 
-void CardPlay::CheckForMatch() {
+void CardPlay::checkForMatch() {
   BoardState& board = app_.board;
-  board.turnedNum += 1;
+  board.turnedInPair += 1;
   if (board.chosen.size() < 2) {
-    if (board.turnedNum == 2) board.turnedNum = 0;
+    if (board.turnedInPair == 2) board.turnedInPair = 0;
     return;
   }
   const int first = board.chosen[0], second = board.chosen[1];
-  if (board.turnedNum == 2 && board.card(first)->pair == board.card(second)->pair) {
-    board.turnedNum = 0;
+  if (board.turnedInPair == 2 && board.card(first)->pair == board.card(second)->pair) {
+    board.turnedInPair = 0;
     board.card(first)->removing = true;
     board.card(second)->removing = true;
     board.chosen.erase(board.chosen.begin(), board.chosen.begin() + 2);
@@ -225,7 +225,7 @@ void CardPlay::CheckForMatch() {
       stopFloat();
       cardWinHop(first, second);
     });
-  } else if (board.turnedNum == 2) {
+  } else if (board.turnedInPair == 2) {
     mismatch(first, second);
   }
   engine::Timers& timers = app_.engine().timers();
@@ -245,7 +245,7 @@ void CardPlay::CheckForMatch() {
 void CardPlay::mismatch(int first, int second) {
   BoardState& board = app_.board;
   const GameTiming& timing = app_.timing;
-  board.turnedNum = 0;
+  board.turnedInPair = 0;
   if (app_.gameplay.numbersGames()) {
     int larger = std::clamp(std::max(board.card(first)->pair, board.card(second)->pair), 1, 10);
     board.showCardsDelay = timing.showCardsDelayNum[static_cast<size_t>(larger - 1)];
@@ -263,7 +263,7 @@ void CardPlay::mismatch(int first, int second) {
         CardRecord& turning = *app_.board.card(id);
         tweenCard(
             turning, {{Property::XScale, 0.01f}, {Property::YScale, 1}},
-            {.time = app_.timing.timeToFlip, .easing = Easing::OutExpo, .onComplete = [this, id] { ShowBack(id); }});
+            {.time = app_.timing.timeToFlip, .easing = Easing::OutExpo, .onComplete = [this, id] { showBack(id); }});
       });
     }
     showCursorAfter(delay + 100);
@@ -282,15 +282,15 @@ void CardPlay::mismatch(int first, int second) {
   board.chosen.erase(board.chosen.begin(), board.chosen.begin() + 2);
 }
 
-void CardPlay::ShowBack(int id) {
+void CardPlay::showBack(int id) {
   CardRecord* card = app_.board.card(id);
   if (!card || card->removing) return;
   app_.game().board().showBack(id);
   tweenCard(*card, {{Property::XScale, 1}},
-            {.time = app_.timing.timeToFlip, .easing = Easing::OutExpo, .onComplete = [this, id] { BackFlipped(id); }});
+            {.time = app_.timing.timeToFlip, .easing = Easing::OutExpo, .onComplete = [this, id] { backFlipped(id); }});
 }
 
-void CardPlay::BackFlipped(int id) { giveTapHandler(id); }
+void CardPlay::backFlipped(int id) { giveTapHandler(id); }
 
 void CardPlay::cardWinHop(int first, int second) {
   Sounds& sounds = app_.sounds();

@@ -24,12 +24,12 @@ class CardPlay {
   explicit CardPlay(GameServices& app) : app_(app) {}
 
   // The tap handler a card holds while it may be picked; reports nothing as handled.
-  bool MatchingTap(int id, const engine::TouchEvent& event);
+  bool matchingTap(int id, const engine::TouchEvent& event);
   // The key form: acts on the card under the cursor.
-  bool MatchingTap(const engine::KeyEvent& event, int targetCard);
-  void CheckForMatch();
-  void ShowBack(int id);
-  void BackFlipped(int id);
+  bool matchingTap(const engine::KeyEvent& event, int targetCard);
+  void checkForMatch();
+  void showBack(int id);
+  void backFlipped(int id);
   void cardWinHop(int first, int second);
   void cardFloat();
 

@@ -23,9 +23,9 @@ enum class Pairing {
 
 // What a game says before its first board: three lines, the middle one alone when short.
 struct Instruction {
-  const char* line1;
-  const char* line3;
-  const char* line5;
+  const char* topLine;
+  const char* middleLine;
+  const char* bottomLine;
 };
 
 struct GameMode {

@@ -21,12 +21,12 @@ void GameStart::gameStartAnim1() {
   const Instruction& words = game.instruction;
   engine::SoundRef voice = app_.sounds().*game.instructionVoice;
   engine.timers().after(
-      game.startMessageTime,
-      [this, voice] { app_.sounds().playReservedChannel(voice, channel::kInstruction); }, lifetime_);
+      game.startMessageTime, [this, voice] { app_.sounds().playReservedChannel(voice, channel::kInstruction); },
+      lifetime_);
 
   const float height = engine.area().contentHeight;
-  const char* texts[] = {words.line1, words.line3, words.line5};
-  engine::TextRef* lines[] = {&text.line1, &text.line3, &text.line5};
+  const char* texts[] = {words.topLine, words.middleLine, words.bottomLine};
+  engine::TextRef* lines[] = {&text.topLine, &text.middleLine, &text.bottomLine};
   for (size_t i = 0; i < 3; ++i) {
     engine::TextRef& line = *lines[i];
     if (!line) continue;
@@ -38,15 +38,15 @@ void GameStart::gameStartAnim1() {
     line->isVisible = true;
     line->toFront();
   }
-  easeTo(engine, text.line1, {{Property::Alpha, 1}}, kLineFadeInMs);
+  easeTo(engine, text.topLine, {{Property::Alpha, 1}}, kLineFadeInMs);
   engine.timers().after(
       kSecondLinesAtMs, [this] { gameStartAnim2(); }, lifetime_);
 }
 
 void GameStart::gameStartAnim2() {
   engine::Engine& engine = app_.engine();
-  easeTo(engine, app_.text.line3, {{Property::Alpha, 1}}, kLineFadeInMs);
-  easeTo(engine, app_.text.line5, {{Property::Alpha, 1}}, kLineFadeInMs);
+  easeTo(engine, app_.text.middleLine, {{Property::Alpha, 1}}, kLineFadeInMs);
+  easeTo(engine, app_.text.bottomLine, {{Property::Alpha, 1}}, kLineFadeInMs);
   engine.mixer().stop(channel::kMenuMusic);
   engine.timers().after(
       gameModeFor(app_.gameplay.gameplayMatch).messageTime, [this] { startGame(); }, lifetime_);
@@ -57,7 +57,7 @@ void GameStart::startGame() {
   // so only the game's path is left.
   if (!app_.director.isUp(Screen::Game)) return;
   engine::Engine& engine = app_.engine();
-  for (const engine::TextRef& line : {app_.text.line1, app_.text.line3, app_.text.line5})
+  for (const engine::TextRef& line : {app_.text.topLine, app_.text.middleLine, app_.text.bottomLine})
     easeTo(engine, line, {{Property::Alpha, 0}}, kLineFadeOutMs);
   engine.mixer().stop(channel::kDrums);
   engine.mixer().setVolume(channel::kDrums, 1);
@@ -98,7 +98,7 @@ void GameStart::closeGameScreen() {
   board.floaters.clear();
   game.play().stopFloat();
   game.hints().stopCountTime();
-  for (const engine::TextRef& line : {app_.text.line1, app_.text.line3, app_.text.line5}) {
+  for (const engine::TextRef& line : {app_.text.topLine, app_.text.middleLine, app_.text.bottomLine}) {
     if (!line) continue;
     engine.tweens().cancelAll(line.get());
     line->alpha = 0;

@@ -129,14 +129,14 @@ void Reward::goodJobSequenceClose() {
       m.setVolume(channel::kDrums, 1);
       app_.game().gameStart().startMusicLoops();
       partyOn_ = false;
-      app_.game().board().AddCards();
+      app_.game().board().addCards();
       m.fadeOut(kApplauseChannel, kApplauseFadeMs);
     });
     return;
   }
-  // line5 is already invisible: the fade is the pause before the next board.
-  easeTo(engine, app_.text.line5, {{Property::Alpha, 0}}, kPraisePauseMs);
-  after(kPraisePauseMs, [this] { app_.game().board().AddCards(); });
+  // bottomLine is already invisible: the fade is the pause before the next board.
+  easeTo(engine, app_.text.bottomLine, {{Property::Alpha, 0}}, kPraisePauseMs);
+  after(kPraisePauseMs, [this] { app_.game().board().addCards(); });
 }
 
 void Reward::reset() {

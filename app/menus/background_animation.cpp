@@ -21,7 +21,7 @@ void BackgroundAnimation::reseed() {
 void BackgroundAnimation::build() {
   engine::Engine& engine = app_.engine();
   engine::Random& random = engine.random();
-  std::vector<engine::ImageRef>& shapes = app_.background.cir1;
+  std::vector<engine::ImageRef>& shapes = app_.background.shapes;
   if (group_) group_->removeSelf();  // ends the old shapes' tweens with them
   shapes.clear();
   group_ = engine.display().newGroup();
@@ -29,8 +29,8 @@ void BackgroundAnimation::build() {
 
   bool numbers = app_.gameplay.numbersGames();
   for (int i = 1; i <= kShapeCount; ++i) {
-    std::string picture = numbers ? app_.background.bgImages[static_cast<size_t>((i - 1) % 5)]
-                                  : app_.background.bgImages2[static_cast<size_t>((i - 1) % 5)];
+    std::string picture = numbers ? app_.background.numberGameShapes[static_cast<size_t>((i - 1) % 5)]
+                                  : app_.background.pictureGameShapes[static_cast<size_t>((i - 1) % 5)];
     engine::ImageRef shape =
         engine.display().newImage(group_.get(), "Images/UI/" + picture, kShapeBaseSize, kShapeBaseSize);
     float size = static_cast<float>(random.between(40, 200));
@@ -63,7 +63,7 @@ void BackgroundAnimation::repeatBgAnimation(const engine::ImageRef& shape) {
   float x = static_cast<float>(random.between(912, 1312));
   shape->y = static_cast<float>(random.between(-120, 320));
   std::vector<float> others;
-  const std::vector<engine::ImageRef>& shapes = app_.background.cir1;
+  const std::vector<engine::ImageRef>& shapes = app_.background.shapes;
   for (auto it = shapes.rbegin(); it != shapes.rend(); ++it)
     if (*it != shape) others.push_back((*it)->x);
   shape->x = spaceShape(x, others);

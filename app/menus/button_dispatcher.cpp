@@ -50,7 +50,7 @@ void ButtonDispatcher::attach(engine::DisplayObject& button) {
 
 void ButtonDispatcher::attachKeys() {
   engine::Engine& engine = app_.engine();
-  if (app_.myData.isFireTV) {
+  if (app_.deviceFlags.isTvBox) {
     engine.events().add(
         "onFTVKey", [this](const engine::Event& e) { return buttonTouched(ButtonEvent::fromRemoteKey(e)); }, lifetime_);
   } else if (app_.version.can.rawKeysToButtons) {
@@ -67,7 +67,7 @@ bool ButtonDispatcher::isPress(const ButtonEvent& event) const {
 
 bool ButtonDispatcher::buttonTouched(const ButtonEvent& event) {
   bool backEvent = event.keyName ? (*event.keyName == "buttonB" || *event.keyName == "back") : event.name == "back";
-  bool handled = backEvent && app_.version.can.backKeyHandled && !app_.myData.isFireTV;
+  bool handled = backEvent && app_.version.can.backKeyHandled && !app_.deviceFlags.isTvBox;
   if (isPress(event)) route(event);
   return handled;
 }
@@ -75,7 +75,7 @@ bool ButtonDispatcher::buttonTouched(const ButtonEvent& event) {
 bool ButtonDispatcher::cursorOn(const ButtonEvent& event, const char* target, Screen state) const {
   if (!event.keyName) return false;
   if (app_.screen.currentCursorSelect != target || !app_.director.isUp(state)) return false;
-  return *event.keyName == "buttonA" || (app_.myData.isFireTV && *event.keyName == "select");
+  return *event.keyName == "buttonA" || (app_.deviceFlags.isTvBox && *event.keyName == "select");
 }
 
 bool ButtonDispatcher::gateHidden() const {
@@ -138,7 +138,7 @@ void ButtonDispatcher::route(const ButtonEvent& e) {
       audio.click(MenuAudio::kUpfrontClickChannel);
       handOvers.closePromoUpfront();
     }
-  } else if (state == Screen::Title && (touched("play") || app_.myData.isFireTV || !touch)) {  // 9
+  } else if (state == Screen::Title && (touched("play") || app_.deviceFlags.isTvBox || !touch)) {  // 9
     playAction();
   } else if (touched("back") || key == "buttonB" || key == "back") {  // 10
     backAction();

@@ -12,8 +12,8 @@ const std::vector<ChoiceRow>& choiceRows() {
         {Screen::Range, true, "upToThree", "threeChosen", Choice::Range, 3, Screen::Mode, &Sounds::upToThreeSound, 12},
         {Screen::Range, true, "upToFive", "fiveChosen", Choice::Range, 5, Screen::Mode, &Sounds::upToFiveSound, 12},
         {Screen::Range, true, "upToTen", "tenChosen", Choice::Range, 10, Screen::Mode, &Sounds::upToTenSound, 12},
-        {Screen::Mode, false, "showMeChosen", "showMeChosen", Choice::Mode, 1, Screen::Game,
-         &Sounds::showMeButtonSound, 16},
+        {Screen::Mode, false, "showMeChosen", "showMeChosen", Choice::Mode, 1, Screen::Game, &Sounds::showMeButtonSound,
+         16},
         {Screen::Mode, false, "traditionalChosen", "traditionalChosen", Choice::Mode, 2, Screen::Game,
          &Sounds::traditionalButtonSound, 16},
     };

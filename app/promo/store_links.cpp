@@ -12,7 +12,7 @@ std::string linkWithAffiliateSuffix(const std::string& link, const engine::Json*
 }
 
 void openAppStoreURL(PromoServices& app, const std::string& link) {
-  const auto& record = app.settingsLua.appStore;
+  const auto& record = app.buildSettings.appStore;
   app.engine().openURL(linkWithAffiliateSuffix(link, record ? &**record : nullptr, app.engine().device().country));
 }
 

@@ -73,9 +73,9 @@ bool normaliseRemoteKey(nlohmann::ordered_json& record, KeyCodeColumn column) {
   return true;
 }
 
-Kestrune::Kestrune(engine::Engine& engine, bool isFireTV)
+KeyAdapter::KeyAdapter(engine::Engine& engine, bool isTvBox)
     : engine_(engine), column_(keyCodeColumnFor(engine.device().platformName)) {
-  if (!isFireTV) return;
+  if (!isTvBox) return;
   engine.timers().after(
       kListenAfterMs,
       [this] {
@@ -87,7 +87,7 @@ Kestrune::Kestrune(engine::Engine& engine, bool isFireTV)
       lifetime_);
 }
 
-void Kestrune::mapRawKey(engine::KeyEvent& event) const {
+void KeyAdapter::mapRawKey(engine::KeyEvent& event) const {
   nlohmann::ordered_json record = {
       {"name", "key"}, {"keyName", event.keyName}, {"nativeKeyCode", event.nativeKeyCode}, {"phase", event.phase}};
   const bool mapped = normaliseRemoteKey(record, column_);
@@ -95,7 +95,7 @@ void Kestrune::mapRawKey(engine::KeyEvent& event) const {
   if (mapped) event.phase = record["phase"].get<std::string>();
 }
 
-bool Kestrune::postMappedKey(const engine::KeyEvent& event) {
+bool KeyAdapter::postMappedKey(const engine::KeyEvent& event) {
   if (event.keyName.empty()) return false;  // a code the remote has no key for
   post(engine_, "onFTVKey",
        {{"keyName", event.keyName}, {"nativeKeyCode", event.nativeKeyCode}, {"phase", event.phase}});

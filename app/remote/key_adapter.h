@@ -1,5 +1,5 @@
 #pragma once
-// `Kestrune`, the TV box's key adapter: every raw key becomes the one normalised event "onFTVKey",
+// The TV box's key adapter: every raw key becomes the one normalised event "onFTVKey",
 // named by its native key code in the convention of the platform, with the phases "began" and
 // "ended" that touches have. Mapped keys are claimed, so Back never leaves the app; other keys
 // (volume…) are left to the platform.
@@ -29,13 +29,13 @@ std::optional<std::string> remoteKeyName(KeyCodeColumn column, int nativeKeyCode
 // put in it) into the fields of "onFTVKey"; false, with only `keyName` dropped, for an unmapped code.
 bool normaliseRemoteKey(nlohmann::ordered_json& record, KeyCodeColumn column);
 
-class Kestrune {
+class KeyAdapter {
  public:
   // Keys of the first moments after start-up are left alone while the app is still loading.
   static constexpr double kListenAfterMs = 100;
 
   // Reads the platform and the TV flag once; listens from kListenAfterMs on, on a TV box only.
-  Kestrune(engine::Engine& engine, bool isFireTV);
+  KeyAdapter(engine::Engine& engine, bool isTvBox);
 
   bool isListening() const { return listening_; }
   KeyCodeColumn column() const { return column_; }

@@ -21,7 +21,7 @@ void KeyRoute::install() {
           return false;
         },
         lifetime_);
-  } else if (app_.myData.isFireTV) {
+  } else if (app_.deviceFlags.isTvBox) {
     engine.events().add(
         "onFTVKey",
         [this](const engine::Event& event) {

@@ -22,14 +22,14 @@ class Remote {
 
   MenuCursors& menuCursors() { return menuCursors_; }
   BoardHand& hand() { return hand_; }
-  const Kestrune* kestrune() const { return kestrune_.get(); }
+  const KeyAdapter* keyAdapter() const { return keyAdapter_.get(); }
 
  private:
   GameServices& app_;
   MenuCursors menuCursors_;
   BoardHand hand_;
   std::unique_ptr<SimulatorKeyMap> simulatorKeys_;
-  std::unique_ptr<Kestrune> kestrune_;
+  std::unique_ptr<KeyAdapter> keyAdapter_;
 };
 
 }  // namespace flindle

@@ -42,7 +42,7 @@ App::App(engine::Platform& platform, AppOptions options)
       remote_(std::make_unique<Remote>(*this)) {
   version = buildRecordFor(options_.edition);
   if (options_.bundleID) version.bundleID = *options_.bundleID;
-  settingsLua = settingsRecord();
+  buildSettings = settingsRecord();
   director.add(Screen::Title, *titleScreen_);
   director.add(Screen::ParentalGate, *parentalGate_);
   director.add(Screen::ParentsMenu, *parentsMenu_);

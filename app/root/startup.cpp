@@ -27,8 +27,8 @@ void Startup::load() {
   app_.promoEnabled = promotionRunsFor(app_.version.bundleID);
   app_.simulatorKeys = device.environment == "simulator";
   // The flag is decided before the key adapter starts, which reads it once.
-  app_.myData.isFireTV = isTvBox(app_.version.can, device.model);
-  app_.kestruneLoaded = app_.myData.isFireTV;
+  app_.deviceFlags.isTvBox = isTvBox(app_.version.can, device.model);
+  app_.keyAdapterInUse = app_.deviceFlags.isTvBox;
   app_.remote().load();
   registerFonts();
   computeGeometry();
@@ -121,9 +121,9 @@ void Startup::finishInit() {
                         app_.titleScreen().bgAnimationStart();
                       }});
 
-  app_.settingsLua.appStore = affiliateRecordFor(app_.settingsLua, app_.version.appStore);
+  app_.buildSettings.appStore = affiliateRecordFor(app_.buildSettings, app_.version.appStore);
 
-  const AlertLinkValues& values = app_.settingsLua.alertLinkValues;
+  const AlertLinkValues& values = app_.buildSettings.alertLinkValues;
   app_.alertLink().launch(true, values, app_.version.rateURL);
   app_.savedData.save();
 }
@@ -132,7 +132,7 @@ void Startup::loadFonts() {
   engine::Engine& engine = app_.engine();
   TextLines& text = app_.text;
   text.bodyFont = engine.device().platformName == "Android" ? "Full-Dece-Sans-1.0" : "Full Dece Sans";
-  for (engine::TextRef* line : {&text.line1, &text.line3, &text.line5}) {
+  for (engine::TextRef* line : {&text.topLine, &text.middleLine, &text.bottomLine}) {
     *line = engine.display().newText(nullptr, "", app_.geometry.halfW, 0, text.bodyFont, 36);
     (*line)->tint = engine::Color::rgb255(86, 61, 45);
     (*line)->isVisible = false;

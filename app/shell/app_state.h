@@ -24,7 +24,7 @@ class AppState {
   const engine::Engine& engine() const { return engine_; }
 
   // A cursor replaces touch, and there are no parents area, promotion or upfront screens.
-  bool isRemoteDriven() const { return myData.isFireTV || version.can.remoteDriven; }
+  bool isRemoteDriven() const { return deviceFlags.isTvBox || version.can.remoteDriven; }
 
   // `currentState`: the name of the screen up, as the runner prints it.
   std::string currentState() const { return director.currentName(); }
@@ -32,11 +32,11 @@ class AppState {
   // Shared values, one group per subsystem.
   SavedData savedData;
   BuildRecord version;
-  SettingsRecord settingsLua;
-  DeviceFlags myData;
+  SettingsRecord buildSettings;
+  DeviceFlags deviceFlags;
   bool promoEnabled = true;
   bool appStart = false;
-  bool kestruneLoaded = false;  // the remote-key adapter is in use
+  bool keyAdapterInUse = false;  // the remote-key adapter is in use
   bool simulatorKeys = false;   // the desktop simulator's key map is in use
   int showRateOnStart = 0;
   int showPromoOnStart = 0;

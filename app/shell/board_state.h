@@ -69,8 +69,8 @@ struct BoardState {
   int numCards = 0;
   int totalPairs = 0;
   int correctNum = 0;
-  int turnedNum = 2;
-  int turnedNum2 = 0;
+  int turnedInPair = 2;
+  int pickedInPair = 0;
   int randomSet = 0;
   // Hints, armed and disarmed by play; the idle counter reads them.
   bool showAllCards = false;

@@ -12,18 +12,18 @@ namespace flindle {
 // What an edition does where editions differ, read where the behaviour is decided: no code
 // compares store names. A field the editions data leaves out is false or empty.
 struct EditionAbilities {
-  bool tvBox = false;            // always a TV box
-  std::string tvBoxModelPrefix;  // a TV box when the device model starts with this
-  bool remoteDriven = false;     // a cursor replaces touch on every device
-  bool rawKeysToButtons = false;  // off a TV box the buttons take raw key events
-  bool rawKeysToPlay = false;     // the cards, balloons and menu cursors take raw key events
-  bool backKeyHandled = false;    // off a TV box the back key is taken, not left to the platform
-  bool promoUpfront = false;      // the promotion upfront screen may greet a launch
-  std::string promoUpfrontLink;   // the page it opens
-  bool linkClickOneShot = false;  // a link's click plays on the one-shot player
-  bool rateInParentsMenu = false;  // the parents menu has a rating link
+  bool tvBox = false;                    // always a TV box
+  std::string tvBoxModelPrefix;          // a TV box when the device model starts with this
+  bool remoteDriven = false;             // a cursor replaces touch on every device
+  bool rawKeysToButtons = false;         // off a TV box the buttons take raw key events
+  bool rawKeysToPlay = false;            // the cards, balloons and menu cursors take raw key events
+  bool backKeyHandled = false;           // off a TV box the back key is taken, not left to the platform
+  bool promoUpfront = false;             // the promotion upfront screen may greet a launch
+  std::string promoUpfrontLink;          // the page it opens
+  bool linkClickOneShot = false;         // a link's click plays on the one-shot player
+  bool rateInParentsMenu = false;        // the parents menu has a rating link
   bool promoButtonFromSettings = false;  // the title's promotion button follows the kit's settings
-  std::string affiliates;  // the settings record's affiliate record for store links; empty: none
+  std::string affiliates;                // its store links' affiliate record in the settings; empty: none
 };
 
 // `version`: which store or device family this build is for.
@@ -45,7 +45,7 @@ struct AlertLinkValues {
   std::string remindButton;
 };
 
-// `settingsLua`: the rating prompt's texts and the store-link affiliate records.
+// The settings record of the build: the rating prompt's texts and the store-link affiliate records.
 struct SettingsRecord {
   AlertLinkValues alertLinkValues;
   engine::JsonBox iTunes;

@@ -15,9 +15,9 @@
 
 namespace flindle {
 
-// `myData`: facts about the device decided once while loading.
+// Facts about the device decided once while loading.
 struct DeviceFlags {
-  bool isFireTV = false;  // a TV box driven by a remote
+  bool isTvBox = false;  // a TV box driven by a remote
 };
 
 // Where the parental gate leads once answered, and the remote cursor's target. Which screen is up
@@ -81,9 +81,9 @@ struct RewardValues {
 
 // The drifting shapes behind the title and menus.
 struct BackgroundShapes {
-  std::vector<std::string> bgImages = {"bg1.png", "bg2.png", "bg3.png", "bg4.png", "bg5.png"};
-  std::vector<std::string> bgImages2 = {"bgStar.png", "bgStar.png", "bgStar.png", "bgStar.png", "bgStar.png"};
-  std::vector<engine::ImageRef> cir1;
+  std::vector<std::string> numberGameShapes = {"bg1.png", "bg2.png", "bg3.png", "bg4.png", "bg5.png"};
+  std::vector<std::string> pictureGameShapes = {"bgStar.png", "bgStar.png", "bgStar.png", "bgStar.png", "bgStar.png"};
+  std::vector<engine::ImageRef> shapes;
 };
 
 // Rotating channel counters of the sound plan.
@@ -103,7 +103,7 @@ struct DisplayGroups {
 // The three instruction lines and the body font.
 struct TextLines {
   std::string bodyFont;
-  engine::TextRef line1, line3, line5;
+  engine::TextRef topLine, middleLine, bottomLine;
 };
 
 }  // namespace flindle

@@ -14,7 +14,7 @@ class AlertLinkTest : public ::testing::Test {
   AlertLinkTest() : scenario_(appSetup(documents_.path())) { scenario_.waitMs(1200); }
   flindle::App& app() { return scenario_.app(); }
   flindle::AlertLinkValues values(int frequency, int iterations) {
-    flindle::AlertLinkValues v = app().settingsLua.alertLinkValues;
+    flindle::AlertLinkValues v = app().buildSettings.alertLinkValues;
     v.frequency = frequency;
     v.iterations = iterations;
     return v;

@@ -35,7 +35,7 @@ class DealTest : public ::testing::Test {
   void dealLayout(int layout) {
     app().game().board().clearBoard();
     board().levelOrder = {layout};
-    app().game().board().AddCards();
+    app().game().board().addCards();
   }
   TempDir documents_;
   Scenario scenario_;
@@ -55,7 +55,7 @@ TEST_F(DealTest, EachGameBuildsItsDeckOfPairs) {
     app().game().board().clearBoard();
     app().game().begin(game(c.match, c.range, 2));
     board().deck.clear();
-    app().game().board().ChooseCards();
+    app().game().board().chooseCards();
     const auto& deck = board().deck;
     ASSERT_EQ(deck.size(), c.deckLength);
     std::set<int> counts, items;
@@ -207,7 +207,7 @@ TEST_F(DealTest, TheDealMutesTheLayersNotYetEarnedAndWakesTheCardsAfter550Ms) {
     app().rewards.reward = c.reward;
     app().game().board().clearBoard();
     size_t from = scenario_.audio().size();
-    app().game().board().AddCards();
+    app().game().board().addCards();
     std::vector<int> muted;
     for (size_t i = from; i < scenario_.audio().size(); ++i) {
       const auto& op = scenario_.audio()[i];
@@ -264,7 +264,7 @@ TEST_F(DealTest, LevelOrderPlaysTheGroupsInTurnThenRandomLayouts) {
         // What the end of a board does to the level order, then the next deal.
         board().levelOrder.erase(board().levelOrder.begin());
         app().game().board().clearBoard();
-        app().game().board().AddCards();
+        app().game().board().addCards();
       }
       EXPECT_EQ(seen, group);
     }
@@ -278,7 +278,7 @@ TEST_F(DealTest, LevelOrderPlaysTheGroupsInTurnThenRandomLayouts) {
       // draw the same layout, so give each board its second.
       scenario_.waitMs(1000);
       app().game().board().clearBoard();
-      app().game().board().AddCards();
+      app().game().board().addCards();
     }
     EXPECT_GT(randomLayouts.size(), 4u);
   }

@@ -57,7 +57,7 @@ TEST_F(HintsTest, TraditionalIdleHintTurnsOneCardUpEvery500FramesNeverTheSameSlo
     const int last = board().prevWiggle;
     app().game().board().clearBoard();
     board().levelOrder.insert(board().levelOrder.begin(), 1);  // four cards: a repeat is likely if allowed
-    app().game().board().AddCards();
+    app().game().board().addCards();
     ASSERT_EQ(framesUntilPlay("Audio/pop.mp3", 17, 600), kIdleFrames);
     EXPECT_NE(board().prevWiggle, last);
   }

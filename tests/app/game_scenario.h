@@ -47,7 +47,7 @@ class GameScenario {
     app().game().begin(options);
     app().game().board().clearBoard();
     board().levelOrder.insert(board().levelOrder.begin(), layout);
-    app().game().board().AddCards();
+    app().game().board().addCards();
     if (waitForCards) scenario_.waitMs(720);
   }
   void tapCard(int id) {

@@ -43,9 +43,9 @@ std::ostream& operator<<(std::ostream& out, const Counts& c) {
 TEST_F(GameStartTest, EachGameShowsAndSpeaksItsInstructionThenDealsTheFirstBoard) {
   struct Case {
     int match;
-    const char* line1;
-    const char* line3;
-    const char* line5;
+    const char* topLine;
+    const char* middleLine;
+    const char* bottomLine;
     const char* voice;
     double voiceAt, dealAt;
   };
@@ -67,13 +67,13 @@ TEST_F(GameStartTest, EachGameShowsAndSpeaksItsInstructionThenDealsTheFirstBoard
     size_t from = fresh.audioMark();
     app.game().gameStart().gameStartAnim1();
     const flindle::TextLines& text = app.text;
-    EXPECT_EQ(text.line1->text(), c.line1);
-    EXPECT_EQ(text.line3->text(), c.line3);
-    EXPECT_EQ(text.line5->text(), c.line5);
-    EXPECT_NEAR(text.line1->y, 384 / 3.4 + 24, 0.01);
-    EXPECT_NEAR(text.line3->y, 384 / 2.4 + 24, 0.01);
-    EXPECT_NEAR(text.line5->y, 384 / 1.875 + 24, 0.01);
-    EXPECT_EQ(text.line3->x, 256);
+    EXPECT_EQ(text.topLine->text(), c.topLine);
+    EXPECT_EQ(text.middleLine->text(), c.middleLine);
+    EXPECT_EQ(text.bottomLine->text(), c.bottomLine);
+    EXPECT_NEAR(text.topLine->y, 384 / 3.4 + 24, 0.01);
+    EXPECT_NEAR(text.middleLine->y, 384 / 2.4 + 24, 0.01);
+    EXPECT_NEAR(text.bottomLine->y, 384 / 1.875 + 24, 0.01);
+    EXPECT_EQ(text.middleLine->x, 256);
     double voiceAt = -1, menuStopAt = -1, dealAt = -1;
     bool line3Early = false;
     while (fresh.scenario().engine().nowMs() - start < 5000) {
@@ -85,15 +85,15 @@ TEST_F(GameStartTest, EachGameShowsAndSpeaksItsInstructionThenDealsTheFirstBoard
         if (op.op == "stop" && op.channel == 1 && menuStopAt < 0) menuStopAt = now;
       }
       from = fresh.scenario().audio().size();
-      if (now < 1290 && text.line3->alpha > 0) line3Early = true;
+      if (now < 1290 && text.middleLine->alpha > 0) line3Early = true;
       if (dealAt < 0 && !app.board.cards.empty()) dealAt = now;
     }
     EXPECT_NEAR(voiceAt, c.voiceAt, 17);
     EXPECT_NEAR(menuStopAt, 1300, 17);
     EXPECT_FALSE(line3Early) << "the second lines come at 1300 ms";
     EXPECT_NEAR(dealAt, c.dealAt, 34);
-    EXPECT_EQ(text.line1->alpha, 0) << "faded out before the board";
-    EXPECT_EQ(text.line3->alpha, 0);
+    EXPECT_EQ(text.topLine->alpha, 0) << "faded out before the board";
+    EXPECT_EQ(text.middleLine->alpha, 0);
   }
 }
 
@@ -258,7 +258,7 @@ TEST_F(GameStartTest, LeavingRemovesTheBoardCleanlyWhateverIsUnderWay) {
     EXPECT_TRUE(app().game().reward().balloons().balloons().empty());
     EXPECT_EQ(app().groups.balloonGroup->numChildren(), 0u);
     EXPECT_FALSE(app().engine().mixer().isPlaying(24)) << "no drum roll left looping";
-    EXPECT_EQ(app().text.line1->alpha, 0);
+    EXPECT_EQ(app().text.topLine->alpha, 0);
     EXPECT_EQ(app().game().particles().liveCount(), 0u);
     if (moment == Moment::Idle) baseline = counts();
     // The select screen's own shapes come and go, so its counts may only be lower at another moment.

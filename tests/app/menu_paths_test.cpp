@@ -211,7 +211,7 @@ TEST(MenuPathsTest, BothGameTypesAreReachedPlayedAndLeftByTaps) {
   Scenario scenario(menu_testing::plainTitleSetup(documents));
   flindle::App& app = scenario.app();
   // Until the reward sequence exists, a finished board is followed straight by the next deal.
-  if (!app.game().goodJobSequence) app.game().goodJobSequence = [&app] { app.game().board().AddCards(); };
+  if (!app.game().goodJobSequence) app.game().goodJobSequence = [&app] { app.game().board().addCards(); };
   scenario.waitMs(menu_testing::kTitleReadyMs);
   tapPath(scenario, {"play", "colors", "numGroupChosen", "upToFive", "traditionalChosen"});
   ASSERT_EQ(app.currentState(), "game");

@@ -563,7 +563,7 @@ TEST(RatingPromptTest, ADuePromptShowsItsMessageAndTwoButtonsOverTheFadingLogo) 
   scenario.waitMs(1150);  // start-up has just counted the launch with the shipped frequency 0
   flindle::App& app = scenario.app();
   ASSERT_TRUE(scenario.alerts().empty());
-  flindle::AlertLinkValues values = app.settingsLua.alertLinkValues;
+  flindle::AlertLinkValues values = app.buildSettings.alertLinkValues;
   values.frequency = 5;
   app.savedData.setNumber("appOpenNum", 4);
   app.alertLink().launch(true, values, app.version.rateURL);

@@ -157,7 +157,7 @@ TEST(RemoteKeysTest, TheAdapterListensFrom100MsAfterLoadingAndOnlyOnATvBox) {
 
   RecordingApp tablet("Amazon", "Android");
   tablet.scenario.waitMs(500);
-  EXPECT_FALSE(tablet.scenario.app().kestruneLoaded);
+  EXPECT_FALSE(tablet.scenario.app().keyAdapterInUse);
   tablet.scenario.key("", 4, "down");
   EXPECT_TRUE(tablet.posted.empty()) << "off a TV box the keys stay raw";
 }

@@ -32,7 +32,7 @@ class RemotePlayer {
   void press(const std::string& key) {
     static const std::map<std::string, int> kCodes = {{"up", 19},     {"down", 20}, {"left", 21},    {"right", 22},
                                                       {"select", 23}, {"back", 4},  {"buttonY", 100}};
-    const bool codes = app().myData.isFireTV;
+    const bool codes = app().deviceFlags.isTvBox;
     std::string raw = key;
     if (!codes && key == "select") raw = "buttonA";
     for (const char* phase : {"down", "up"}) {

@@ -39,7 +39,8 @@ TEST(DeviceFactsTest, TvBoxesAreDecidedByEditionAndModel) {
       {"Amazon", "aftm", false},
       {"Google Play", "Nexus Player 2", false},
   };
-  for (const Case& c : cases) EXPECT_EQ(flindle::isTvBox(flindle::buildRecordFor(c.edition).can, c.model), c.tv) << c.edition << " / " << c.model;
+  for (const Case& c : cases)
+    EXPECT_EQ(flindle::isTvBox(flindle::buildRecordFor(c.edition).can, c.model), c.tv) << c.edition << " / " << c.model;
   EXPECT_FALSE(flindle::promotionRunsFor("dar.ezuzariradez.izavadazirozivi"));
   EXPECT_TRUE(flindle::promotionRunsFor("roz.adivudovevar.ederivuzedi"));
 }
@@ -66,9 +67,9 @@ TEST(StartupTest, TheLogoFadesInTheMusicStartsAndTheTitleFollowsAfterTheLogoTime
   EXPECT_FALSE(app.director.inputOpen());
   EXPECT_EQ(app.showRateOnStart, 5);
   EXPECT_EQ(app.engine().mixer().reservedChannels(), 40);
-  ASSERT_TRUE(app.text.line1);
+  ASSERT_TRUE(app.text.topLine);
   EXPECT_EQ(app.text.bodyFont, "Full Dece Sans");
-  EXPECT_FALSE(app.text.line3->isVisible);
+  EXPECT_FALSE(app.text.middleLine->isVisible);
 
   scenario.waitMs(1200);
   EXPECT_EQ(app.logo->alpha, 0) << "the logo has faded out into the title";
@@ -145,10 +146,10 @@ TEST(StartupTest, EditionsDecideTheTvFlagTheAffiliateRecordAndTheRemote) {
     scenario.waitMs(1200);
     flindle::App& app = scenario.app();
     EXPECT_EQ(app.version.appStore, c.edition);
-    EXPECT_EQ(app.myData.isFireTV, c.fireTV);
-    EXPECT_EQ(app.kestruneLoaded, c.fireTV);
+    EXPECT_EQ(app.deviceFlags.isTvBox, c.fireTV);
+    EXPECT_EQ(app.keyAdapterInUse, c.fireTV);
     EXPECT_EQ(app.isRemoteDriven(), c.remoteDriven);
-    EXPECT_EQ(app.settingsLua.appStore.has_value(), c.affiliates);
+    EXPECT_EQ(app.buildSettings.appStore.has_value(), c.affiliates);
     EXPECT_EQ(app.currentState(), "title");
   }
 }
