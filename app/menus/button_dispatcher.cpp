@@ -15,34 +15,6 @@ namespace flindle {
 
 using engine::Property;
 
-ButtonEvent ButtonEvent::fromTouch(const engine::TouchEvent& touch) {
-  ButtonEvent event;
-  event.phase = engine::touchPhaseName(touch.phase);
-  if (touch.target) {
-    event.name = touch.target->name;
-    event.id = touch.target->id;
-  }
-  event.position = engine::Point{touch.x, touch.y};
-  return event;
-}
-
-ButtonEvent ButtonEvent::fromRawKey(const engine::KeyEvent& key) {
-  ButtonEvent event;
-  event.phase = key.phase;
-  event.keyName = key.keyName;
-  return event;
-}
-
-ButtonEvent ButtonEvent::fromRemoteKey(const engine::Event& remote) {
-  ButtonEvent event;
-  const auto& fields = remote.fields;
-  if (fields.contains("phase") && fields["phase"].is_string()) event.phase = fields["phase"].get<std::string>();
-  std::string key;
-  if (fields.contains("keyName") && fields["keyName"].is_string()) key = fields["keyName"].get<std::string>();
-  event.keyName = key;
-  return event;
-}
-
 void ButtonDispatcher::attach(engine::DisplayObject& button) {
   button.setTouchListener(
       [this](const engine::TouchEvent& touch) { return buttonTouched(ButtonEvent::fromTouch(touch)); });
@@ -83,7 +55,7 @@ bool ButtonDispatcher::gateHidden() const {
   return !gate || gate->alpha == 0;
 }
 
-void ButtonDispatcher::route(const ButtonEvent& e) {
+bool ButtonDispatcher::answerOnEveryScreen(const ButtonEvent& e) {
   const Screen state = app_.director.current();
   const bool touch = !e.keyName;
   const std::string key = e.keyName.value_or("");
@@ -93,20 +65,11 @@ void ButtonDispatcher::route(const ButtonEvent& e) {
   auto inExit = [&] { return e.position && inUpfrontExitArea(e.position->x, e.position->y, g.halfW, g.halfH); };
   MenuAudio& audio = audio_;
   MenuHandOvers& handOvers = app_.menuHandOvers();
-  Sounds& sounds = app_.sounds();
 
-  if (touched("promo") && state == Screen::Title) {  // 1
-    app_.screen.nextScene = GateDestination::Promo;
-    audio.click();
-    handOvers.openParentalGate();
-  } else if (touched("openParentsMenu") && state == Screen::Title) {  // 2
-    app_.screen.nextScene = GateDestination::ParentsMenu;
-    audio.click();
-    handOvers.openParentalGate();
-  } else if (touched("privacyPolicy")) {  // 3
+  if (touched("privacyPolicy")) {
     audio.linkClick();
     openLink(handOvers.promotionLink("privacyPolicy"));
-  } else if (touched("rateApp") && e.id == kWindowId) {  // 4
+  } else if (touched("rateApp") && e.id == kWindowId) {
     // Only while its screen is up: a closed offer still fades out under the title for a moment.
     if (state == Screen::RateMenu && inWindow() && gateHidden()) {
       rememberWindowPress(e);
@@ -114,43 +77,53 @@ void ButtonDispatcher::route(const ButtonEvent& e) {
       audio.click(MenuAudio::kUpfrontClickChannel);
       handOvers.openParentalGate();
     }
-  } else if (touched("rateApp")) {  // 5
+  } else if (touched("rateApp")) {
     audio.linkClick();
     openLink(handOvers.promotionLink("rateThisAppURL"));
     app_.savedData.setBool("showRateUpfront", false);
     app_.savedData.save();
-  } else if (touched("promoApp")) {  // 6
+  } else if (touched("promoApp")) {
     if (e.id == kWindowId && state == Screen::PromoMenu && inWindow() && gateHidden()) {
       rememberWindowPress(e);
       app_.screen.nextScene = GateDestination::PromoApp;
       audio.click(MenuAudio::kUpfrontClickChannel);
       handOvers.openParentalGate();
     }
-  } else if (touched("rateExit") || (key == "buttonB" && state == Screen::RateMenu)) {  // 7
+  } else if (touched("rateExit") || (key == "buttonB" && state == Screen::RateMenu)) {
     if (touch && state == Screen::RateMenu && inExit() && gateHidden() && !isWindowPress(e)) {
       app_.director.closeInput();
       audio.click(MenuAudio::kUpfrontClickChannel);
       handOvers.closeRateUpfront();
     }
-  } else if (touched("promoExit") || (key == "buttonB" && state == Screen::PromoMenu)) {  // 8
+  } else if (touched("promoExit") || (key == "buttonB" && state == Screen::PromoMenu)) {
     if (touch && state == Screen::PromoMenu && inExit() && gateHidden() && !isWindowPress(e)) {
       app_.director.closeInput();
       audio.click(MenuAudio::kUpfrontClickChannel);
       handOvers.closePromoUpfront();
     }
-  } else if (state == Screen::Title && (touched("play") || app_.deviceFlags.isTvBox || !touch)) {  // 9
-    playAction();
-  } else if (touched("back") || key == "buttonB" || key == "back") {  // 10
-    backAction();
-  } else {  // 11–22
-    for (const ChoiceRow& row : choiceRows()) {
-      bool touchedHere = touched(row.button) && (!row.touchOnlyThere || state == row.state);
-      if (!touchedHere && !cursorOn(e, row.cursorTarget, row.state)) continue;
-      choose(row);
-      audio.play(sounds.*row.voice, row.channel);
-      audio.click();
-      break;
-    }
+  } else {
+    return false;
+  }
+  return true;
+}
+
+void ButtonDispatcher::route(const ButtonEvent& e) {
+  if (answerOnEveryScreen(e)) return;
+  if (app_.director.press(e)) return;
+  if (e.isBack()) {
+    app_.director.back();
+    audio_.click();
+    return;
+  }
+  const Screen state = app_.director.current();
+  Sounds& sounds = app_.sounds();
+  for (const ChoiceRow& row : choiceRows()) {
+    bool touchedHere = e.touched(row.button) && (!row.touchOnlyThere || state == row.state);
+    if (!touchedHere && !cursorOn(e, row.cursorTarget, row.state)) continue;
+    choose(row);
+    audio_.play(sounds.*row.voice, row.channel);
+    audio_.click();
+    break;
   }
 }
 
@@ -166,26 +139,6 @@ bool ButtonDispatcher::isWindowPress(const ButtonEvent& event) const {
 
 void ButtonDispatcher::openLink(const std::string& url) {
   if (!url.empty()) app_.engine().openURL(url);
-}
-
-void ButtonDispatcher::playAction() {
-  engine::Engine& engine = app_.engine();
-  TitleScreen& title = app_.titleScreen();
-  TitleElements& el = title.elements();
-  easeTo(engine, app_.groups.underlineGroup, {{Property::Alpha, 1}, {Property::Y, app_.geometry.underlinePositionLow}},
-         900);
-  easeTo(engine, el.forParentsButton, {{Property::X, engine.area().contentWidth + 400}, {Property::Alpha, 0}}, 700);
-  easeTo(engine, el.playLogoButton, {{Property::Alpha, 0}}, 700,
-         [this] { app_.selectionScreens().selectAnimation1(); });
-  title.closeMenu();
-  app_.menuHandOvers().slideOutPromo();
-  app_.director.show(Screen::Select);
-  app_.director.closeInput();
-  if (app_.chrome.cursor) {
-    engine.tweens().cancelAll(app_.chrome.cursor.get());
-    app_.chrome.cursor->alpha = 0;
-  }
-  audio_.click();
 }
 
 void ButtonDispatcher::choose(const ChoiceRow& row) {
@@ -238,70 +191,6 @@ void ButtonDispatcher::chooseMode(int gameplayMode, Screen next) {
   screens.hideBigCursor();
   screens.closeChooseModeScreen();
   app_.director.closeInput();
-}
-
-void ButtonDispatcher::backAction() {
-  engine::Engine& engine = app_.engine();
-  SelectionScreens& screens = app_.selectionScreens();
-  const Screen state = app_.director.current();
-  if (state == Screen::Select) {
-    screens.hideSmallCursor();
-    screens.closeSelectScreen();
-    easeTo(engine, app_.chrome.backButton, {{Property::Alpha, 0}}, 700);
-    screens.destroySelectButtons();
-    app_.director.show(Screen::Title);
-    app_.director.closeInput();
-  } else if (state == Screen::Match) {
-    screens.hideBigCursor();
-    screens.closeChooseGameScreen();
-    easeTo(engine, app_.chrome.backButton, {{Property::Alpha, 0}}, 700);
-    screens.fadeOutGameTitle();
-    app_.groups.chooseGameButtons->x = 800;
-    screens.destroyChooseGameButtons();
-    screens.selectAnimation1();
-    app_.director.closeInput();
-    app_.director.show(Screen::Select);
-  } else if (state == Screen::Range) {
-    screens.hideBigCursor();
-    screens.closeChooseRangeScreen();
-    app_.groups.chooseGameButtons->x = -800;
-    app_.director.closeInput();
-  } else if (state == Screen::Mode) {
-    screens.hideBigCursor();
-    screens.closeChooseModeScreen();
-    (app_.gameplay.numbersGames() ? app_.groups.chooseRangeButtons : app_.groups.chooseGameButtons)->x = -800;
-    app_.director.closeInput();
-  } else if (state == Screen::ParentsMenu) {
-    // The menu slides out as it leaves, and the title rises again as it is entered.
-    app_.director.closeInput();
-    app_.director.show(Screen::Title);
-  } else if (state == Screen::Game) {
-    app_.director.closeInput();
-    if (app_.chrome.cursor) {
-      engine.tweens().cancelAll(app_.chrome.cursor.get());
-      app_.chrome.cursor->alpha = 0;
-    }
-    engine::Mixer& mixer = engine.mixer();
-    for (int channel : {1, 2, 3, 4}) mixer.fadeOut(channel, 1000);
-    engine.timers().after(
-        1000,
-        [this] {
-          if (!app_.savedData.isOn("enableMusic")) return;
-          engine::Mixer& m = app_.engine().mixer();
-          for (int channel : {6, 2, 3, 4}) m.stop(channel);
-          m.play(app_.introMenuSound, 1, -1);
-          m.setVolume(1, 1);
-        },
-        lifetime_);
-    app_.director.show(Screen::Select);
-    app_.menuHandOvers().closeGameScreen();
-    easeTo(engine, app_.chrome.backButton, {{Property::Alpha, 0}}, 700);
-    if (app_.gameplay.traditional()) easeTo(engine, app_.board.peekButton, {{Property::Alpha, 0}}, 700);
-    app_.menuHandOvers().stopCountTime();
-    easeTo(engine, app_.groups.chooseGameButtons, {{Property::X, 900}}, 700);
-    easeTo(engine, app_.groups.chooseModeButtons, {{Property::X, 900}}, 700);
-  }
-  audio_.click();
 }
 
 }  // namespace flindle

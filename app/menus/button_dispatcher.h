@@ -1,12 +1,15 @@
 #pragma once
-// `buttonTouched`: the one dispatcher of every named button and every key that acts on a button.
-// It decides from the button's name (or the key and the cursor's target) and the screen state what
-// happens, records the child's choices, starts the screen change and plays the click and voice.
+// `buttonTouched`: the one entry of every named button and every key that acts on a button. The
+// parents menu's links and the offers' parts answer first, on whatever screen (an offer still
+// fading out under the title swallows its touches); then the screen up takes the press or the
+// back action; then the selection choices, rows of a table, record the child's choice, start the
+// screen change and play the click and voice.
 #include <cstdint>
 #include <optional>
 #include <string>
 
 #include "app/menus/menu_audio.h"
+#include "app/shell/button_event.h"
 #include "app/shell/screen.h"
 #include "engine/core/lifetime.h"
 #include "engine/display/geometry.h"
@@ -14,7 +17,6 @@
 #include "engine/input/touch_event.h"
 
 namespace engine {
-struct Event;
 class DisplayObject;
 }  // namespace engine
 
@@ -25,19 +27,6 @@ struct ChoiceRow;
 
 // The `id` carried by the two windows of the upfront offers.
 inline constexpr int kWindowId = 1;
-
-// One input as the dispatcher sees it: a touch on a button, a raw key or a normalised remote key.
-struct ButtonEvent {
-  std::string phase;  // touches and remote keys: "began" …; raw keys: "down" or "up"
-  std::string name;   // the touched button's name; empty for keys
-  int id = 0;
-  std::optional<std::string> keyName;     // keys only
-  std::optional<engine::Point> position;  // touches only, content coordinates
-
-  static ButtonEvent fromTouch(const engine::TouchEvent& touch);
-  static ButtonEvent fromRawKey(const engine::KeyEvent& key);
-  static ButtonEvent fromRemoteKey(const engine::Event& event);
-};
 
 class ButtonDispatcher {
  public:
@@ -57,10 +46,10 @@ class ButtonDispatcher {
 
  private:
   void route(const ButtonEvent& event);
+  // The parents menu's links and the offers' window and surround; true when the press was theirs.
+  bool answerOnEveryScreen(const ButtonEvent& event);
   bool cursorOn(const ButtonEvent& event, const char* target, Screen state) const;
   bool gateHidden() const;
-  void playAction();
-  void backAction();
   void choose(const ChoiceRow& row);
   void chooseType(int gameplayType, Screen next);
   void chooseGame(int gameplayMatch, Screen next);

@@ -5,6 +5,7 @@
 #include "app/menus/button_dispatcher.h"
 #include "app/menus/handovers.h"
 #include "app/menus/menu_services.h"
+#include "app/menus/selection_screens.h"
 #include "app/menus/upfront_decision.h"
 #include "app/shell/ease_to.h"
 
@@ -140,6 +141,39 @@ void TitleScreen::bgAnimationStart() {
 
 void TitleScreen::enter(Screen from) {
   if (from == Screen::Select || from == Screen::ParentsMenu) title();
+}
+
+bool TitleScreen::press(const ButtonEvent& e) {
+  if (e.touched("promo") || e.touched("openParentsMenu")) {
+    app_.screen.nextScene = e.touched("promo") ? GateDestination::Promo : GateDestination::ParentsMenu;
+    app_.buttonDispatcher().audio().click();
+    app_.menuHandOvers().openParentalGate();
+    return true;
+  }
+  if (e.touched("play") || app_.deviceFlags.isTvBox || !e.isTouch()) {
+    playAction();
+    return true;
+  }
+  return false;
+}
+
+void TitleScreen::playAction() {
+  engine::Engine& engine = app_.engine();
+  TitleElements& el = elements_;
+  easeTo(engine, app_.groups.underlineGroup, {{Property::Alpha, 1}, {Property::Y, app_.geometry.underlinePositionLow}},
+         900);
+  easeTo(engine, el.forParentsButton, {{Property::X, engine.area().contentWidth + 400}, {Property::Alpha, 0}}, 700);
+  easeTo(engine, el.playLogoButton, {{Property::Alpha, 0}}, 700,
+         [this] { app_.selectionScreens().selectAnimation1(); });
+  closeMenu();
+  app_.menuHandOvers().slideOutPromo();
+  app_.director.show(Screen::Select);
+  app_.director.closeInput();
+  if (app_.chrome.cursor) {
+    engine.tweens().cancelAll(app_.chrome.cursor.get());
+    app_.chrome.cursor->alpha = 0;
+  }
+  app_.buttonDispatcher().audio().click();
 }
 
 void TitleScreen::title() {

@@ -35,6 +35,9 @@ class TitleScreen final : public ScreenContract {
   // Back from the select screen or the parents menu the panel rises to the title again; under an
   // offer or the gate the title is already there.
   void enter(Screen from) override;
+  // The promotion and for-parents buttons open the gate; the play button, any key, and on a TV
+  // box any touch, go on to the select screen.
+  bool press(const ButtonEvent& event) override;
   void title();
   void titleAnimation2();
   // The title without an offer: logo and arrow fade in, input opens 600 ms later.
@@ -51,6 +54,7 @@ class TitleScreen final : public ScreenContract {
   UpfrontScreen lastUpfrontDecision() const { return lastUpfront_; }
 
  private:
+  void playAction();
   void playArrowFloat();
   // Whether a card, or another object that takes touches, lies above `button` at this point.
   bool isCoveredAt(const engine::DisplayObject* button, engine::Point point) const;

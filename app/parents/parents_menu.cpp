@@ -108,6 +108,11 @@ void ParentsMenu::leave(Screen) {
          kSlideMs);
 }
 
+void ParentsMenu::back() {
+  app_.director.closeInput();
+  app_.director.show(Screen::Title);
+}
+
 bool ParentsMenu::menuToggleTouched(const engine::TouchEvent& event) {
   if (!event.target) return false;
   if (event.phase == engine::TouchPhase::Began) {

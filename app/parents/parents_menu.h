@@ -33,6 +33,8 @@ class ParentsMenu final : public ScreenContract {
   // The title's elements go and the menu slides in; leaving, it slides out and they come back.
   void enter(Screen from) override;
   void leave(Screen to) override;
+  // The menu slides out as it leaves, and the title rises again as it is entered.
+  void back() override;
   bool menuToggleTouched(const engine::TouchEvent& event);
 
   const MenuSwitch& music() const { return music_; }

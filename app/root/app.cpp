@@ -5,6 +5,11 @@
 #include "app/game/card_catalogue.h"
 #include "app/game/matching_game.h"
 #include "app/menus/button_dispatcher.h"
+#include "app/menus/choose_game_screen.h"
+#include "app/menus/choose_mode_screen.h"
+#include "app/menus/choose_range_screen.h"
+#include "app/menus/game_screen.h"
+#include "app/menus/select_screen.h"
 #include "app/menus/selection_screens.h"
 #include "app/menus/title_screen.h"
 #include "app/parents/parental_gate.h"
@@ -29,6 +34,11 @@ App::App(engine::Platform& platform, AppOptions options)
       sounds_(std::make_unique<Sounds>(*this)),
       titleScreen_(std::make_unique<TitleScreen>(*this)),
       selectionScreens_(std::make_unique<SelectionScreens>(*this)),
+      selectScreen_(std::make_unique<SelectScreen>(*this)),
+      chooseGameScreen_(std::make_unique<ChooseGameScreen>(*this)),
+      chooseRangeScreen_(std::make_unique<ChooseRangeScreen>(*this)),
+      chooseModeScreen_(std::make_unique<ChooseModeScreen>(*this)),
+      gameScreen_(std::make_unique<GameScreen>(*this)),
       buttonDispatcher_(std::make_unique<ButtonDispatcher>(*this)),
       menuHandOvers_(std::make_unique<AppHandOvers>(*this)),
       cardCatalogue_(std::make_unique<CardCatalogue>(*this)),
@@ -43,7 +53,13 @@ App::App(engine::Platform& platform, AppOptions options)
   version = buildRecordFor(options_.edition);
   if (options_.bundleID) version.bundleID = *options_.bundleID;
   buildSettings = settingsRecord();
+  // Every screen, once: the director hands each its entrance, exit, presses and back action.
   director.add(Screen::Title, *titleScreen_);
+  director.add(Screen::Select, *selectScreen_);
+  director.add(Screen::Match, *chooseGameScreen_);
+  director.add(Screen::Range, *chooseRangeScreen_);
+  director.add(Screen::Mode, *chooseModeScreen_);
+  director.add(Screen::Game, *gameScreen_);
   director.add(Screen::ParentalGate, *parentalGate_);
   director.add(Screen::ParentsMenu, *parentsMenu_);
   game_->selectEntrance = [this] { selectionScreens_->selectAnimation1(); };

@@ -33,6 +33,11 @@ class PromoKit;
 class ParentalGate;
 class ParentsMenu;
 class Remote;
+class SelectScreen;
+class ChooseGameScreen;
+class ChooseRangeScreen;
+class ChooseModeScreen;
+class GameScreen;
 
 struct AppOptions {
   std::string edition = "Google Play";
@@ -82,6 +87,11 @@ class App final : public virtual AppState, public GameServices, public ParentsSe
   std::unique_ptr<Sounds> sounds_;
   std::unique_ptr<TitleScreen> titleScreen_;
   std::unique_ptr<SelectionScreens> selectionScreens_;
+  std::unique_ptr<SelectScreen> selectScreen_;
+  std::unique_ptr<ChooseGameScreen> chooseGameScreen_;
+  std::unique_ptr<ChooseRangeScreen> chooseRangeScreen_;
+  std::unique_ptr<ChooseModeScreen> chooseModeScreen_;
+  std::unique_ptr<GameScreen> gameScreen_;
   std::unique_ptr<ButtonDispatcher> buttonDispatcher_;
   std::unique_ptr<AppHandOvers> menuHandOvers_;
   std::unique_ptr<CardCatalogue> cardCatalogue_;

@@ -1,8 +1,10 @@
 #pragma once
-// What a screen tells the director, and the director tells a screen. A screen registers once; the
+// What a screen answers. Each screen is one object that registers once with the director; the
 // director calls `leave` on the screen going and, once the change is reported, `enter` on the
-// screen coming. A screen whose entrance has ended calls `ScreenDirector::arrived`, which
-// opens input only if that screen is still the one up.
+// screen coming, and hands presses and the back action only to the screen that is up. A screen
+// whose entrance has ended calls `ScreenDirector::arrived`, which opens input only if that screen
+// is still the one up.
+#include "app/shell/button_event.h"
 #include "app/shell/screen.h"
 
 namespace flindle {
@@ -13,6 +15,13 @@ class ScreenContract {
   virtual void enter(Screen from) { (void)from; }
   // Another screen is about to be made the one up.
   virtual void leave(Screen to) { (void)to; }
+  // A press while this screen is up and input is open; true when the screen acted on it.
+  virtual bool press(const ButtonEvent& event) {
+    (void)event;
+    return false;
+  }
+  // The back button or key while this screen is up and input is open.
+  virtual void back() {}
 
  protected:
   ~ScreenContract() = default;

@@ -12,6 +12,15 @@ void ScreenDirector::show(Screen next) {
   if (ScreenContract* entering = contracts_[index(next)]) entering->enter(from);
 }
 
+bool ScreenDirector::press(const ButtonEvent& event) {
+  ScreenContract* up = contracts_[index(current_)];
+  return up && up->press(event);
+}
+
+void ScreenDirector::back() {
+  if (ScreenContract* up = contracts_[index(current_)]) up->back();
+}
+
 void ScreenDirector::arrived(Screen screen) {
   if (screen == current_) openInput();
 }

@@ -32,6 +32,11 @@ class ScreenDirector {
   void closeInput() { inputOpen_ = false; }
   bool inputOpen() const { return inputOpen_; }
 
+  // A press, while input is open, for the screen up; true when it acted on it.
+  bool press(const ButtonEvent& event);
+  // The back action of the screen up.
+  void back();
+
   void add(Screen screen, ScreenContract& contract) { contracts_[index(screen)] = &contract; }
   void setObserver(Observer observer) { observer_ = std::move(observer); }
 

@@ -1,0 +1,19 @@
+#include "app/menus/choose_mode_screen.h"
+
+#include "app/menus/menu_services.h"
+#include "app/menus/selection_screens.h"
+
+namespace flindle {
+
+void ChooseModeScreen::back() {
+  SelectionScreens& screens = app_.selectionScreens();
+  screens.hideBigCursor();
+  screens.closeChooseModeScreen();
+  // The screen before comes back from the left: the range screen for numbers games.
+  DisplayGroups& groups = app_.groups;
+  (app_.gameplay.numbersGames() ? groups.chooseRangeButtons : groups.chooseGameButtons)->x =
+      -SelectionScreens::kParkedX;
+  app_.director.closeInput();
+}
+
+}  // namespace flindle

@@ -1,0 +1,19 @@
+#pragma once
+// The choose-mode screen as the director sees it; SelectionScreens builds and moves it.
+#include "app/shell/screen_contract.h"
+
+namespace flindle {
+
+class MenuServices;
+
+class ChooseModeScreen final : public ScreenContract {
+ public:
+  explicit ChooseModeScreen(MenuServices& app) : app_(app) {}
+
+  void back() override;
+
+ private:
+  MenuServices& app_;
+};
+
+}  // namespace flindle

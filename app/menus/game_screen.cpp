@@ -1,0 +1,39 @@
+#include "app/menus/game_screen.h"
+
+#include "app/menus/handovers.h"
+#include "app/menus/menu_services.h"
+#include "app/shell/ease_to.h"
+
+namespace flindle {
+
+using engine::Property;
+
+void GameScreen::back() {
+  engine::Engine& engine = app_.engine();
+  app_.director.closeInput();
+  if (app_.chrome.cursor) {
+    engine.tweens().cancelAll(app_.chrome.cursor.get());
+    app_.chrome.cursor->alpha = 0;
+  }
+  engine::Mixer& mixer = engine.mixer();
+  for (int channel : {1, 2, 3, 4}) mixer.fadeOut(channel, 1000);
+  engine.timers().after(
+      1000,
+      [this] {
+        if (!app_.savedData.isOn("enableMusic")) return;
+        engine::Mixer& m = app_.engine().mixer();
+        for (int channel : {6, 2, 3, 4}) m.stop(channel);
+        m.play(app_.introMenuSound, 1, -1);
+        m.setVolume(1, 1);
+      },
+      lifetime_);
+  app_.director.show(Screen::Select);
+  app_.menuHandOvers().closeGameScreen();
+  easeTo(engine, app_.chrome.backButton, {{Property::Alpha, 0}}, 700);
+  if (app_.gameplay.traditional()) easeTo(engine, app_.board.peekButton, {{Property::Alpha, 0}}, 700);
+  app_.menuHandOvers().stopCountTime();
+  easeTo(engine, app_.groups.chooseGameButtons, {{Property::X, 900}}, 700);
+  easeTo(engine, app_.groups.chooseModeButtons, {{Property::X, 900}}, 700);
+}
+
+}  // namespace flindle
