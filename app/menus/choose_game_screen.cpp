@@ -1,5 +1,6 @@
 #include "app/menus/choose_game_screen.h"
 
+#include "app/game/game_modes.h"
 #include "app/menus/menu_services.h"
 #include "app/menus/selection_screens.h"
 #include "app/shell/ease_to.h"
@@ -17,6 +18,13 @@ void ChooseGameScreen::back() {
   screens.selectAnimation1();
   app_.director.closeInput();
   app_.director.show(Screen::Select);
+}
+
+std::vector<CursorTarget> ChooseGameScreen::cursorTargets() {
+  std::vector<CursorTarget> targets;
+  for (const GameMode* game : gameModesOf(static_cast<GameFamily>(app_.gameplay.gameplayType)))
+    targets.push_back({game->button, game->button, app_.sounds().*game->buttonVoice, kChooseGameVoiceChannel});
+  return targets;
 }
 
 }  // namespace flindle

@@ -11,6 +11,7 @@ class ChooseGameScreen final : public ScreenContract {
   explicit ChooseGameScreen(MenuServices& app) : app_(app) {}
 
   void back() override;
+  std::vector<CursorTarget> cursorTargets() override;
 
  private:
   MenuServices& app_;

@@ -1,5 +1,6 @@
 #include "app/menus/choose_mode_screen.h"
 
+#include "app/audio/sounds.h"
 #include "app/menus/menu_services.h"
 #include "app/menus/selection_screens.h"
 
@@ -14,6 +15,12 @@ void ChooseModeScreen::back() {
   (app_.gameplay.numbersGames() ? groups.chooseRangeButtons : groups.chooseGameButtons)->x =
       -SelectionScreens::kParkedX;
   app_.director.closeInput();
+}
+
+std::vector<CursorTarget> ChooseModeScreen::cursorTargets() {
+  const Sounds& s = app_.sounds();
+  return {{"traditionalChosen", "traditionalChosen", s.traditionalButtonSound, 16},
+          {"showMeChosen", "showMeChosen", s.showMeButtonSound, 16}};
 }
 
 }  // namespace flindle

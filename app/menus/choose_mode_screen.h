@@ -11,6 +11,7 @@ class ChooseModeScreen final : public ScreenContract {
   explicit ChooseModeScreen(MenuServices& app) : app_(app) {}
 
   void back() override;
+  std::vector<CursorTarget> cursorTargets() override;
 
  private:
   MenuServices& app_;

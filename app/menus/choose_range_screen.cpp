@@ -1,5 +1,6 @@
 #include "app/menus/choose_range_screen.h"
 
+#include "app/audio/sounds.h"
 #include "app/menus/menu_services.h"
 #include "app/menus/selection_screens.h"
 
@@ -12,6 +13,13 @@ void ChooseRangeScreen::back() {
   // The choose-game screen comes back from the left.
   app_.groups.chooseGameButtons->x = -SelectionScreens::kParkedX;
   app_.director.closeInput();
+}
+
+std::vector<CursorTarget> ChooseRangeScreen::cursorTargets() {
+  const Sounds& s = app_.sounds();
+  return {{"threeChosen", "upToThree", s.upToThreeSound, 12},
+          {"fiveChosen", "upToFive", s.upToFiveSound, 12},
+          {"tenChosen", "upToTen", s.upToTenSound, 12}};
 }
 
 }  // namespace flindle

@@ -11,6 +11,7 @@ class ChooseRangeScreen final : public ScreenContract {
   explicit ChooseRangeScreen(MenuServices& app) : app_(app) {}
 
   void back() override;
+  std::vector<CursorTarget> cursorTargets() override;
 
  private:
   MenuServices& app_;

@@ -6,6 +6,7 @@
 #include <memory>
 #include <string>
 
+#include "app/shell/screen_contract.h"
 #include "engine/core/lifetime.h"
 #include "engine/display/group.h"
 #include "engine/display/image.h"
@@ -15,7 +16,7 @@ namespace flindle {
 
 class PromoServices;
 
-class PromoUpfrontScreen {
+class PromoUpfrontScreen final : public ScreenContract {
  public:
   static constexpr double kFadeInMs = 1100;
   static constexpr double kVideoDelayMs = 1100;

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "app/shell/screen_contract.h"
 #include "engine/core/lifetime.h"
 #include "engine/display/group.h"
 #include "engine/display/image.h"
@@ -18,7 +19,7 @@ class PromoServices;
 // that keeps its own line). measure gives a line's width.
 std::string wrapLines(const std::string& text, float maxWidth, const std::function<float(const std::string&)>& measure);
 
-class RateUpfrontScreen {
+class RateUpfrontScreen final : public ScreenContract {
  public:
   static constexpr double kFadeInMs = 1100;
   static constexpr double kFadeOutMs = 400;

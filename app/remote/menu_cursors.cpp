@@ -2,7 +2,6 @@
 
 #include "app/audio/channel_pools.h"
 #include "app/audio/sounds.h"
-#include "app/game/game_modes.h"
 #include "app/game/game_services.h"
 
 namespace flindle {
@@ -19,7 +18,7 @@ engine::ObjectRef childNamed(const engine::GroupRef& group, const char* name) {
   return nullptr;
 }
 
-size_t indexOf(const std::vector<MenuTarget>& targets, const std::string& cursorName) {
+size_t indexOf(const std::vector<CursorTarget>& targets, const std::string& cursorName) {
   for (size_t i = 0; i < targets.size(); ++i)
     if (cursorName == targets[i].cursorName) return i;
   return targets.size();
@@ -58,32 +57,15 @@ void MenuCursors::fadeInCursor() {
   menuCursorFadeTrans_ = fadeStep(app_.chrome.bigCursor, 1, [this] { fadeOutCursor(); });
 }
 
-std::vector<MenuTarget> MenuCursors::chooseTargets() {
-  const Sounds& s = app_.sounds();
-  const Screen state = app_.director.current();
-  if (state == Screen::Match) {
-    std::vector<MenuTarget> targets;
-    for (const GameMode* game : gameModesOf(static_cast<GameFamily>(app_.gameplay.gameplayType)))
-      targets.push_back({game->button, game->button, s.*game->buttonVoice, kChooseGameVoiceChannel});
-    return targets;
-  }
-  if (state == Screen::Range)
-    return {{"threeChosen", "upToThree", s.upToThreeSound, 12},
-            {"fiveChosen", "upToFive", s.upToFiveSound, 12},
-            {"tenChosen", "upToTen", s.upToTenSound, 12}};
-  if (state == Screen::Mode)
-    return {{"traditionalChosen", "traditionalChosen", s.traditionalButtonSound, 16},
-            {"showMeChosen", "showMeChosen", s.showMeButtonSound, 16}};
-  return {};
-}
+std::vector<CursorTarget> MenuCursors::chooseTargets() { return app_.director.cursorTargets(); }
 
 void MenuCursors::trackSelectCursor(const RemoteKey& key) {
   if (!isRemotePress(app_, key)) return;
   if (key.keyName != "left" && key.keyName != "right") return;
   if (app_.director.isUp(Screen::Select)) {
     const bool onShapes = app_.screen.currentCursorSelect == "shapes";
-    const MenuTarget target =
-        onShapes ? MenuTarget{"colors", "colors", nullptr, 0} : MenuTarget{"shapes", "shapes", nullptr, 0};
+    const CursorTarget target =
+        onShapes ? CursorTarget{"colors", "colors", nullptr, 0} : CursorTarget{"shapes", "shapes", nullptr, 0};
     moveTo(target, app_.groups.selectButtons, app_.chrome.smallCursor);
   }
   shake();
@@ -92,7 +74,7 @@ void MenuCursors::trackSelectCursor(const RemoteKey& key) {
 void MenuCursors::trackMenuCursor(const RemoteKey& key) {
   if (!isRemotePress(app_, key)) return;
   if (key.keyName != "up" && key.keyName != "down") return;
-  const std::vector<MenuTarget> targets = chooseTargets();
+  const std::vector<CursorTarget> targets = chooseTargets();
   if (!targets.empty()) {
     const size_t n = targets.size();
     size_t at = indexOf(targets, app_.screen.currentCursorSelect);
@@ -107,7 +89,7 @@ void MenuCursors::trackMenuCursor(const RemoteKey& key) {
   shake();
 }
 
-void MenuCursors::moveTo(const MenuTarget& target, const engine::GroupRef& group, const engine::ImageRef& cursor) {
+void MenuCursors::moveTo(const CursorTarget& target, const engine::GroupRef& group, const engine::ImageRef& cursor) {
   app_.screen.currentCursorSelect = target.cursorName;
   engine::ObjectRef button = childNamed(group, target.buttonName);
   if (cursor && button) {

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "app/remote/key_route.h"
+#include "app/shell/cursor_target.h"
 #include "engine/anim/tweens.h"
 #include "engine/audio/mixer.h"
 #include "engine/display/group.h"
@@ -14,13 +15,6 @@
 namespace flindle {
 
 class GameServices;
-
-struct MenuTarget {
-  const char* cursorName;
-  const char* buttonName;
-  engine::SoundRef voice;
-  int voiceChannel;
-};
 
 class MenuCursors {
  public:
@@ -43,12 +37,12 @@ class MenuCursors {
   KeyRoute& selectRoute() { return selectRoute_; }
   KeyRoute& menuRoute() { return menuRoute_; }
 
-  // The focus order of the choose screen that is up ("match", "range" or "mode").
-  std::vector<MenuTarget> chooseTargets();
+  // The focus order of the screen up, as that screen gives it (the choose screens have one).
+  std::vector<CursorTarget> chooseTargets();
   engine::TweenId menuCursorFadeTrans() const { return menuCursorFadeTrans_; }
 
  private:
-  void moveTo(const MenuTarget& target, const engine::GroupRef& group, const engine::ImageRef& cursor);
+  void moveTo(const CursorTarget& target, const engine::GroupRef& group, const engine::ImageRef& cursor);
   void pulse(const engine::ObjectRef& button, const engine::ImageRef& cursor);
   void shake();
   engine::TweenId fadeStep(const engine::ImageRef& cursor, float alpha, std::function<void()> next);

@@ -62,6 +62,8 @@ App::App(engine::Platform& platform, AppOptions options)
   director.add(Screen::Game, *gameScreen_);
   director.add(Screen::ParentalGate, *parentalGate_);
   director.add(Screen::ParentsMenu, *parentsMenu_);
+  director.add(Screen::RateMenu, *rateUpfrontScreen_);
+  director.add(Screen::PromoMenu, *promoUpfrontScreen_);
   game_->selectEntrance = [this] { selectionScreens_->selectAnimation1(); };
   savedData.setLog([this](const std::string& line) { engine().diagnostics().log(line); });
   // Links open only with https, http and the scheme of this edition's own store link.

@@ -6,7 +6,7 @@
 namespace flindle {
 
 namespace {
-constexpr std::array<std::pair<Screen, const char*>, 10> kNames = {{
+constexpr std::array<std::pair<Screen, const char*>, kScreenCount> kNames = {{
     {Screen::Title, "title"},
     {Screen::Select, "select"},
     {Screen::Match, "match"},

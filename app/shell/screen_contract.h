@@ -4,7 +4,10 @@
 // screen coming, and hands presses and the back action only to the screen that is up. A screen
 // whose entrance has ended calls `ScreenDirector::arrived`, which opens input only if that screen
 // is still the one up.
+#include <vector>
+
 #include "app/shell/button_event.h"
+#include "app/shell/cursor_target.h"
 #include "app/shell/screen.h"
 
 namespace flindle {
@@ -22,6 +25,8 @@ class ScreenContract {
   }
   // The back button or key while this screen is up and input is open.
   virtual void back() {}
+  // Where the remote's up and down keys move the cursor on this screen, top to bottom.
+  virtual std::vector<CursorTarget> cursorTargets() { return {}; }
 
  protected:
   ~ScreenContract() = default;

@@ -21,6 +21,11 @@ void ScreenDirector::back() {
   if (ScreenContract* up = contracts_[index(current_)]) up->back();
 }
 
+std::vector<CursorTarget> ScreenDirector::cursorTargets() {
+  ScreenContract* up = contracts_[index(current_)];
+  return up ? up->cursorTargets() : std::vector<CursorTarget>{};
+}
+
 void ScreenDirector::arrived(Screen screen) {
   if (screen == current_) openInput();
 }

@@ -36,6 +36,8 @@ class ScreenDirector {
   bool press(const ButtonEvent& event);
   // The back action of the screen up.
   void back();
+  // The cursor's stops on the screen up.
+  std::vector<CursorTarget> cursorTargets();
 
   void add(Screen screen, ScreenContract& contract) { contracts_[index(screen)] = &contract; }
   void setObserver(Observer observer) { observer_ = std::move(observer); }
@@ -45,7 +47,7 @@ class ScreenDirector {
   Screen current_ = Screen::Title;
   Screen previous_ = Screen::Title;
   bool inputOpen_ = false;
-  std::array<ScreenContract*, 10> contracts_{};
+  std::array<ScreenContract*, kScreenCount> contracts_{};
   Observer observer_;
 };
 
