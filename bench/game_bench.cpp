@@ -16,6 +16,7 @@
 #include <memory>
 
 #include "app/game/matching_game.h"
+#include "app/menus/title_screen.h"
 #include "app/runner/scenario.h"
 #include "bench/temp_directory.h"
 #include "engine/backend/sdl/font_library.h"
@@ -155,7 +156,7 @@ void BM_HeaviestFrameLogic(benchmark::State& state) {
   App& app = frame.app();
   state.counters["balloons"] = static_cast<double>(app.game().reward().balloons().balloons().size());
   state.counters["particles"] = static_cast<double>(app.game().particles().liveCount());
-  state.counters["shapes"] = static_cast<double>(app.background.shapes.size());
+  state.counters["shapes"] = static_cast<double>(app.titleScreen().background().shapes().size());
   state.counters["cards"] = static_cast<double>(app.board.cards.size());
 }
 BENCHMARK(BM_HeaviestFrameLogic)->UseManualTime()->Unit(benchmark::kMicrosecond);

@@ -1,11 +1,19 @@
 #include "app/menus/background_animation.h"
 
+#include <array>
 #include <cmath>
 #include <string>
 
 #include "app/menus/menu_services.h"
 
 namespace flindle {
+
+namespace {
+// Numbered pictures behind the numbers games, stars behind the picture games, taken in turn.
+constexpr std::array<const char*, 5> kNumberGameShapes = {"bg1.png", "bg2.png", "bg3.png", "bg4.png", "bg5.png"};
+constexpr std::array<const char*, 5> kPictureGameShapes = {"bgStar.png", "bgStar.png", "bgStar.png", "bgStar.png",
+                                                           "bgStar.png"};
+}  // namespace
 
 float spaceShape(float x, const std::vector<float>& othersInOrder) {
   for (float other : othersInOrder)
@@ -21,7 +29,7 @@ void BackgroundAnimation::reseed() {
 void BackgroundAnimation::build() {
   engine::Engine& engine = app_.engine();
   engine::Random& random = engine.random();
-  std::vector<engine::ImageRef>& shapes = app_.background.shapes;
+  std::vector<engine::ImageRef>& shapes = shapes_;
   if (group_) group_->removeSelf();  // ends the old shapes' tweens with them
   shapes.clear();
   group_ = engine.display().newGroup();
@@ -29,8 +37,8 @@ void BackgroundAnimation::build() {
 
   bool numbers = app_.gameplay.numbersGames();
   for (int i = 1; i <= kShapeCount; ++i) {
-    std::string picture = numbers ? app_.background.numberGameShapes[static_cast<size_t>((i - 1) % 5)]
-                                  : app_.background.pictureGameShapes[static_cast<size_t>((i - 1) % 5)];
+    std::string picture = numbers ? kNumberGameShapes[static_cast<size_t>((i - 1) % 5)]
+                                  : kPictureGameShapes[static_cast<size_t>((i - 1) % 5)];
     engine::ImageRef shape =
         engine.display().newImage(group_.get(), "Images/UI/" + picture, kShapeBaseSize, kShapeBaseSize);
     float size = static_cast<float>(random.between(40, 200));
@@ -63,7 +71,7 @@ void BackgroundAnimation::repeatBgAnimation(const engine::ImageRef& shape) {
   float x = static_cast<float>(random.between(912, 1312));
   shape->y = static_cast<float>(random.between(-120, 320));
   std::vector<float> others;
-  const std::vector<engine::ImageRef>& shapes = app_.background.shapes;
+  const std::vector<engine::ImageRef>& shapes = shapes_;
   for (auto it = shapes.rbegin(); it != shapes.rend(); ++it)
     if (*it != shape) others.push_back((*it)->x);
   shape->x = spaceShape(x, others);

@@ -30,6 +30,8 @@ class BackgroundAnimation {
   void build();
   void repeatBgAnimation(const engine::ImageRef& shape);
   const engine::GroupRef& group() const { return group_; }
+  // The shapes of the field, in the order they were placed.
+  const std::vector<engine::ImageRef>& shapes() const { return shapes_; }
 
  private:
   void reseed();
@@ -38,6 +40,7 @@ class BackgroundAnimation {
   void drift(const engine::ImageRef& shape, int minMs, int maxMs, int minEndX, int maxEndX, float size);
   MenuServices& app_;
   engine::GroupRef group_;
+  std::vector<engine::ImageRef> shapes_;
 };
 
 }  // namespace flindle

@@ -51,7 +51,6 @@ class AppState {
   GameTiming timing;
   AnimationValues animation;
   RewardValues rewards;
-  BackgroundShapes background;
   ChannelCounters channels;
   DisplayGroups groups;
   TextLines text;

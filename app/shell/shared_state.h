@@ -79,13 +79,6 @@ struct RewardValues {
                                        {145, 204, 48}, {255, 167, 213}, {251, 224, 21}};
 };
 
-// The drifting shapes behind the title and menus.
-struct BackgroundShapes {
-  std::vector<std::string> numberGameShapes = {"bg1.png", "bg2.png", "bg3.png", "bg4.png", "bg5.png"};
-  std::vector<std::string> pictureGameShapes = {"bgStar.png", "bgStar.png", "bgStar.png", "bgStar.png", "bgStar.png"};
-  std::vector<engine::ImageRef> shapes;
-};
-
 // Rotating channel counters of the sound plan.
 struct ChannelCounters {
   int currentCardChannel = 9;

@@ -163,7 +163,7 @@ TEST(MenuBackgroundTest, TenShapesAreDrawnFromTheClockAndFollowTheGameType) {
   Scenario scenario(menu_testing::plainTitleSetup(documents));
   flindle::App& app = scenario.app();
   scenario.waitMs(2200);
-  const auto& shapes = app.background.shapes;
+  const auto& shapes = app.titleScreen().background().shapes();
   ASSERT_EQ(shapes.size(), 10u);
   // The field is built at the end of the logo fade, reseeded from the clock then.
   engine::Random random;
@@ -201,7 +201,7 @@ TEST(MenuBackgroundTest, AShapeThatArrivesIsSentRoundAgainFromTheRight) {
   TempDir documents;
   Scenario scenario(menu_testing::plainTitleSetup(documents));
   scenario.waitMs(2200);
-  auto shape = scenario.app().background.shapes[0];
+  auto shape = scenario.app().titleScreen().background().shapes()[0];
   scenario.engine().tweens().cancelAll(shape.get());
   scenario.app().titleScreen().repeatBgAnimation(shape);
   EXPECT_GE(shape->x, 912);
