@@ -55,11 +55,12 @@ std::optional<RunOptions> parseRunOptions(const std::vector<std::string>& args, 
       if (!value(options.scriptPath)) return std::nullopt;
     } else if (arg == "--edition") {
       if (!value(v)) return std::nullopt;
-      if (!isEditionName(v)) {
+      std::optional<std::string> edition = editionNamed(v);
+      if (!edition) {
         error = "unknown edition \"" + v + "\"";
         return std::nullopt;
       }
-      options.edition = v;
+      options.edition = *edition;
     } else if (arg == "--bundle-id") {
       if (!value(v)) return std::nullopt;
       options.bundleID = v;

@@ -1,6 +1,7 @@
 #include "app/shell/build_config.h"
 
 #include <algorithm>
+#include <cctype>
 
 #include "app/shell/editions_data.h"
 #include "engine/storage/json.h"
@@ -46,6 +47,19 @@ EditionAbilities abilitiesFrom(const engine::Json& can) {
 bool isEditionName(const std::string& name) {
   const auto& names = editionNames();
   return std::find(names.begin(), names.end(), name) != names.end();
+}
+
+std::optional<std::string> editionNamed(const std::string& typed) {
+  auto folded = [](const std::string& name) {
+    std::string out;
+    for (unsigned char c : name)
+      if (!std::isspace(c)) out += static_cast<char>(std::tolower(c));
+    return out;
+  };
+  const std::string wanted = folded(typed);
+  for (const std::string& name : editionNames())
+    if (folded(name) == wanted) return name;
+  return std::nullopt;
 }
 
 BuildRecord buildRecordFor(const std::string& edition) {

@@ -59,6 +59,9 @@ inline const std::vector<std::string>& editionNames() {
   return names;
 }
 bool isEditionName(const std::string& name);
+// The edition a typed name means, matched without regard to case and spaces ("amazon ftv",
+// "GooglePlay"); nothing for a name that is no edition.
+std::optional<std::string> editionNamed(const std::string& typed);
 
 // The records of a named edition (one of editionNames()); an unknown name gives "Google Play".
 BuildRecord buildRecordFor(const std::string& edition);
