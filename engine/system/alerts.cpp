@@ -54,6 +54,9 @@ bool Alerts::key(const KeyEvent& event) {
     highlight();
   } else if ((k == "enter" || k == "select" || k == "center" || k == "buttonA" || k == "space") && count > 0) {
     answer(focused_);
+  } else if (k == "back" || k == "buttonB") {
+    // As a native alert's back key: dismissed without a choice, so no device is ever stuck on one.
+    dismiss();
   }
   return true;
 }

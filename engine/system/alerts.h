@@ -32,7 +32,8 @@ class Alerts {
   // Chooses a button (1-based); false when no alert shows or the index is out of range.
   bool answer(int buttonIndex);
   void dismiss() { answer(0); }
-  // Arrow keys move the highlighted button, enter/select/buttonA choose. True when it used the key.
+  // Arrow keys move the highlighted button, enter/select/buttonA choose, back
+  // (Escape, Backspace, a controller's B) dismisses. True when it used the key.
   bool key(const KeyEvent& event);
   // The screen was refitted: an alert on screen is built again, so its backdrop covers the new
   // screen, with the same button highlighted.

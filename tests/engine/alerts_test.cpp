@@ -69,6 +69,18 @@ TEST_F(AlertsTest, KeysMoveBetweenButtonsAndChooseAndTheGameKeepsRunning) {
   EXPECT_EQ(keysToGame, 0);
 }
 
+TEST_F(AlertsTest, EveryBackKeyDismissesWithoutAChoice) {
+  // Escape and Backspace arrive as "back", a controller's B as "buttonB".
+  for (const engine::KeyEvent& back : {engine::KeyEvent{"back", 27, "down"}, engine::KeyEvent{"back", 8, "down"},
+                                       engine::KeyEvent{"back", 4, "down"}, engine::KeyEvent{"buttonB", 97, "down"}}) {
+    std::vector<int> answers;
+    show(answers);
+    EXPECT_TRUE(engine().key(back));
+    EXPECT_EQ(answers, (std::vector<int>{0})) << back.nativeKeyCode;
+    EXPECT_FALSE(engine().alerts().isShowing());
+  }
+}
+
 TEST_F(AlertsTest, AScriptCanAnswerAndOutOfRangeAnswersAreRefused) {
   std::vector<int> answers;
   show(answers);
