@@ -59,6 +59,8 @@ bool ButtonDispatcher::answerOnEveryScreen(const ButtonEvent& e) {
   const Screen state = app_.director.current();
   const bool touch = !e.keyName;
   const std::string key = e.keyName.value_or("");
+  // The offers take their own back keys too (UpfrontKeys); here a back key only keeps them up.
+  const bool backKey = key == "buttonB" || key == "back";
   auto touched = [&](const char* name) { return touch && e.name == name; };
   const ScreenGeometry& g = app_.geometry;
   auto inWindow = [&] { return e.position && inUpfrontWindowArea(e.position->x, e.position->y, g.halfW, g.halfH); };
@@ -89,13 +91,13 @@ bool ButtonDispatcher::answerOnEveryScreen(const ButtonEvent& e) {
       audio.click(MenuAudio::kUpfrontClickChannel);
       handOvers.openParentalGate();
     }
-  } else if (touched("rateExit") || (key == "buttonB" && state == Screen::RateMenu)) {
+  } else if (touched("rateExit") || (backKey && state == Screen::RateMenu)) {
     if (touch && state == Screen::RateMenu && inExit() && gateHidden() && !isWindowPress(e)) {
       app_.director.closeInput();
       audio.click(MenuAudio::kUpfrontClickChannel);
       handOvers.closeRateUpfront();
     }
-  } else if (touched("promoExit") || (key == "buttonB" && state == Screen::PromoMenu)) {
+  } else if (touched("promoExit") || (backKey && state == Screen::PromoMenu)) {
     if (touch && state == Screen::PromoMenu && inExit() && gateHidden() && !isWindowPress(e)) {
       app_.director.closeInput();
       audio.click(MenuAudio::kUpfrontClickChannel);
@@ -110,7 +112,8 @@ bool ButtonDispatcher::answerOnEveryScreen(const ButtonEvent& e) {
 void ButtonDispatcher::route(const ButtonEvent& e) {
   if (answerOnEveryScreen(e)) return;
   if (app_.director.press(e)) return;
-  if (e.isBack()) {
+  // The gate takes its own back keys (ParentalGate::gateKey).
+  if (e.isBack() && !(e.keyName && app_.director.isUp(Screen::ParentalGate))) {
     app_.director.back();
     audio_.click();
     return;

@@ -104,6 +104,54 @@ void ParentalGate::setHandlers(bool on) {
   gateBG_->setTouchListener(on ? engine::DisplayObject::TouchListener(handler) : nullptr);
   for (const engine::ImageRef& key : gateNumberButtons_)
     key->setTouchListener(on ? engine::DisplayObject::TouchListener(handler) : nullptr);
+  keysLifetime_.reset();
+  if (on)
+    app_.engine().input().addKeyListener([this](const engine::KeyEvent& key) { return gateKey(key); },
+                                         keysLifetime_);
+  if (keyFocus_) keyFocus_->alpha = 0;
+}
+
+bool ParentalGate::gateKey(const engine::KeyEvent& key) {
+  // A TV box's adapter has renamed the phase by the time later listeners see the key.
+  const bool press = key.phase == "down" || key.phase == "began";
+  const std::string& name = key.keyName;
+  const bool back = name == "back" || name == "buttonB";
+  const bool move = name == "left" || name == "right" || name == "up" || name == "down";
+  const bool enter = name == "enter" || name == "select" || name == "buttonA" || name == "space";
+  if (!back && !move && !enter) return false;
+  if (!press || !open_ || !app_.director.inputOpen()) return true;
+  if (back) {
+    cancel();
+  } else if (!keyFocus_ || keyFocus_->alpha == 0) {
+    moveKeyFocus("");  // the first key shows where the highlight is
+  } else if (move) {
+    moveKeyFocus(name);
+  } else {
+    keyTouched(std::stoi(gateNumberButtons_[keyFocusIndex_]->name));
+  }
+  return true;
+}
+
+// Over the keypad's two rows of five, wrapping at the edges.
+void ParentalGate::moveKeyFocus(const std::string& direction) {
+  if (!keyFocus_) {
+    engine::Group* panel = app_.groups.parentalGateGroup.get();
+    keyFocus_ = app_.engine().display().newImage(panel, "Images/UI/parentalGateButton.png", 64, 64);
+    keyFocus_->tint = Color::rgb255(255, 255, 255);
+    // Beneath the first key, so it rings the key rather than covering its digit.
+    panel->remove(keyFocus_.get());
+    const auto& children = panel->children();
+    auto first = std::find(children.begin(), children.end(), gateNumberButtons_[0]);
+    panel->insert(static_cast<size_t>(first - children.begin()), keyFocus_);
+  }
+  size_t row = keyFocusIndex_ / 5, column = keyFocusIndex_ % 5;
+  if (direction == "left") column = (column + 4) % 5;
+  if (direction == "right") column = (column + 1) % 5;
+  if (direction == "up" || direction == "down") row = 1 - row;
+  keyFocusIndex_ = row * 5 + column;
+  keyFocus_->x = gateNumberButtons_[keyFocusIndex_]->x;
+  keyFocus_->y = gateNumberButtons_[keyFocusIndex_]->y;
+  keyFocus_->alpha = 1;
 }
 
 bool ParentalGate::parentalGateTouched(const engine::TouchEvent& event) {

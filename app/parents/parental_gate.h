@@ -13,6 +13,7 @@
 #include "engine/display/group.h"
 #include "engine/display/image.h"
 #include "engine/display/text.h"
+#include "engine/input/key_event.h"
 #include "engine/input/touch_event.h"
 
 namespace flindle {
@@ -37,6 +38,10 @@ class ParentalGate final : public ScreenContract {
   // The caller has set nextScene.
   void openParentalGate();
   bool parentalGateTouched(const engine::TouchEvent& event);
+  // Keys while the gate is open, in every edition: back (Escape, Backspace, a controller's B)
+  // cancels as a touch outside the panel does; arrows move a highlight over the keypad and
+  // enter (select, buttonA) types the digit under it.
+  bool gateKey(const engine::KeyEvent& key);
   void closeParentalGate();
   void goToScene(GateDestination destination);
 
@@ -58,6 +63,7 @@ class ParentalGate final : public ScreenContract {
   void shakeLeftEnded();
   void emptySlots();
   void setHandlers(bool on);
+  void moveKeyFocus(const std::string& direction);
   void openLink(const std::string& url);
   ParentsServices& app_;
   Screen below_ = Screen::Title;
@@ -66,9 +72,12 @@ class ParentalGate final : public ScreenContract {
   engine::TextRef gateNumberWords_;
   std::array<engine::TextRef, 3> gateNumbers_;
   std::array<engine::ImageRef, 10> gateNumberButtons_;  // the digits 1 … 9, then 0
+  engine::ImageRef keyFocus_;  // the highlight keys move over the keypad; made at the first key
+  size_t keyFocusIndex_ = 0;   // into gateNumberButtons_
   int gateShakeNum_ = 0;
   bool open_ = false;
   engine::Lifetime lifetime_;
+  engine::Lifetime keysLifetime_;  // the key listener while the gate is open
 };
 
 }  // namespace flindle

@@ -47,6 +47,7 @@ void PromoUpfrontScreen::initPromoUpfront() {
 }
 
 void PromoUpfrontScreen::openPromoUpfront() {
+  keys_.listen();
   engine::Engine& engine = app_.engine();
   app_.director.show(Screen::PromoMenu);
   app_.director.closeInput();
@@ -104,6 +105,7 @@ void PromoUpfrontScreen::restoreVideo() {
 }
 
 void PromoUpfrontScreen::closePromoUpfront() {
+  keys_.stop();
   engine::Engine& engine = app_.engine();
   stopVideo();
   lifetime_.reset();  // a video still to come never comes

@@ -6,6 +6,7 @@
 #include <memory>
 #include <string>
 
+#include "app/promo/upfront_keys.h"
 #include "app/shell/screen_contract.h"
 #include "engine/core/lifetime.h"
 #include "engine/display/group.h"
@@ -46,6 +47,7 @@ class PromoUpfrontScreen final : public ScreenContract {
  private:
   void startVideo();
   PromoServices& app_;
+  UpfrontKeys keys_{app_, Screen::PromoMenu, GateDestination::PromoApp, [this] { closePromoUpfront(); }};
   bool built_ = false;
   std::string promoUpfrontLink_;
   std::shared_ptr<engine::VideoView> video_;

@@ -81,12 +81,14 @@ void RateUpfrontScreen::initRateUpfront() {
 }
 
 void RateUpfrontScreen::openRateUpfront() {
+  keys_.listen();
   app_.director.show(Screen::RateMenu);
   // Input opens when the title's for-parents button has arrived.
   easeTo(app_.engine(), app_.groups.rateUpfrontGroup, {{engine::Property::Alpha, 1}}, kFadeInMs);
 }
 
 void RateUpfrontScreen::closeRateUpfront() {
+  keys_.stop();
   engine::Engine& engine = app_.engine();
   app_.director.show(Screen::Title);
   engine.timers().after(

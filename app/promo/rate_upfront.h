@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "app/promo/upfront_keys.h"
 #include "app/shell/screen_contract.h"
 #include "engine/core/lifetime.h"
 #include "engine/display/group.h"
@@ -45,6 +46,7 @@ class RateUpfrontScreen final : public ScreenContract {
 
  private:
   PromoServices& app_;
+  UpfrontKeys keys_{app_, Screen::RateMenu, GateDestination::RateApp, [this] { closeRateUpfront(); }};
   bool built_ = false;
   engine::Lifetime lifetime_;
 };

@@ -1,0 +1,130 @@
+// Keys alone leave every offer and the parental gate, in every edition with touch: a device whose
+// only input is a keyboard, a remote or a controller is never stuck on them.
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "app/parents/parental_gate.h"
+#include "app/root/app.h"
+#include "tests/app/parents_support.h"
+#include "tests/support/app_fixture.h"
+
+namespace {
+
+using flindle::Scenario;
+using testing_support::TempDir;
+
+constexpr double kLaunchSettledMs = 4500;  // the title has settled and a due offer has opened
+constexpr double kClosedMs = 1500;         // an offer's or the gate's fade-out and the reopened input
+
+struct BackKey {
+  const char* name;
+  int code;
+};
+// Escape, Backspace, Android's back (the browser's back gesture arrives as it) and a controller's B.
+const BackKey kBackKeys[] = {{"back", 27}, {"back", 8}, {"back", 4}, {"buttonB", 97}};
+
+void press(Scenario& scenario, const std::string& name, int code) {
+  scenario.key(name, code, "down");
+  scenario.key(name, code, "up");
+  scenario.frames(2);
+}
+
+// A launch with this many launches before it: the first launch offers the promotion on the
+// stores that have one; a later one, with the promotion offer followed, asks for a rating.
+std::unique_ptr<Scenario> launch(const TempDir& documents, const std::string& edition, int launchesBefore) {
+  std::ofstream(documents.file("savedData.txt"))
+      << R"({"enableSounds":true,"enableMusic":true,"enableVoice":true,"enablePromo":true,"appOpenNum":)"
+      << launchesBefore << R"(,"showPopupAt":0)" << (launchesBefore > 0 ? R"(,"showPromoUpfront":false})" : "}");
+  auto scenario = std::make_unique<Scenario>(testing_support::appSetup(documents.path(), edition));
+  scenario->waitMs(kLaunchSettledMs);
+  return scenario;
+}
+
+struct OfferCase {
+  const char* edition;
+  int launchesBefore;
+  const char* offer;
+};
+
+class OfferKeysTest : public ::testing::TestWithParam<OfferCase> {};
+
+TEST_P(OfferKeysTest, EachBackKeyClosesTheOfferAndEnterOpensTheGateABackKeyLeaves) {
+  const OfferCase& c = GetParam();
+  for (const BackKey& back : kBackKeys) {
+    TempDir documents;
+    auto scenario = launch(documents, c.edition, c.launchesBefore);
+    ASSERT_EQ(scenario->app().currentState(), c.offer) << c.edition;
+    press(*scenario, back.name, back.code);
+    scenario->waitMs(kClosedMs);
+    EXPECT_EQ(scenario->app().currentState(), "title") << back.name << " " << back.code;
+    EXPECT_TRUE(scenario->urls().empty());
+  }
+  // Enter is a touch on the window: the gate opens over the offer, and back returns to it.
+  TempDir documents;
+  auto scenario = launch(documents, c.edition, c.launchesBefore);
+  press(*scenario, "enter", 13);
+  scenario->waitMs(parents_testing::kGateFadeMs);
+  ASSERT_EQ(scenario->app().currentState(), "parentalGate");
+  press(*scenario, "back", 27);
+  scenario->waitMs(kClosedMs);
+  EXPECT_EQ(scenario->app().currentState(), c.offer);
+  press(*scenario, "buttonB", 97);
+  scenario->waitMs(kClosedMs);
+  EXPECT_EQ(scenario->app().currentState(), "title");
+  EXPECT_TRUE(scenario->urls().empty()) << "leaving opens no link";
+}
+
+INSTANTIATE_TEST_SUITE_P(Offers, OfferKeysTest,
+                         ::testing::Values(OfferCase{"Google Play", 0, "PromoMenu"},
+                                           OfferCase{"Amazon", 0, "PromoMenu"},
+                                           OfferCase{"Google Play", 4, "RateMenu"},
+                                           OfferCase{"Amazon", 4, "RateMenu"},
+                                           OfferCase{"iTunes", 4, "RateMenu"},
+                                           OfferCase{"Samsung", 4, "RateMenu"}),
+                         [](const ::testing::TestParamInfo<OfferCase>& info) {
+                           std::string name = std::string(info.param.edition) + info.param.offer;
+                           std::erase(name, ' ');
+                           return name;
+                         });
+
+// The gate's keypad by keys: arrows move the highlight over two rows of five, enter types.
+void typeByKeys(Scenario& scenario, const std::vector<int>& digits) {
+  // The keypad reads 1 2 3 4 5 / 6 7 8 9 0; the first key only shows the highlight on 1.
+  press(scenario, "right", 39);
+  int at = 0;  // index of the highlighted key
+  for (int digit : digits) {
+    const int wanted = (digit + 9) % 10;
+    if (wanted / 5 != at / 5) press(scenario, "down", 40);
+    at = (wanted / 5) * 5 + at % 5;
+    while (at != wanted) {
+      press(scenario, "right", 39);
+      at = (at / 5) * 5 + (at % 5 + 1) % 5;
+    }
+    press(scenario, "enter", 13);
+  }
+}
+
+TEST(GateKeysTest, BackLeavesTheGateInEveryTouchEditionAndKeysAloneCanPassIt) {
+  for (const char* edition : {"Google Play", "Amazon", "iTunes", "Samsung"}) {
+    TempDir documents;
+    Scenario scenario(parents_testing::parentsSetup(documents, edition));
+    scenario.waitMs(kLaunchSettledMs);
+    ASSERT_EQ(scenario.app().currentState(), "title") << edition;
+    parents_testing::openGate(scenario);
+    press(scenario, "back", 8);
+    scenario.waitMs(kClosedMs);
+    EXPECT_EQ(scenario.app().currentState(), "title") << edition;
+
+    parents_testing::openGate(scenario);
+    std::vector<int> digits = parents_testing::digitsOnScreen(scenario);
+    ASSERT_EQ(digits.size(), 3u);
+    typeByKeys(scenario, digits);
+    scenario.waitMs(parents_testing::kMenuReadyMs);
+    EXPECT_EQ(scenario.app().currentState(), "parentsMenu") << edition;
+  }
+}
+
+}  // namespace
