@@ -145,6 +145,11 @@ bool SavedData::save() {
   return true;
 }
 
+bool SavedData::saveOverReplaced(double counted) {
+  countedOnDisk_ = counted;
+  return save();
+}
+
 bool SavedData::has(const char* key) const { return member(record_, key) != nullptr; }
 
 bool SavedData::isOn(const char* key) const {

@@ -42,6 +42,10 @@ class SavedData {
   // again and the changes this program made to appOpenNum are added to the value found there, so
   // copies of the program running together each count their launch.
   bool save();
+  // The record on disk was replaced by another writer's that this program learns of only later (a
+  // second browser tab): saves again, this program's launches counted since the disk held `counted`
+  // added to the value now there.
+  bool saveOverReplaced(double counted);
   // Where notes for --verbose go (keeping a record aside).
   void setLog(std::function<void(const std::string&)> log) { log_ = std::move(log); }
 
