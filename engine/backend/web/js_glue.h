@@ -15,6 +15,12 @@ int flindle_web_fetch_reason(int id);
 int flindle_web_fetch_size(int id);
 void flindle_web_fetch_take(int id, std::uint8_t* buffer);
 void flindle_web_fetch_cancel(int id);
+// library_page_life.js: callback(userData, hidden) on every change of the page's visibility;
+// callback(userData) on the browser's back gesture, answered (in a later frame) with whether the
+// game used it: unused, the browser goes back.
+void flindle_web_watch_page_life(void (*callback)(void*, int), void* userData);
+void flindle_web_watch_back_gesture(void (*callback)(void*), void* userData);
+void flindle_web_back_answered(int used);
 // library_video.js
 int flindle_web_video_open(const char* path);
 int flindle_web_video_state(int id);

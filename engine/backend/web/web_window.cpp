@@ -7,6 +7,7 @@
 
 #include "engine/backend/sdl/renderer.h"
 #include "engine/backend/sdl/sdl_input.h"
+#include "engine/backend/web/js_glue.h"
 #include "engine/core/engine.h"
 
 namespace engine {
@@ -24,6 +25,8 @@ struct WebWindow::Impl {
   double pendingMs = 0;
   bool held = false;
   bool redrawPending = false;
+  bool backPending = false;  // the browser's back gesture, for the next frame
+  bool resumed = false;      // shown again: the next frame's steps are counted
 
   ~Impl() {
     if (running) emscripten_cancel_main_loop();
@@ -78,7 +81,30 @@ void WebWindow::run(Engine& engine, FontLibrary& fonts, std::function<void()> be
   impl.running = true;
   // fps 0: the browser's animation frames; no simulated infinite loop, so run() returns.
   emscripten_set_main_loop_arg(&WebWindow::frameCallback, this, 0, 0);
+  flindle_web_watch_page_life(&WebWindow::pageLifeChanged, this);
+  flindle_web_watch_back_gesture(&WebWindow::backGesture, this);
 }
+
+// Called by the page outside any frame; the window lives as long as the page.
+void WebWindow::pageLifeChanged(void* window, int hidden) {
+  auto* self = static_cast<WebWindow*>(window);
+  Impl& impl = *self->impl_;
+  if (!impl.running) return;
+  if (hidden) {
+    ++self->counts_.hidings;
+    emscripten_pause_main_loop();
+    return;
+  }
+  // The time away is not played: the game goes on from where it stood.
+  impl.previousMs = emscripten_get_now();
+  impl.pendingMs = 0;
+  impl.redrawPending = true;
+  impl.resumed = true;
+  impl.drawing->outputLost();
+  emscripten_resume_main_loop();
+}
+
+void WebWindow::backGesture(void* window) { static_cast<WebWindow*>(window)->impl_->backPending = true; }
 
 void WebWindow::setPartialRedraws(bool partial) {
   if (!impl_->drawing) return;
@@ -126,6 +152,16 @@ void WebWindow::frame() {
   impl.beforeFrame();
   SDL_Event event;
   while (SDL_PollEvent(&event)) impl.handle(event);
+  if (impl.backPending) {
+    impl.backPending = false;
+    KeyEvent back;
+    if (keyFromKeyboard(SDLK_AC_BACK, nativeKeyCodesFor(impl.engine->device().platformName), back)) {
+      const bool used = impl.engine->key(back);
+      back.phase = "up";
+      impl.engine->key(back);
+      flindle_web_back_answered(used ? 1 : 0);
+    }
+  }
 
   const double now = emscripten_get_now();
   impl.pendingMs = impl.held ? 0 : impl.pendingMs + (now - impl.previousMs);
@@ -149,6 +185,8 @@ void WebWindow::frame() {
     ++counts_.presented;
   }
   counts_.steps += static_cast<std::uint64_t>(steps);
+  if (impl.resumed) counts_.resumedSteps = steps;
+  impl.resumed = false;
   if (drawn) {
     const FrameReport& report = impl.drawing->lastFrame();
     ++counts_.drawn;

@@ -3,7 +3,9 @@
 // input to the engine (touches and the mouse as the first finger, keys and gamepads as remote
 // keys), running the 60 Hz logic step as often as real time requires, then drawing if anything
 // changed. When the page's visible area changes (a turned phone, a resized window) the engine is
-// refitted to the canvas's new drawing buffer and the game lays itself out again for it.
+// refitted to the canvas's new drawing buffer and the game lays itself out again for it. A hidden
+// page runs no loop and plays no sound; shown again it goes on from that moment, without catching
+// up. The browser's back gesture is the back key.
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -25,6 +27,8 @@ struct WebFrameCounts {
   std::int64_t pixelsDrawn = 0;    // by drawing operations, overdraw included
   std::int64_t screenPixels = 0;   // of the retained frame
   double busyMs = 0;               // inside the animation-frame callbacks
+  std::uint64_t hidings = 0;       // times the page was hidden, pausing the loop
+  int resumedSteps = 0;            // logic frames of the first animation frame after the last showing
 };
 
 class WebWindow {
@@ -54,6 +58,8 @@ class WebWindow {
  private:
   struct Impl;
   static void frameCallback(void* window);
+  static void pageLifeChanged(void* window, int hidden);
+  static void backGesture(void* window);
   void frame();
 
   std::unique_ptr<Impl> impl_;

@@ -8,6 +8,8 @@
 #include <cstring>
 #include <iostream>
 #include <memory>
+#include <string>
+#include <vector>
 
 #include "app/root/app.h"
 #include "app/root/startup.h"
@@ -91,6 +93,15 @@ struct WebProgram {
     app.engine().diagnostics().setMissingHandler(
         [](const std::string& path) { std::cerr << "flindle: missing resource " << path << "\n"; });
     app.start();
+    syncedCount = app.savedData.number("appOpenNum");
+    // The documents' JavaScript (library_documents.js) reports each sync, and a record another tab
+    // wrote over this tab's own unsynced save.
+    EM_ASM(
+        {
+          Module['documentsReplaced'] = function() { Module['_flindle_web_documents_replaced']($0); };
+          Module['documentsWritten'] = function() { Module['_flindle_web_documents_written']($0); };
+        },
+        this);
     window.run(
         app.engine(), platform.fonts(), [this] { platform.poll(); },
         [this] {
@@ -108,11 +119,42 @@ struct WebProgram {
   flindle::App app;
   engine::DocumentsWatch documents;
   flindle::FirstScreenWatch firstScreen;
+  double syncedCount = 0;  // the launch count of the record IndexedDB held at the last sync
 };
+
+// The page hands over the address's parameters as options. A value the program cannot use (an
+// unknown edition, a malformed size) is left out with a warning on the console, so the game still
+// starts, with the default for that option.
+flindle::RunOptions usableOptions(const std::vector<std::string>& args) {
+  std::vector<std::string> usable;
+  for (size_t i = 0; i < args.size();) {
+    const size_t count = args[i] == "--simulator" || i + 1 >= args.size() ? 1 : 2;
+    std::vector<std::string> option(args.begin() + static_cast<std::ptrdiff_t>(i),
+                                    args.begin() + static_cast<std::ptrdiff_t>(i + count));
+    std::string error;
+    if (flindle::parseRunOptions(option, error))
+      usable.insert(usable.end(), option.begin(), option.end());
+    else
+      std::cerr << "flindle: " << error << "; the default is used instead\n";
+    i += count;
+  }
+  std::string error;
+  return flindle::parseRunOptions(usable, error).value_or(flindle::RunOptions{});
+}
 
 }  // namespace
 
 extern "C" {
+
+// Another tab wrote the record over this tab's unsynced save: this tab's launches since the last
+// sync are counted again on top of the other tab's record, as the desktop's locked saves do.
+EMSCRIPTEN_KEEPALIVE void flindle_web_documents_replaced(WebProgram* program) {
+  program->app.savedData.saveOverReplaced(program->syncedCount);
+}
+
+EMSCRIPTEN_KEEPALIVE void flindle_web_documents_written(WebProgram* program) {
+  program->syncedCount = program->app.savedData.number("appOpenNum");
+}
 
 // The test hook (page.js): JSON text the page frees.
 EMSCRIPTEN_KEEPALIVE char* flindle_web_dump(WebProgram* program) {
@@ -141,7 +183,9 @@ EMSCRIPTEN_KEEPALIVE char* flindle_web_frame_counts(WebProgram* program) {
                          {"pixelsRedrawn", counts.pixelsRedrawn},
                          {"pixelsDrawn", counts.pixelsDrawn},
                          {"screenPixels", counts.screenPixels},
-                         {"busyMs", counts.busyMs}};
+                         {"busyMs", counts.busyMs},
+                         {"hidings", counts.hidings},
+                         {"resumedSteps", counts.resumedSteps}};
   return handOver(fields.dump());
 }
 
@@ -156,17 +200,11 @@ EMSCRIPTEN_KEEPALIVE void flindle_web_hold(WebProgram* program, int held) { prog
 }  // extern "C"
 
 int main(int argc, char** argv) {
-  std::vector<std::string> args(argv + 1, argv + argc);
-  std::string error;
-  auto options = flindle::parseRunOptions(args, error);
-  if (!options) {
-    std::cerr << "flindle: " << error << "\n";
-    return 2;
-  }
+  const flindle::RunOptions options = usableOptions(std::vector<std::string>(argv + 1, argv + argc));
   engine::makeDirectories(kDocuments);
   const CanvasSize canvas = canvasSize();
   // Lives as long as the page: the browser calls it back every frame after main has returned.
-  auto* program = new WebProgram(*options, canvas);
+  auto* program = new WebProgram(options, canvas);
   if (!program->window.isOpen()) {
     std::cerr << "flindle: cannot open the canvas: " << program->window.error() << "\n";
     return 1;

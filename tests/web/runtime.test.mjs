@@ -1,0 +1,244 @@
+// The browser edition as a page a family keeps open: odd addresses still start the game, keys and
+// the back gesture leave every offer and the gate, a hidden page draws and sounds nothing, two tabs
+// share the saved record, and a damaged IndexedDB entry stops neither the start nor later saves.
+// Every wait is on the program's dump, its frame counts or what IndexedDB holds.
+import { describe, test } from 'node:test';
+import assert from 'node:assert/strict';
+import {
+  servedGame,
+  newGameContext,
+  openGame,
+  waitForGame,
+  waitForDump,
+  waitForScreen,
+  shown,
+  tapNamed,
+  storedDocuments,
+  waitForStored,
+  recordIn,
+} from './game.mjs';
+
+const game = servedGame();
+
+const phone = { viewport: { width: 812, height: 375 }, deviceScaleFactor: 3, isMobile: true, hasTouch: true };
+const tvBrowser = { viewport: { width: 1920, height: 1080 } };
+
+// The first screen that takes input: the title, or the promotion offer of a first launch.
+const firstScreen = (page) =>
+  waitForDump(page, (dump) => dump.buttonsActive && ['title', 'PromoMenu', 'RateMenu'].includes(dump.state));
+
+// Collects the console's warnings, for the ones the program prints about the address.
+function watchWarnings(page) {
+  page.warnings = [];
+  page.on('console', (message) => {
+    if (message.type() === 'warning') page.warnings.push(message.text());
+  });
+}
+
+// A number of the page's own animation frames, so that the program's loop has had its chances.
+const pageFrames = (page, count) =>
+  page.evaluate(
+    (count) =>
+      new Promise((resolve) => {
+        const next = (left) => (left === 0 ? resolve() : requestAnimationFrame(() => next(left - 1)));
+        next(count);
+      }),
+    count
+  );
+
+describe('odd addresses', { concurrency: true }, () => {
+  // query, whether the edition is the default one (whose first launch offers the promotion), and
+  // whether the program warns about a value it did not use.
+  const cases = [
+    ['?edition=amazon%20ftv', false, false],
+    ['?edition=AmazonFTV', false, false],
+    ['?edition=%20google%20PLAY%20', true, false],
+    ['?edition=Nokia', true, true],
+    ['?edition=--help', true, true],
+    ['?edition=%00%FF', true, true],
+    ['?edition=', true, false],
+    ['?edition=Ouya&edition=Samsung', false, false],
+    ['?country=--simulator&device-model=%3Cscript%3E&platform=', true, false],
+    ['?bundle-id=' + 'x'.repeat(5000), true, false],
+    ['?simulator=no&unknown=1', true, false],
+  ];
+  for (const [query, isDefault, warns] of cases) {
+    test(`${query.slice(0, 60)} starts the game`, async () => {
+      const context = await newGameContext(game.browser, tvBrowser);
+      const page = await context.newPage();
+      watchWarnings(page);
+      await page.goto(game.server.url + query);
+      await page.waitForFunction(() => window.flindleTest.ready(), null, { timeout: 60000 });
+      const state = await firstScreen(page);
+      // The default edition offers the promotion at its first launch; a TV box never does.
+      assert.equal(state.state === 'PromoMenu', isDefault, `${query}: ${state.state}`);
+      const warned = page.warnings.some((text) => text.includes('the default is used instead'));
+      assert.equal(warned, warns, page.warnings.join('\n'));
+      await context.close();
+    });
+  }
+});
+
+describe('keys alone', { concurrency: true }, () => {
+  test('Escape, Backspace and the back gesture leave the offer and the gate', async () => {
+    const context = await newGameContext(game.browser, { ...tvBrowser, hasTouch: true });
+    const page = await openGame(context, game.server.url);
+    await waitForScreen(page, 'PromoMenu');
+    // Enter is a touch on the offer's window: the gate opens towards its link, and back returns.
+    await page.keyboard.press('Enter');
+    await waitForScreen(page, 'parentalGate');
+    await page.keyboard.press('Backspace');
+    await waitForScreen(page, 'PromoMenu');
+    // The offer takes keys again once the gate has faded away, as it takes touches.
+    await waitForDump(page, (dump) => !dump.objects.some((o) => o.name === 'gateExit' && o.alpha > 0));
+    await page.keyboard.press('Escape');
+    await waitForScreen(page, 'title');
+
+    await tapNamed(page, 'openParentsMenu');
+    await waitForScreen(page, 'parentalGate');
+    await page.keyboard.press('Backspace');
+    await waitForScreen(page, 'title');
+
+    await tapNamed(page, 'openParentsMenu');
+    await waitForScreen(page, 'parentalGate');
+    await page.goBack();
+    await waitForScreen(page, 'title');
+    assert.equal(new URL(page.url()).host, new URL(game.server.url).host, 'the back gesture stayed on the page');
+    assert.deepEqual(page.problems, []);
+    await context.close();
+  });
+});
+
+describe('a hidden page', () => {
+  test('draws nothing, suspends its audio and comes back without a burst of steps', async () => {
+    const context = await newGameContext(game.browser, phone);
+    const page = await openGame(context, game.server.url);
+    await firstScreen(page);
+    // A gesture starts the sound.
+    await page.touchscreen.tap(5, 5);
+    await page.waitForFunction(() => window.Module.SDL2 && window.Module.SDL2.audioContext.state === 'running');
+    const visibility = (hidden) =>
+      page.evaluate((hidden) => {
+        Object.defineProperty(document, 'visibilityState', { configurable: true, get: () => (hidden ? 'hidden' : 'visible') });
+        document.dispatchEvent(new Event('visibilitychange'));
+      }, hidden);
+
+    await visibility(true);
+    const hidden = await page.evaluate(() => window.flindleTest.frameCounts());
+    assert.equal(hidden.hidings, 1);
+    await pageFrames(page, 60);
+    const later = await page.evaluate(() => window.flindleTest.frameCounts());
+    assert.equal(later.animationFrames, hidden.animationFrames, 'no frame runs while hidden');
+    assert.equal(later.drawn, hidden.drawn);
+    assert.equal(await page.evaluate(() => window.Module.SDL2.audioContext.state), 'suspended');
+
+    await visibility(false);
+    const back = await page.waitForFunction(
+      (frames) => {
+        const counts = window.flindleTest.frameCounts();
+        return counts.animationFrames > frames ? counts : null;
+      },
+      later.animationFrames,
+      { polling: 'raf' }
+    );
+    // The time away is not owed: the first frame back runs a step or so, not a burst of five.
+    assert.ok((await back.jsonValue()).resumedSteps <= 2);
+    await page.waitForFunction(() => window.Module.SDL2.audioContext.state === 'running');
+    assert.deepEqual(page.problems, []);
+    await context.close();
+  });
+});
+
+describe('the canvas', () => {
+  test('holds at most two device pixels per CSS pixel on a 3x phone', async () => {
+    const context = await newGameContext(game.browser, phone);
+    const page = await openGame(context, game.server.url);
+    await firstScreen(page);
+    const size = await page.evaluate(() => {
+      const canvas = document.getElementById('canvas');
+      return { width: canvas.width, height: canvas.height, area: window.flindleTest.contentArea() };
+    });
+    assert.deepEqual([size.width, size.height], [1624, 750]);
+    assert.deepEqual([size.area.screenWidth, size.area.screenHeight], [1624, 750], 'the game is laid out for it');
+    await context.close();
+  });
+});
+
+// Writes an IndexedDB entry of the documents folder between visits, from a page of the site that
+// runs no program.
+async function writeEntry(context, key, value) {
+  const page = await context.newPage();
+  await page.goto(`${game.server.url}manifest.webmanifest`);
+  await page.evaluate(
+    ([key, value]) =>
+      new Promise((resolve, reject) => {
+        const open = indexedDB.open('/documents');
+        open.onerror = () => reject(open.error);
+        open.onsuccess = () => {
+          const db = open.result;
+          const transaction = db.transaction('FILE_DATA', 'readwrite');
+          transaction.oncomplete = () => {
+            db.close();
+            resolve();
+          };
+          transaction.onabort = () => reject(transaction.error);
+          // Made in the page: dates and byte arrays do not cross from the test as themselves.
+          const made = new Function(`return (${value})`)();
+          transaction.objectStore('FILE_DATA').put(made, key);
+        };
+      }),
+    [key, value]
+  );
+  await page.close();
+}
+
+describe('storage', { concurrency: true }, () => {
+  test('two tabs opened together both count their launch', async () => {
+    const context = await newGameContext(game.browser, { ...phone, serviceWorkers: 'block' });
+    const [first, second] = await Promise.all([openGame(context, game.server.url), openGame(context, game.server.url)]);
+    await Promise.all([firstScreen(first), firstScreen(second)]);
+    const stored = await waitForStored(first, (files) => recordIn(files)?.appOpenNum === 2);
+    assert.equal(recordIn(stored).appOpenNum, 2);
+    // A third launch in the first tab counts on top of both.
+    await first.reload();
+    await waitForGame(first);
+    await firstScreen(first);
+    assert.equal(recordIn(await waitForStored(first, (files) => recordIn(files)?.appOpenNum === 3)).appOpenNum, 3);
+    assert.deepEqual(first.problems, []);
+    assert.deepEqual(second.problems, []);
+    await context.close();
+  });
+
+  const record = `'{"enableSounds":true,"enableMusic":false,"enableVoice":true,"enablePromo":true,"appOpenNum":4,"showPopupAt":0}'`;
+  const damaged = [
+    ['no mode', `{ timestamp: new Date(), contents: new TextEncoder().encode(${record}) }`],
+    ['a text timestamp', `{ timestamp: 'yesterday', mode: 33206, contents: new TextEncoder().encode(${record}) }`],
+    ['text contents', `{ timestamp: new Date(), mode: 33206, contents: ${record} }`],
+    ['a folder mode for a file', `{ timestamp: new Date(), mode: 'dir', contents: null }`],
+    ['not an object', `${record}`],
+    ['a number', `42`],
+  ];
+  for (const [name, value] of damaged) {
+    test(`an entry with ${name} is kept aside and later saves land`, async () => {
+      const context = await newGameContext(game.browser, { ...phone, serviceWorkers: 'block' });
+      let page = await openGame(context, game.server.url);
+      await waitForStored(page, (files) => 'savedData.txt' in files);
+      await page.close();
+      await writeEntry(context, '/documents/savedData.txt', value);
+
+      page = await openGame(context, game.server.url);
+      await firstScreen(page);
+      // Started from the defaults, counted and saved: the record is whole again.
+      const files = await waitForStored(page, (files) => recordIn(files)?.appOpenNum >= 1);
+      assert.ok('savedData.txt.unread' in files, Object.keys(files).join(', '));
+      assert.ok(files['savedData.txt.unread'].length > 0, 'what the entry held is kept');
+      // Every entry IndexedDB holds is whole, so the next visit loads.
+      page = await openGame(context, game.server.url);
+      await firstScreen(page);
+      const again = await waitForStored(page, (files) => recordIn(files)?.appOpenNum >= 2);
+      assert.ok(recordIn(again).appOpenNum >= 2);
+      assert.deepEqual(page.problems, []);
+      await context.close();
+    });
+  }
+});
