@@ -4,10 +4,14 @@
 //   frame time and CPU on the idle title and an idle show-me board, with partial redraws and with
 //     every changed frame redrawn whole: animation-frame intervals taken in the page, the program's
 //     own counts, and the CPU of every Chromium process from /proc over a fixed span;
-//   the first visit's transfer (bench/web_transfer.py).
+//   the first visit's transfer (bench/web_transfer.py);
+//   with --base SITE, idle on a phone at 3x (812x375 CSS pixels): pixels drawn per second on the
+//     title and a show-me board, this site beside SITE (another build, say the commit before a
+//     change) in the same run, Chromium's CPU over all processes beside it, and the WebGL pixel
+//     read-backs the page asked for over the whole journey.
 // It reports figures and fails only on a broken run.
 //
-//   node bench/web_bench.mjs [--runs N] [--span SECONDS] [--desktop PROGRAM]
+//   node bench/web_bench.mjs [--runs N] [--span SECONDS] [--desktop PROGRAM] [--base SITE] [--phone-only]
 // The site is taken from build-web/site (FLINDLE_WEB_BUILD for another build folder), the desktop
 // program from build/flindle. Prints a table, then every figure as one JSON object.
 import { spawn, execFileSync } from 'node:child_process';
@@ -16,7 +20,7 @@ import { mkdtempSync, readFileSync, readdirSync, rmSync } from 'node:fs';
 import os from 'node:os';
 import path from 'node:path';
 import { serve, launch, root } from '../tests/web/harness.mjs';
-import { gameSite, newGameContext, tapNamed, toTitle, waitForDump } from '../tests/web/game.mjs';
+import { gameSite, newGameContext, tapNamed, toTitle, waitForDump, waitForGame } from '../tests/web/game.mjs';
 
 const args = process.argv.slice(2);
 const option = (name, fallback) => {
@@ -26,6 +30,8 @@ const option = (name, fallback) => {
 const runs = Number(option('--runs', 3));
 const spanMs = Number(option('--span', 10)) * 1000;
 const desktopProgram = option('--desktop', path.join(root, 'build/flindle'));
+const baseSite = option('--base', null);
+const phoneOnly = args.includes('--phone-only');
 const screen = { width: 1280, height: 800 };
 const ticksPerSecond = Number(execFileSync('getconf', ['CLK_TCK'], { encoding: 'utf8' }).trim());
 // Both programs print it; the browser's with the page's clock, both with the game's own clock.
@@ -151,6 +157,57 @@ async function measureSpan(page, partial) {
   };
 }
 
+// --- idle on a phone ------------------------------------------------------------------------------
+
+const phone = { viewport: { width: 812, height: 375 }, deviceScaleFactor: 3, isMobile: true, hasTouch: true };
+
+// A fixed span of an idle screen: pixels the program drew per second and the CPU of every
+// Chromium process.
+async function idleSpan(page) {
+  await page.waitForTimeout(1000);
+  const before = await page.evaluate(() => window.flindleTest.frameCounts());
+  const ticks0 = browserTicks();
+  const wall0 = performance.now();
+  await page.waitForTimeout(spanMs);
+  const seconds = (performance.now() - wall0) / 1000;
+  const ticks1 = browserTicks();
+  const after = await page.evaluate(() => window.flindleTest.frameCounts());
+  return {
+    pixelsDrawnPerSecond: (after.pixelsDrawn - before.pixelsDrawn) / seconds,
+    drawnFramesPerSecond: (after.drawn - before.drawn) / seconds,
+    screenPixels: after.screenPixels,
+    cpuPercentOfOneCore: (100 * (sumOf(ticks1) - sumOf(ticks0))) / ticksPerSecond / seconds,
+  };
+}
+
+// The title and a show-me board idle on a 3x phone; every WebGL read-back the page asks for is
+// counted from the first frame on.
+async function phoneIdle(browser, url) {
+  const context = await newGameContext(browser, phone);
+  await context.addInitScript(() => {
+    window.flindleReadbacks = 0;
+    for (const type of [window.WebGLRenderingContext, window.WebGL2RenderingContext]) {
+      if (!type) continue;
+      const readPixels = type.prototype.readPixels;
+      type.prototype.readPixels = function (...args) {
+        window.flindleReadbacks++;
+        return readPixels.apply(this, args);
+      };
+    }
+  });
+  const page = await context.newPage();
+  await page.goto(url);
+  await waitForGame(page);
+  await toTitle(page);
+  await waitForDump(page, (dump) => !dump.objects.some((o) => o.name === 'promoExit' && o.alpha > 0));
+  const title = await idleSpan(page);
+  await toShowMeBoard(page);
+  const board = await idleSpan(page);
+  const readbacks = await page.evaluate(() => window.flindleReadbacks);
+  await context.close();
+  return { title, board, readbacks };
+}
+
 // --- the desktop program -------------------------------------------------------------------------
 
 // The real window under the offscreen driver, from its start until it prints that its first screen
@@ -196,9 +253,17 @@ async function main() {
   // title's entrance); the difference is what loading and starting cost.
   const startup = { desktopFirst: [], desktopRepeat: [], browserFirst: [], browserRepeat: [] };
   const frames = { title: [], board: [] };
+  const phoneRuns = { site: [], base: [] };
+  const baseServer = baseSite ? await serve(baseSite) : null;
   try {
     browser = await launch();
-    for (let run = 0; run < runs; ++run) {
+    for (let run = 0; run < runs && baseServer; ++run) {
+      // Taken in turn, so that both builds meet the same machine.
+      progress(`run ${run + 1}: idle on a 3x phone, this site and the base`);
+      phoneRuns.site.push(await phoneIdle(browser, server.url));
+      phoneRuns.base.push(await phoneIdle(browser, baseServer.url));
+    }
+    for (let run = 0; run < runs && !phoneOnly; ++run) {
       // The desktop: a fresh documents folder, launched twice, as the browser's two visits.
       progress(`run ${run + 1}: desktop start-up`);
       const documents = mkdtempSync(path.join(os.tmpdir(), 'flindle-bench-documents-'));
@@ -231,6 +296,26 @@ async function main() {
   } finally {
     if (browser) await browser.close();
     await server.close();
+    if (baseServer) await baseServer.close();
+  }
+  if (baseServer) {
+    console.log(`idle on a 3x phone (812x375), median (range) of ${runs} runs; this site / the base (${baseSite})`);
+    for (const screenName of ['title', 'board']) {
+      const figure = (list, key) => range(list.map((entry) => entry[screenName][key]));
+      const ours = figure(phoneRuns.site, 'pixelsDrawnPerSecond');
+      const base = figure(phoneRuns.base, 'pixelsDrawnPerSecond');
+      console.log(`  ${screenName.padEnd(6)} pixels drawn/s ${span(ours)} / ${span(base)} = ` +
+        `${fixed((100 * ours.median) / base.median)} %; drawn frames/s ` +
+        `${span(figure(phoneRuns.site, 'drawnFramesPerSecond'), 1)} / ${span(figure(phoneRuns.base, 'drawnFramesPerSecond'), 1)}; ` +
+        `screen ${phoneRuns.site[0][screenName].screenPixels} / ${phoneRuns.base[0][screenName].screenPixels} px; ` +
+        `CPU ${span(figure(phoneRuns.site, 'cpuPercentOfOneCore'))} / ${span(figure(phoneRuns.base, 'cpuPercentOfOneCore'))} % of a core`);
+    }
+    console.log(`  WebGL read-backs over each journey: ${phoneRuns.site.map((r) => r.readbacks).join(', ')} / ` +
+      `${phoneRuns.base.map((r) => r.readbacks).join(', ')}`);
+    if (phoneOnly) {
+      console.log(JSON.stringify({ runs, spanMs, phone: phoneRuns }));
+      return;
+    }
   }
 
   const transfer = execFileSync('python3', [path.join(root, 'bench/web_transfer.py'), site], { encoding: 'utf8' });

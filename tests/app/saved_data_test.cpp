@@ -431,3 +431,26 @@ TEST_F(SavedDataTest, ATemporaryALiveCopyIsWritingIsNotTakenForStale) {
 }
 
 }  // namespace
+
+namespace {
+
+// A second browser tab's record replaced this program's own save before it reached IndexedDB:
+// saving over it counts this program's launch again on top of the other's.
+TEST_F(SavedDataTest, SavingOverAReplacedRecordCountsThisProgramsLaunchesOnTopOfTheOthers) {
+  writeFile(savedFile(), R"({"enableSounds":true,"enableMusic":true,"enableVoice":true,"enablePromo":true,"appOpenNum":3,"showPopupAt":0})");
+  SavedData saved = store();
+  saved.load();
+  const double synced = saved.number("appOpenNum");
+  saved.setNumber("appOpenNum", synced + 1);
+  ASSERT_TRUE(saved.save());
+  // The other tab counted its launch from the same record, and its write replaced this one's.
+  writeFile(savedFile(), R"({"enableSounds":true,"enableMusic":false,"enableVoice":true,"enablePromo":true,"appOpenNum":4,"showPopupAt":0})");
+  ASSERT_TRUE(saved.saveOverReplaced(synced));
+  EXPECT_EQ(savedJson()["appOpenNum"], 5);
+  EXPECT_EQ(saved.number("appOpenNum"), 5);
+  // Saved once more without a replacement, nothing is counted twice.
+  ASSERT_TRUE(saved.save());
+  EXPECT_EQ(savedJson()["appOpenNum"], 5);
+}
+
+}  // namespace
