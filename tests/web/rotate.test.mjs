@@ -32,7 +32,8 @@ async function turn(page, width, height) {
       const area = window.flindleTest.contentArea();
       return area.screenWidth === w && area.screenHeight === h;
     },
-    [width * phone.deviceScaleFactor, height * phone.deviceScaleFactor],
+    // The drawing buffer holds at most two device pixels per CSS pixel.
+    [width * Math.min(phone.deviceScaleFactor, 2), height * Math.min(phone.deviceScaleFactor, 2)],
     { polling: 'raf' }
   );
   return contentArea(page);
