@@ -80,10 +80,12 @@ void writeFrameStats(const engine::WindowStats& stats, const flindle::RunOptions
   json["presented"] = stats.presented;
   json["pixelsDrawn"] = stats.pixelsDrawn;
   json["pixelsRedrawn"] = stats.pixelsRedrawn;
+  json["pixelsPresented"] = stats.pixelsPresented;
   json["droppedSteps"] = stats.droppedSteps;
   json["lateSteps"] = stats.lateSteps;
   json["stepIntervalsUs"] = stats.stepIntervalsUs;
   json["pixelsDrawnByTurn"] = stats.pixelsDrawnByTurn;
+  json["pixelsRedrawnByTurn"] = stats.pixelsRedrawnByTurn;
   engine::writeFileAtomically(path, json.dump());
 }
 

@@ -9,4 +9,6 @@ void returnLargeBlocksToTheSystem() {
   mallopt(M_MMAP_THRESHOLD, 64 * 1024);
 }
 
+void returnFreedHeap() { malloc_trim(0); }
+
 }  // namespace engine

@@ -9,4 +9,8 @@ namespace engine {
 // A process setting: the window calls it once before it loads anything.
 void returnLargeBlocksToTheSystem();
 
+// Hands back the free pages of the heap now, after a large, short-lived user (a GL stack given
+// up) freed what it held.
+void returnFreedHeap();
+
 }  // namespace engine

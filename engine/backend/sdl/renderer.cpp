@@ -31,6 +31,8 @@ constexpr unsigned kStillFramesBeforeCut = 60;
 constexpr std::int64_t kCutWhenAtMostPercent = 75;
 // Pictures are resized on loading only up to this size; a larger one is drawn stretched.
 constexpr int kMaxPictureSide = 4096;
+// Changed rectangles kept for the next copy to the output, beyond which it copies everything.
+constexpr size_t kMaxPendingRects = 1024;
 
 Uint8 toByte(float component) { return static_cast<Uint8>(std::lround(std::clamp(component, 0.0f, 1.0f) * 255.0f)); }
 
@@ -245,7 +247,12 @@ bool Renderer::draw(Display& display) {
   if (frame_) SDL_SetRenderTarget(renderer_, frame_);
   for (const PixelRect& rect : damage_.rects()) {
     redraw(rect);
-    if (frame_) copied_.push_back(rect);
+    copied_.push_back(rect);
+  }
+  // Drawn again and again without being copied out (a screenshot's renderer): all of it is new.
+  if (copied_.size() > kMaxPendingRects) {
+    copied_.clear();
+    copied_.push_back(damage_.screen());
   }
   SDL_RenderSetClipRect(renderer_, nullptr);
   if (frame_) SDL_SetRenderTarget(renderer_, nullptr);
@@ -257,7 +264,12 @@ bool Renderer::draw(Display& display) {
 }
 
 void Renderer::copyToOutput() {
-  if (!frame_) return;  // drawn straight to the output (when it cannot be retained: whole every frame)
+  changedOutput_.clear();
+  if (!frame_) {  // drawn straight to the output, where the frame's rectangles are the output's
+    changedOutput_.swap(copied_);
+    copied_.clear();
+    return;
+  }
   bool whole = outputStale_ || !outputRetains_;
   for (const PixelRect& rect : copied_)
     if (rect == damage_.screen()) whole = true;
@@ -265,14 +277,34 @@ void Renderer::copyToOutput() {
     SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
     SDL_RenderClear(renderer_);  // the bands of a window resized out of proportion
     SDL_RenderCopy(renderer_, frame_, nullptr, nullptr);
+    int width = 0, height = 0;
+    SDL_GetRendererOutputSize(renderer_, &width, &height);
+    changedOutput_.push_back({0, 0, width, height});
   } else {
     for (const PixelRect& rect : copied_) {
       SDL_Rect area{rect.x0, rect.y0, rect.x1 - rect.x0, rect.y1 - rect.y0};
       SDL_RenderCopy(renderer_, frame_, &area, &area);
+      changedOutput_.push_back(outputRect(rect));
     }
   }
   copied_.clear();
   outputStale_ = false;
+}
+
+// A rectangle of the frame where the output shows it, scaled and placed as the logical size puts
+// it, a pixel wider each side for the smoothing of a scaled copy.
+PixelRect Renderer::outputRect(const PixelRect& rect) const {
+  float scaleX = 1, scaleY = 1;
+  SDL_RenderGetScale(renderer_, &scaleX, &scaleY);
+  SDL_Rect viewport{};
+  SDL_RenderGetViewport(renderer_, &viewport);
+  int width = 0, height = 0;
+  SDL_GetRendererOutputSize(renderer_, &width, &height);
+  const int x0 = std::max(0, static_cast<int>(std::floor(static_cast<float>(viewport.x + rect.x0) * scaleX)) - 1);
+  const int y0 = std::max(0, static_cast<int>(std::floor(static_cast<float>(viewport.y + rect.y0) * scaleY)) - 1);
+  const int x1 = std::min(width, static_cast<int>(std::ceil(static_cast<float>(viewport.x + rect.x1) * scaleX)) + 1);
+  const int y1 = std::min(height, static_cast<int>(std::ceil(static_cast<float>(viewport.y + rect.y1) * scaleY)) + 1);
+  return {x0, y0, x1, y1};
 }
 
 // An unblended straight copy writes every pixel it covers whatever was there: what lies below the

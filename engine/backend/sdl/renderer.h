@@ -64,6 +64,9 @@ class Renderer {
   // Copies the retained frame to the output (only what changed, where the output keeps its
   // pixels between presents). The caller presents.
   void copyToOutput();
+  // Where the last copyToOutput changed the output, in output pixels (the whole output when it
+  // copied everything); what a window that can present part of itself presents.
+  const std::vector<PixelRect>& changedOutput() const { return changedOutput_; }
   // The output lost its pixels (a resized or exposed window): the next copy copies everything.
   void outputLost() { outputStale_ = true; }
   bool outputIsStale() const { return outputStale_; }
@@ -154,6 +157,7 @@ class Renderer {
   bool isShared(const ImageBinding& binding, const std::string& key) const;
   void letGoUnlessHeld(const ImageBinding& binding, const std::string& key);
   SDL_Texture* copyPart(SDL_Texture* source, const PixelRect& part);
+  PixelRect outputRect(const PixelRect& rect) const;
   const ImageTexture& loadImage(const std::string& key, const std::string& filePath, int width, int height);
   void keepUnseenChanges();
   void prepareTurnedCopies();
@@ -183,6 +187,7 @@ class Renderer {
   Damage damage_;
   std::unordered_map<const void*, size_t> drawnIndex_;  // previous_ by object, kept to reuse its memory
   std::vector<PixelRect> copied_;                       // what changed since the output was last copied to
+  std::vector<PixelRect> changedOutput_;
   std::vector<size_t> replacing_;  // the frame's unblended opaque straight copies, in drawing order
   FrameReport report_;
   std::unordered_map<std::string, ImageTexture> images_;  // by file and pixel size

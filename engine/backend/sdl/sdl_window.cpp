@@ -5,30 +5,20 @@
 #include <algorithm>
 #include <vector>
 
+#include "engine/backend/sdl/heap_policy.h"
 #include "engine/backend/sdl/renderer.h"
+#include "engine/backend/sdl/renderer_choice.h"
 #include "engine/backend/sdl/sdl_input.h"
 #include "engine/core/engine.h"
+#include "engine/display/rect_merger.h"
 
 namespace engine {
 
 namespace {
 
-// A GL renderer whose GL is Mesa's software rasteriser fills every pixel on the CPU, slower than
-// SDL's own software renderer; the renderer's context is current right after its creation.
-bool runsOnSoftwareRasteriser(SDL_Renderer* renderer) {
-  SDL_RendererInfo info{};
-  if (SDL_GetRendererInfo(renderer, &info) != 0 || !info.name) return false;
-  if (info.flags & SDL_RENDERER_SOFTWARE) return true;
-  if (SDL_strncmp(info.name, "opengl", 6) != 0) return false;
-  using GetString = const unsigned char* (*)(unsigned);
-  constexpr unsigned kGlRenderer = 0x1F01;
-  auto getString = reinterpret_cast<GetString>(SDL_GL_GetProcAddress("glGetString"));
-  const unsigned char* name = getString ? getString(kGlRenderer) : nullptr;
-  if (!name) return false;
-  const char* text = reinterpret_cast<const char*>(name);
-  return SDL_strstr(text, "llvmpipe") || SDL_strstr(text, "softpipe") || SDL_strstr(text, "swrast") ||
-         SDL_strstr(text, "Software Rasterizer");
-}
+constexpr Uint32 kSubsystems = SDL_INIT_VIDEO | SDL_INIT_GAMECONTROLLER | SDL_INIT_EVENTS;
+// How much larger than what changed the rectangles shown may be, to be fewer.
+constexpr double kPresentGrowth = 0.08;
 
 SDL_Renderer* createSoftwareRenderer(SDL_Window* window) {
   // Present the software frame as it is, not through a GL texture of its own.
@@ -36,23 +26,10 @@ SDL_Renderer* createSoftwareRenderer(SDL_Window* window) {
   return SDL_CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE);
 }
 
-SDL_Renderer* createRenderer(SDL_Window* window, const std::string& driver) {
-  if (driver == "software") return createSoftwareRenderer(window);
-  if (!driver.empty()) {
-    SDL_SetHint(SDL_HINT_RENDER_DRIVER, driver.c_str());
-    if (SDL_Renderer* renderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_PRESENTVSYNC)) return renderer;
-    return SDL_CreateRenderer(window, -1, 0);
-  }
-  // Without a display (the offscreen driver) there is no GPU to ask for.
-  const char* video = SDL_GetCurrentVideoDriver();
-  bool headlessDisplay = video && (SDL_strcmp(video, "offscreen") == 0 || SDL_strcmp(video, "dummy") == 0);
-  if (!headlessDisplay) {
-    if (SDL_Renderer* renderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC)) {
-      if (!runsOnSoftwareRasteriser(renderer)) return renderer;
-      SDL_DestroyRenderer(renderer);
-    }
-  }
-  return createSoftwareRenderer(window);
+SDL_Renderer* createNamedRenderer(SDL_Window* window, const std::string& driver) {
+  SDL_SetHint(SDL_HINT_RENDER_DRIVER, driver.c_str());
+  if (SDL_Renderer* renderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_PRESENTVSYNC)) return renderer;
+  return SDL_CreateRenderer(window, -1, 0);
 }
 
 }  // namespace
@@ -61,36 +38,93 @@ struct SdlWindow::Impl {
   WindowOptions options;
   SDL_Window* window = nullptr;
   SDL_Renderer* renderer = nullptr;
+  bool onWindowSurface = false;  // the software renderer, drawing on the window's surface
+  RectMerger merger;
+  std::vector<SDL_Rect> updates;
+
+  bool openWindow();
+  bool createRenderer(const RendererChoice& choice);
+  std::int64_t present(const std::vector<PixelRect>& changed);
 
   ~Impl() {
     if (renderer) SDL_DestroyRenderer(renderer);
     if (window) SDL_DestroyWindow(window);
-    SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_GAMECONTROLLER | SDL_INIT_EVENTS);
+    SDL_QuitSubSystem(kSubsystems);
   }
 };
 
+bool SdlWindow::Impl::openWindow() {
+  Uint32 flags = SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
+  if (options.fullscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
+  window = SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, options.width,
+                            options.height, flags);
+  return window != nullptr;
+}
+
+// A GL renderer on a software rasteriser is slower than SDL's own software renderer. Giving it up
+// leaves its GL stack loaded, with its rasteriser's threads, until the display connection that
+// holds it closes: the window goes, and the video subsystem is started again without it.
+bool SdlWindow::Impl::createRenderer(const RendererChoice& choice) {
+  switch (choice.kind) {
+    case RendererChoice::Kind::Named: renderer = createNamedRenderer(window, choice.driver); break;
+    case RendererChoice::Kind::Software: renderer = createSoftwareRenderer(window); break;
+    case RendererChoice::Kind::Accelerated:
+      renderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC);
+      if (renderer && !runsOnSoftwareRasteriser(renderer)) break;
+      if (renderer) SDL_DestroyRenderer(renderer);
+      renderer = nullptr;
+      SDL_DestroyWindow(window);
+      window = nullptr;
+      SDL_QuitSubSystem(SDL_INIT_VIDEO);
+      returnFreedHeap();
+      if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0 || !openWindow()) return false;
+      renderer = createSoftwareRenderer(window);
+      break;
+  }
+  return renderer != nullptr;
+}
+
+// The software renderer draws on the window's own surface, which can show just the rectangles
+// that changed, merged into a few (each update costs the display server about the same, however
+// small); a GPU renderer swaps the whole window. Returns the pixels presented.
+std::int64_t SdlWindow::Impl::present(const std::vector<PixelRect>& changed) {
+  if (changed.empty()) return 0;
+  if (onWindowSurface) {
+    updates.clear();
+    std::int64_t area = 0;
+    for (const PixelRect& rect : merger.merge(changed, kPresentGrowth)) {
+      updates.push_back({rect.x0, rect.y0, rect.x1 - rect.x0, rect.y1 - rect.y0});
+      area += rect.area();
+    }
+    SDL_RenderFlush(renderer);
+    if (SDL_UpdateWindowSurfaceRects(window, updates.data(), static_cast<int>(updates.size())) == 0) return area;
+  }
+  SDL_RenderPresent(renderer);
+  int width = 0, height = 0;
+  SDL_GetRendererOutputSize(renderer, &width, &height);
+  return std::int64_t{width} * height;
+}
+
 SdlWindow::SdlWindow(WindowOptions options) : impl_(std::make_unique<Impl>()) {
   impl_->options = options;
-  if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_GAMECONTROLLER | SDL_INIT_EVENTS) != 0) {
+  if (SDL_InitSubSystem(kSubsystems) != 0) {
     error_ = SDL_GetError();
     return;
   }
   SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "linear");
-  Uint32 flags = SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
-  if (options.fullscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
-  impl_->window = SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, options.width,
-                                   options.height, flags);
-  if (!impl_->window) {
+  if (!impl_->openWindow()) {
     error_ = SDL_GetError();
     return;
   }
-  impl_->renderer = createRenderer(impl_->window, options.renderDriver);
-  if (!impl_->renderer) {
+  const RendererChoice choice =
+      chooseRenderer(options.renderDriver, SDL_GetCurrentVideoDriver(), hasGpuDevice(options.deviceDirectory));
+  if (!impl_->createRenderer(choice)) {
     error_ = SDL_GetError();
     return;
   }
   SDL_RendererInfo info{};
   if (SDL_GetRendererInfo(impl_->renderer, &info) == 0 && info.name) stats_.renderer = info.name;
+  impl_->onWindowSurface = stats_.renderer == "software";
   // The content is laid out for the requested screen; a resized window scales it with bars.
   SDL_RenderSetLogicalSize(impl_->renderer, options.width, options.height);
   SDL_SetRenderDrawBlendMode(impl_->renderer, SDL_BLENDMODE_BLEND);
@@ -114,6 +148,7 @@ void SdlWindow::run(Engine& engine, FontLibrary& fonts, const std::function<void
   Uint64 lastStep = 0;
   stats_.stepIntervalsUs.reserve(1 << 16);
   stats_.pixelsDrawnByTurn.reserve(1 << 16);
+  stats_.pixelsRedrawnByTurn.reserve(1 << 16);
   bool running = true;
   while (running && !closeRequested_) {
     SDL_Event event;
@@ -152,7 +187,7 @@ void SdlWindow::run(Engine& engine, FontLibrary& fonts, const std::function<void
     bool presented = drawn || (steps > 0 && renderer.outputIsStale());
     if (presented) {
       renderer.copyToOutput();
-      SDL_RenderPresent(impl_->renderer);
+      stats_.pixelsPresented += impl_->present(renderer.changedOutput());
       ++stats_.presented;
       stats_.pixelsDrawn += renderer.lastFrame().pixelsDrawn;
       stats_.pixelsRedrawn += renderer.lastFrame().pixelsRedrawn;
@@ -164,6 +199,7 @@ void SdlWindow::run(Engine& engine, FontLibrary& fonts, const std::function<void
         stats_.stepIntervalsUs.push_back(
             static_cast<std::uint32_t>(static_cast<double>(now - lastStep) * 1e6 / frequency));
         stats_.pixelsDrawnByTurn.push_back(drawn ? renderer.lastFrame().pixelsDrawn : 0);
+        stats_.pixelsRedrawnByTurn.push_back(drawn ? renderer.lastFrame().pixelsRedrawn : 0);
       }
       lastStep = now;
     }
