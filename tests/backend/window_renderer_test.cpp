@@ -4,8 +4,10 @@
 // opens on a private X server, whose GL is always Mesa's software rasteriser.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -78,7 +80,7 @@ TEST(RendererChoiceTest, AGpuIsADrmOrNvidiaDeviceNode) {
 // What this process has loaded and runs, from /proc.
 struct ProcessLook {
   size_t threads = 0;
-  std::string mappedFiles;
+  std::set<std::string> mappedFiles;
 
   static ProcessLook now() {
     ProcessLook look;
@@ -86,10 +88,21 @@ struct ProcessLook {
     std::ifstream maps("/proc/self/maps");
     std::string line;
     while (std::getline(maps, line))
-      if (auto slash = line.find('/'); slash != std::string::npos) look.mappedFiles += line.substr(slash) + "\n";
+      if (auto slash = line.find('/'); slash != std::string::npos) look.mappedFiles.insert(line.substr(slash));
     return look;
   }
-  bool maps(const std::string& part) const { return mappedFiles.find(part) != std::string::npos; }
+  bool maps(const std::string& part) const {
+    return std::any_of(mappedFiles.begin(), mappedFiles.end(),
+                       [&](const std::string& file) { return file.find(part) != std::string::npos; });
+  }
+  // Files whose names hold `part` that are mapped now but were not in `before` (the sanitised
+  // tests preload the GL libraries, so they are there from the start).
+  std::string gained(const ProcessLook& before, const std::string& part) const {
+    std::string files;
+    for (const std::string& file : mappedFiles)
+      if (file.find(part) != std::string::npos && !before.mappedFiles.count(file)) files += file + " ";
+    return files;
+  }
 };
 
 class WindowRendererTest : public ::testing::Test {
@@ -118,8 +131,8 @@ TEST_F(WindowRendererTest, WithoutAGpuDeviceTheSoftwareRendererStartsAndNoGlIsLo
   ASSERT_TRUE(window.isOpen()) << window.error();
   EXPECT_EQ(window.stats().renderer, "software");
   const ProcessLook look = ProcessLook::now();
-  EXPECT_FALSE(look.maps("libGL")) << look.mappedFiles;
-  EXPECT_FALSE(look.maps("_dri.so")) << look.mappedFiles;
+  EXPECT_EQ(look.gained(software_, "libGL"), "");
+  EXPECT_EQ(look.gained(software_, "_dri.so"), "");
   EXPECT_EQ(look.threads, software_.threads);
 }
 
@@ -132,8 +145,8 @@ TEST_F(WindowRendererTest, AGlRendererOnASoftwareRasteriserIsGivenUpWithItsDrive
   ASSERT_TRUE(window.isOpen()) << window.error();
   EXPECT_EQ(window.stats().renderer, "software");
   const ProcessLook look = ProcessLook::now();
-  EXPECT_TRUE(look.maps("libGLX")) << "GL was tried: its dispatch library cannot be unloaded\n" << look.mappedFiles;
-  EXPECT_FALSE(look.maps("_dri.so")) << look.mappedFiles;
+  EXPECT_TRUE(look.maps("libGLX")) << "GL was tried: its dispatch library cannot be unloaded";
+  EXPECT_EQ(look.gained(software_, "_dri.so"), "");
   EXPECT_EQ(look.threads, software_.threads) << "the rasteriser's threads ended with its display connection";
 }
 
