@@ -15,14 +15,29 @@ SoundRef Mixer::load(const std::string& resourceName) {
   sound->resourceName = resourceName;
   std::string path = resources_.find(resourceName);
   if (!path.empty()) sound->clip = device_.load(resourceName, path);
-  if (!sound->clip) diagnostics_.missing(resourceName);
+  if (!sound->clip && path.empty() && resources_.isArriving(resourceName))
+    arriving_.push_back(sound);
+  else if (!sound->clip)
+    diagnostics_.missing(resourceName);
   return sound;
+}
+
+void Mixer::takeArrived(const SoundRef& sound) {
+  if (!sound || !sound->isSilent() || arriving_.empty()) return;
+  auto found = std::find(arriving_.begin(), arriving_.end(), sound);
+  if (found == arriving_.end()) return;
+  std::string path = resources_.find(sound->resourceName);
+  if (path.empty()) return;
+  (*found)->clip = device_.load(sound->resourceName, path);
+  if (!(*found)->clip) diagnostics_.missing(sound->resourceName);
+  arriving_.erase(found);
 }
 
 std::shared_ptr<AudioClip> Mixer::prepareChannel(const SoundRef& sound, int channel, int loops) {
   // A new clip on a fading channel keeps the channel's volume where the fade left it.
   fades_.erase(std::remove_if(fades_.begin(), fades_.end(), [&](const Fade& f) { return f.channel == channel; }),
                fades_.end());
+  takeArrived(sound);
   report({"play", channel, sound ? sound->resourceName : std::string(), loops, volumes_[channel], 0});
   if (!sound || sound->isSilent()) {
     device_.stop(channel);
@@ -81,6 +96,7 @@ void Mixer::fadeOut(int channel, double ms) {
 }
 
 void Mixer::playOneShot(const SoundRef& sound, std::function<void()> onComplete, Owner owner) {
+  takeArrived(sound);
   report({"oneshot", 0, sound ? sound->resourceName : std::string(), 0, 1, 0});
   int channel = -1;
   if (sound && !sound->isSilent()) channel = device_.play(0, sound->clip, 0);

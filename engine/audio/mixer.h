@@ -39,6 +39,8 @@ class Mixer {
 
   Mixer(AudioDevice& device, const Resources& resources, Diagnostics& diagnostics);
 
+  // A clip still arriving (Resources::isArriving) is silent until its file is there: it is looked
+  // up again each time it is played.
   SoundRef load(const std::string& resourceName);
 
   // Plays on channel 1–40 (loops: 0 once, -1 forever), at the channel's current volume.
@@ -86,6 +88,8 @@ class Mixer {
   bool valid(int channel) const { return channel >= 1 && channel <= kChannels; }
   // play()'s bookkeeping; the clip to start, or null when the channel is only stopped.
   std::shared_ptr<AudioClip> prepareChannel(const SoundRef& sound, int channel, int loops);
+  // Loads a still arriving clip whose file has come; its silence otherwise.
+  void takeArrived(const SoundRef& sound);
   void report(AudioOperation op) {
     if (observer_) observer_(op);
   }
@@ -95,6 +99,7 @@ class Mixer {
   std::vector<float> volumes_;
   std::vector<Fade> fades_;
   std::vector<OneShot> oneShots_;
+  std::vector<std::shared_ptr<Sound>> arriving_;
   std::function<void(const AudioOperation&)> observer_;
   double now_ = 0;
   int reserved_ = 0;

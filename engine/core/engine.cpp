@@ -6,7 +6,7 @@ namespace engine {
 
 Engine::Engine(Platform& platform, EngineOptions options)
     : platform_(platform),
-      resources_(options.resourceDirectory),
+      resources_(options.resourceDirectory, std::move(options.arrivingResources)),
       documents_(options.documentsDirectory),
       safeInsets_(options.safeInsets),
       area_(ContentArea::fit(platform.device().screenPixelWidth, platform.device().screenPixelHeight, 512, 384,

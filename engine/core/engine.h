@@ -33,6 +33,9 @@ struct EngineOptions {
   std::string documentsDirectory;
   SafeInsets safeInsets;
   NetworkOptions network;  // offline unless a server is given
+  // Resources still on their way when the game starts (the browser loads some after the first
+  // screen): not reported missing, and a clip among them is looked up again when played.
+  std::vector<std::string> arrivingResources;
 };
 
 class Engine {

@@ -209,15 +209,15 @@ std::string Resources::find(const std::string& resourceName) const {
 }
 
 std::string Resources::findImage(const std::string& resourceName, const std::string& suffix) const {
-  if (!suffix.empty()) {
-    // Prefer the exact variant, then a smaller one, then the base file.
-    for (const std::string& candidate : {suffix, std::string(suffix == "@4x" ? "@2x" : "")}) {
-      if (candidate.empty()) break;
-      std::string path = find(withImageSuffix(resourceName, candidate));
-      if (!path.empty()) return path;
-    }
+  // The exact variant, then smaller ones, then larger ones: a site may ship one scale only.
+  static const std::vector<std::string> kFromLarge = {"@4x", "@2x", ""}, kFromMiddle = {"@2x", "", "@4x"},
+                                        kFromBase = {"", "@2x", "@4x"};
+  const auto& order = suffix == "@4x" ? kFromLarge : suffix == "@2x" ? kFromMiddle : kFromBase;
+  for (const std::string& candidate : order) {
+    std::string path = find(withImageSuffix(resourceName, candidate));
+    if (!path.empty()) return path;
   }
-  return find(resourceName);
+  return {};
 }
 
 bool Resources::read(const std::string& resourceName, std::string& out) const {

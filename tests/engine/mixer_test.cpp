@@ -61,6 +61,28 @@ TEST_F(MixerTest, AMissingClipIsSilentStopsItsChannelAndIsReported) {
   EXPECT_FALSE(mixer().isPlaying(8));
 }
 
+// The browser writes some clips only after the first screen: named as arriving, they are not
+// reported missing, stay silent while absent, and play once their file is there.
+TEST_F(MixerTest, AnArrivingClipIsNotMissingAndPlaysOnceItsFileHasCome) {
+  engine::EngineOptions options{resources_.path(), documents_.path(), {}};
+  options.arrivingResources = {"Audio/later.wav"};
+  engine::Engine late(platform_, options);
+  std::vector<std::string> missing;
+  late.diagnostics().setMissingHandler([&](const std::string& path) { missing.push_back(path); });
+  auto clip = late.mixer().load("Audio/later.wav");
+  auto absent = late.mixer().load("Audio/absent.wav");
+  EXPECT_EQ(missing, (std::vector<std::string>{"Audio/absent.wav"}));
+  late.mixer().play(clip, 3, -1);
+  EXPECT_FALSE(late.mixer().isPlaying(3)) << "silent while its file is not there";
+
+  testing_support::writeSineWav(resources_.file("Audio/later.wav"), 0.5);
+  late.mixer().play(clip, 3, -1);
+  EXPECT_TRUE(late.mixer().isPlaying(3));
+  EXPECT_FALSE(clip->isSilent());
+  late.mixer().playOneShot(absent);
+  EXPECT_EQ(missing.size(), 1u) << "a clip never named as arriving is reported once, at its load";
+}
+
 TEST_F(MixerTest, OneShotsCompleteOnTheEventThreadWhenTheyEnd) {
   auto beep = mixer().load("Audio/beep.wav");
   auto absent = mixer().load("Audio/absent.mp3");

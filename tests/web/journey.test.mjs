@@ -96,9 +96,10 @@ describe('the game journeys', { concurrency: true }, () => {
   test('with the network cut after the first visit, a reload still plays', async () => {
     const context = await newGameContext(game.browser, touchDevices[0][1]);
     const page = await openGame(context, game.server.url);
-    // The worker controls the page once it has cached the whole site.
+    // The worker controls the page once it has cached the page and the program, and has stored
+    // the packages the page loaded.
     await page.evaluate(() => navigator.serviceWorker.ready);
-    await page.waitForFunction(() => navigator.serviceWorker.controller !== null);
+    await page.waitForFunction(() => navigator.serviceWorker.controller !== null && window.flindleTest.packagesStored());
 
     await context.unrouteAll();
     await context.setOffline(true);

@@ -2,7 +2,7 @@
 // with the network cut still runs it, and a new build replaces the old cache whole.
 import { test, before, after } from 'node:test';
 import assert from 'node:assert/strict';
-import { cpSync, mkdtempSync, readFileSync, writeFileSync, appendFileSync, readdirSync } from 'node:fs';
+import { cpSync, mkdtempSync, readFileSync, writeFileSync, readdirSync, rmSync } from 'node:fs';
 import os from 'node:os';
 import path from 'node:path';
 import { serve, launch, openProgram, waitForProgram, call, buildDir } from './harness.mjs';
@@ -23,6 +23,7 @@ after(async () => {
 });
 
 const versionOf = () => /const VERSION = '([^']+)'/.exec(readFileSync(path.join(site, 'service-worker.js'), 'utf8'))[1];
+const workerFiles = () => JSON.parse(/const FILES = (\[.*\]);/.exec(readFileSync(path.join(site, 'service-worker.js'), 'utf8'))[1]);
 
 async function controlled(page) {
   await page.evaluate(() => navigator.serviceWorker.ready);
@@ -42,7 +43,10 @@ test('the first visit caches the whole site and a reload without network still r
   await controlled(page);
   const version = versionOf();
   assert.deepEqual(await cacheNames(page), ['flindle-' + version]);
-  const expected = ['/', ...readdirSync(site).map((file) => '/' + file).filter((file) => file !== '/service-worker.js')];
+  // The page and everything it needs but the worker itself; no compressed copy.
+  const shipped = readdirSync(site).filter((file) => !/\.(br|gz)$/.test(file) && !['service-worker.js', 'index.html'].includes(file));
+  const expected = workerFiles().map((file) => (file === './' ? '/' : '/' + file));
+  assert.deepEqual(expected.slice().sort(), ['/', ...shipped.map((file) => '/' + file)].sort());
   assert.deepEqual((await cachedPaths(page, 'flindle-' + version)).sort(), expected.sort());
 
   await call(page, 'probe_save', 'number', ['string'], ['{"offline":"kept"}']);
@@ -66,8 +70,11 @@ test('a new build replaces the old cache whole', async () => {
   await controlled(page);
   const oldVersion = versionOf();
 
-  // A new build: one file changed, so the worker carries a new version.
-  appendFileSync(path.join(site, 'page.css'), '\n/* second build */\n');
+  // A new build: one file changed, so the worker carries a new version. (A changed program or
+  // package would have a new name; the manifest keeps its own.)
+  const manifestFile = path.join(site, 'manifest.webmanifest');
+  writeFileSync(manifestFile, readFileSync(manifestFile, 'utf8').replace('"short_name": "Flindle"', '"short_name": "second build"'));
+  for (const copy of ['.br', '.gz']) rmSync(manifestFile + copy, { force: true });
   const workerFile = path.join(site, 'service-worker.js');
   writeFileSync(workerFile, readFileSync(workerFile, 'utf8').replace(oldVersion, 'second-build'));
 
@@ -81,12 +88,12 @@ test('a new build replaces the old cache whole', async () => {
     }
   });
 
-  const stored = await page.evaluate(async () => (await (await caches.open('flindle-second-build')).match('page.css')).text());
+  const stored = await page.evaluate(async () => (await (await caches.open('flindle-second-build')).match('manifest.webmanifest')).text());
   assert.match(stored, /second build/, 'in the new cache');
   await context.setOffline(true);
   await page.reload();
   await waitForProgram(page);
-  const css = await page.evaluate(() => fetch('page.css').then((response) => response.text()));
-  assert.match(css, /second build/);
+  const manifest = await page.evaluate(() => fetch('manifest.webmanifest').then((response) => response.text()));
+  assert.match(manifest, /second build/);
   await context.close();
 });

@@ -28,7 +28,9 @@
 
 namespace {
 
-constexpr const char* kResources = "/resources";  // packed with the program
+constexpr const char* kResources = "/resources";  // written by the page from its packages
+// The page names there the resources it loads only after the first screen, one a line.
+constexpr const char* kArriving = "/resources/.arriving";
 constexpr const char* kDocuments = "/documents";  // mounted from IndexedDB by the page
 
 struct CanvasSize {
@@ -70,6 +72,16 @@ flindle::AppOptions appOptionsFrom(const flindle::RunOptions& options) {
   app.edition = options.edition.empty() ? FLINDLE_EDITION : options.edition;
   app.bundleID = options.bundleID;
   app.engine.resourceDirectory = kResources;
+  std::string arriving;
+  if (engine::readWholeFile(kArriving, arriving)) {
+    std::size_t start = 0;
+    while (start < arriving.size()) {
+      std::size_t end = arriving.find('\n', start);
+      if (end == std::string::npos) end = arriving.size();
+      if (end > start) app.engine.arrivingResources.push_back(arriving.substr(start, end - start));
+      start = end + 1;
+    }
+  }
   app.engine.documentsDirectory = kDocuments;
   return app;
 }
@@ -108,9 +120,14 @@ struct WebProgram {
           app.step();
           if (documents.changed()) flindle_web_persist_documents();
           // Drawn in this animation frame; the page's clock counts from the navigation.
-          if (firstScreen.justSettled(app.director))
+          if (firstScreen.justSettled(app.director)) {
             std::cout << "flindle: first screen open to input at " << std::lround(emscripten_get_now())
                       << " ms, game clock " << std::lround(app.engine().nowMs()) << " ms" << std::endl;
+            // The page loads the rest of the resources now.
+            EM_ASM({
+              if (Module['firstScreenOpen']) Module['firstScreenOpen']();
+            });
+          }
         });
   }
 
