@@ -1,31 +1,34 @@
 // Loading the game's site as a phone on its first visit: every file sent once, only the phone's
-// picture scale, the rest after the first screen takes input; the splash and its progress on a
-// slow link; the server gone in the middle of the load, then back: a message, a retry, the game.
+// picture scale, the rest after the first screen takes input; a repeat visit, and one after an
+// unchanged rebuild, served by the worker; the splash and its progress on a slow link; the server
+// gone in the middle of the load, then back: a message, a retry, the game.
 import { test, after } from 'node:test';
 import assert from 'node:assert/strict';
 import { spawn } from 'node:child_process';
 import { once } from 'node:events';
-import { createReadStream, mkdtempSync, readFileSync, statSync, existsSync } from 'node:fs';
+import { cpSync, createReadStream, mkdtempSync, readFileSync, statSync, existsSync } from 'node:fs';
+import { execFileSync } from 'node:child_process';
 import http from 'node:http';
 import os from 'node:os';
 import path from 'node:path';
 import { createInterface } from 'node:readline';
-import { root, launch } from './harness.mjs';
+import { root, launch, buildDir } from './harness.mjs';
 import { gameSite, shots } from './game.mjs';
 
 const phone = { viewport: { width: 812, height: 375 }, deviceScaleFactor: 3, isMobile: true, hasTouch: true };
 const browser = await launch();
 after(() => browser.close());
 
-const siteIndex = () =>
-  JSON.parse(/<script id="resources" type="application\/json">(.*?)<\/script>/s.exec(readFileSync(path.join(gameSite, 'index.html'), 'utf8'))[1]);
+const siteIndex = (site = gameSite) =>
+  JSON.parse(/<script id="resources" type="application\/json">(.*?)<\/script>/s.exec(readFileSync(path.join(site, 'index.html'), 'utf8'))[1]);
+const versionOf = (site) => /const VERSION = '([^']+)'/.exec(readFileSync(path.join(site, 'service-worker.js'), 'utf8'))[1];
 const gameStarted = (page) =>
   page.waitForFunction(() => window.flindleTest.ready() && document.getElementById('splash').hidden, null, { timeout: 120000 });
 
 // The site's own server, with its access log.
-async function realServer() {
+async function realServer(site = gameSite) {
   const log = path.join(mkdtempSync(path.join(os.tmpdir(), 'flindle-access-')), 'log');
-  const server = spawn('python3', [path.join(root, 'scripts/web-serve.py'), gameSite, '0', '--access-log', log], {
+  const server = spawn('python3', [path.join(root, 'scripts/web-serve.py'), site, '0', '--access-log', log], {
     stdio: ['ignore', 'pipe', 'inherit'],
   });
   const [url] = await once(createInterface({ input: server.stdout }), 'line');
@@ -61,6 +64,43 @@ test('a first visit receives each file once, the phone\'s picture scale only, th
   assert.ok(answersBeforeInput !== null && laterAt >= answersBeforeInput, 'the rest came after the first screen took input');
   const total = answers.reduce((sum, [, , bytes]) => sum + Number(bytes), 0);
   console.log(`first visit, phone: ${answers.length} answers, ${total} bytes`);
+  // The page chose the scale the program draws at.
+  const { scale } = await page.evaluate(() => window.flindleTest.contentArea());
+  assert.equal(scale >= 3 ? '@4x' : scale >= 1.5 ? '@2x' : '', '@2x');
+  await context.close();
+  await server.close();
+});
+
+test('a repeat visit, and a visit after an unchanged rebuild, receive only the worker script', async () => {
+  // A copy of the site, rebuilt in place from the same program and resources.
+  const site = mkdtempSync(path.join(os.tmpdir(), 'flindle-redeploy-'));
+  cpSync(gameSite, site, { recursive: true });
+  const server = await realServer(site);
+  const context = await browser.newContext(phone);
+  let page = await context.newPage();
+  await page.goto(server.url);
+  await gameStarted(page);
+  await page.waitForFunction(() => window.flindleTest.packagesStored() && navigator.serviceWorker.controller !== null, null, { timeout: 120000 });
+  await page.close();
+  const version = versionOf(site);
+
+  const game = path.join(buildDir, 'game');
+  for (const visit of ['repeat visit', 'after an unchanged rebuild']) {
+    if (visit !== 'repeat visit') {
+      execFileSync('python3', [path.join(root, 'engine/backend/web/page/assemble_site.py'), '--program', path.join(game, 'web'),
+        '--resources', path.join(game, 'resources'), '--cache', path.join(game, 'site-cache'), '--source-root', root, '--out', site]);
+      assert.equal(versionOf(site), version, 'the same version');
+    }
+    const before = server.answers().length;
+    page = await context.newPage();
+    await page.goto(server.url);
+    await gameStarted(page);
+    const answers = server.answers().slice(before);
+    const bytes = answers.reduce((sum, [, , size]) => sum + Number(size), 0);
+    assert.deepEqual([...new Set(answers.map(([file]) => file))], answers.length ? ['/service-worker.js'] : [], visit);
+    assert.ok(bytes <= 50 * 1000, `${visit}: ${bytes} bytes`);
+    await page.close();
+  }
   await context.close();
   await server.close();
 });
@@ -90,12 +130,13 @@ test('on a slow link the splash shows from the first paint with its progress, th
   await server.close();
 });
 
-// A plain server of the site that, while `stall` is set, sends half of that file and then waits, so
-// the test can stop it in the middle of the answer.
-function stallingServer(stall) {
+// A plain server of the site that, while `held.stall` names a file, sends half of it and then waits,
+// so the test can stop it in the middle of the answer, and while `held.damage` names one, sends it
+// with a byte changed.
+function stallingServer(stall, damage = null) {
   const sockets = new Set();
   const types = { '.html': 'text/html', '.js': 'text/javascript', '.wasm': 'application/wasm', '.css': 'text/css' };
-  const held = { stall, reached: null };
+  const held = { stall, damage, reached: null };
   let reached;
   held.reached = new Promise((resolve) => (reached = resolve));
   const server = http.createServer((request, response) => {
@@ -108,6 +149,13 @@ function stallingServer(stall) {
     }
     const size = statSync(file).size;
     response.writeHead(200, { 'Content-Type': types[path.extname(file)] || 'application/octet-stream', 'Content-Length': size, 'Cache-Control': 'no-cache' });
+    if (held.damage && name === '/' + held.damage) {
+      const bytes = readFileSync(file);
+      bytes[bytes.length >> 1] ^= 0xff;
+      response.end(bytes);
+      reached();
+      return;
+    }
     if (held.stall && name === '/' + held.stall) {
       response.write(readFileSync(file).subarray(0, size >> 1));
       reached();
@@ -153,4 +201,20 @@ test('the server stopped in the middle of the load: a message, and a retry once 
   assert.equal(await page.evaluate(() => document.getElementById('trouble').hidden), true);
   await context.close();
   await again.stop();
+});
+
+test('a damaged package: a message, and a retry that receives it whole starts the game', async () => {
+  const pictures = siteIndex().packages.find((entry) => entry.name === 'images@2x').file;
+  const server = stallingServer(null, pictures);
+  const port = await server.listen(0);
+  const context = await browser.newContext(phone);
+  const page = await context.newPage();
+  await page.goto(`http://127.0.0.1:${port}/`);
+  await server.held.reached;
+  await page.waitForFunction(() => !document.getElementById('trouble').hidden);
+  server.held.damage = null;
+  await page.click('#retry');
+  await gameStarted(page);
+  await context.close();
+  await server.stop();
 });

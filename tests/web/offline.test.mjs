@@ -72,11 +72,12 @@ test('a new build replaces the old cache whole', async () => {
 
   // A new build: one file changed, so the worker carries a new version. (A changed program or
   // package would have a new name; the manifest keeps its own.)
+  // Rewritten in place, so their compressed copies, which the server would prefer, go.
   const manifestFile = path.join(site, 'manifest.webmanifest');
   writeFileSync(manifestFile, readFileSync(manifestFile, 'utf8').replace('"short_name": "Flindle"', '"short_name": "second build"'));
-  for (const copy of ['.br', '.gz']) rmSync(manifestFile + copy, { force: true });
   const workerFile = path.join(site, 'service-worker.js');
   writeFileSync(workerFile, readFileSync(workerFile, 'utf8').replace(oldVersion, 'second-build'));
+  for (const file of [manifestFile, workerFile]) for (const copy of ['.br', '.gz']) rmSync(file + copy, { force: true });
 
   await page.reload();
   // The browser looks for a new worker after the navigation; wait until it has taken over.

@@ -64,10 +64,15 @@
   // A load that receives nothing for this long has stalled: it is given up and offered again.
   var stallMs = 20000;
 
+  // Device pixels per CSS pixel of the canvas's drawing buffer, as the program sizes it.
+  function drawingRatio() {
+    return window.devicePixelRatio || 1;
+  }
+
   // The picture scale the program will choose (engine/display/content_area.cpp): the content,
   // 512 x 384, fitted to the canvas's drawing buffer, or filling it on a screen of about its shape.
   function pictureScale() {
-    var ratio = window.devicePixelRatio || 1;
+    var ratio = drawingRatio();
     var w = Math.max(1, Math.round(canvas.clientWidth * ratio));
     var h = Math.max(1, Math.round(canvas.clientHeight * ratio));
     var fit = Math.min(w / 512, h / 384);
@@ -167,7 +172,7 @@
       .then(function (bytes) {
         clearTimeout(stall);
         if (item.size && bytes.length !== item.size) throw new Error(item.file + ': damaged');
-        return bytes;
+        return checked(item.file, bytes);
       })
       .catch(function (error) {
         clearTimeout(stall);
@@ -176,6 +181,22 @@
         console.warn('flindle: cannot load ' + item.file + ' (' + error.message + ')');
         throw error;
       });
+  }
+
+  // A name with a hash in it (flindle.<hash>.wasm, first.<hash>.pack) names the start of its bytes'
+  // SHA-256; where the browser can hash (a secure page), bytes that do not match are damaged.
+  function checked(file, bytes) {
+    var named = /\.([0-9a-f]{16})\.[a-z0-9]+$/.exec(file);
+    if (!named || !window.crypto || !crypto.subtle) return bytes;
+    return crypto.subtle.digest('SHA-256', bytes).then(function (digest) {
+      var hex = Array.prototype.map
+        .call(new Uint8Array(digest).subarray(0, 8), function (b) {
+          return (b < 16 ? '0' : '') + b.toString(16);
+        })
+        .join('');
+      if (hex !== named[1]) throw new Error(file + ': damaged');
+      return bytes;
+    });
   }
 
   function load(item) {

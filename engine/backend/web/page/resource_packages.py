@@ -2,8 +2,9 @@
 their own (a device loads one), what the first screen needs, and what may come after it.
 
 A package is its files' bytes one after another; its index (name, offset, size of each file) goes
-into the page. Its file name carries a hash of its content, so the same resources give the same
-names and a changed picture changes only the name of the package that holds it.
+into the page. Its file name carries the start of its bytes' SHA-256, so the same resources give
+the same names, a changed picture changes only the name of the package that holds it, and the page
+can tell a damaged download.
 """
 import concurrent.futures
 import hashlib
@@ -141,10 +142,8 @@ def write_packages(resources, source_root, out, cache_folder=None, jobs=None):
                 data = prepared[name].read_bytes()
                 files.append([name, len(blob), len(data)])
                 blob += data
-            digest = hashlib.sha256()
-            digest.update(repr(files).encode())
-            digest.update(blob)
-            file_name = f"{package}.{digest.hexdigest()[:16]}.pack"
+            # The bytes' own hash, which the page checks what it received against.
+            file_name = f"{package}.{hashlib.sha256(blob).hexdigest()[:16]}.pack"
             (out / file_name).write_bytes(blob)
             packages.append({"name": package, "file": file_name, "size": len(blob), "files": files})
     return {"packages": packages}
