@@ -1,6 +1,6 @@
 #!/usr/bin/env python3
-"""Lays out the browser edition's site: the page (with the resource packages' index and the logo for
-its splash written into it), the program, the resource packages, its icons, brotli and gzip copies
+"""Lays out the browser edition's site: the page (with its style, the resource packages' index and
+the logo for its splash written into it), the program, the resource packages, its icons, brotli and gzip copies
 of what shrinks, and a service worker whose version is a hash of every other file, so any change to
 the build makes a new worker and cache, and an unchanged rebuild keeps it.
 
@@ -19,7 +19,7 @@ import subprocess
 
 import resource_packages
 
-PAGE_FILES = ["page.css", "page.js", "manifest.webmanifest"]
+PAGE_FILES = ["page.js", "manifest.webmanifest"]
 PROGRAM_SUFFIXES = [".js", ".wasm", ".data"]
 TILE_COLOUR = "#fff6d8"
 # Already compressed: a copy would not be smaller.
@@ -69,7 +69,7 @@ def write_icons(source_root, out):
 # Files with their content's hash in their names, which browsers may keep for good; the page, the
 # manifest and the worker keep theirs and name the others. flindle.data keeps its name too: its
 # loader inside flindle.js names it.
-HASHED = ("page.css", "page.js", "flindle.js", "flindle.wasm", "icon-192.png", "icon-512.png",
+HASHED = ("page.js", "flindle.js", "flindle.wasm", "icon-192.png", "icon-512.png",
           "icon-maskable-512.png", "icon.svg")
 
 
@@ -96,6 +96,9 @@ def rename_references(text, renamed):
 
 def write_page(page_dir, source_root, out, index, renamed):
     page = rename_references((page_dir / "index.html").read_text(), renamed)
+    # The style inside the page: the splash paints with the page itself, one request sooner.
+    style = (page_dir / "page.css").read_text().strip()
+    page = page.replace('<link rel="stylesheet" href="page.css">', "<style>\n" + style + "\n</style>")
     page = page.replace("@SPLASH_LOGO@", (source_root / "assets/art/ui/logo.svg").read_text().strip())
     # Inside a <script> element: "</" would end it early.
     page = page.replace("@RESOURCES@", json.dumps(index, separators=(",", ":")).replace("</", "<\\/"))
