@@ -46,10 +46,13 @@ test('a first visit receives each file once, the phone\'s picture scale only, th
   const server = await realServer();
   const context = await browser.newContext(phone);
   const page = await context.newPage();
-  let answersBeforeInput = null;
-  page.on('console', (message) => {
-    if (answersBeforeInput === null && /first screen open to input/.test(message.text())) answersBeforeInput = server.answers().length;
-  });
+  // The page's clock when the program's first screen took input (its own line says).
+  const firstScreen = new Promise((resolve) =>
+    page.on('console', (message) => {
+      const found = /first screen open to input at (\d+) ms/.exec(message.text());
+      if (found) resolve(Number(found[1]));
+    })
+  );
   await page.goto(server.url);
   await gameStarted(page);
   await page.waitForFunction(() => window.flindleTest.packagesStored(), null, { timeout: 120000 });
@@ -60,8 +63,13 @@ test('a first visit receives each file once, the phone\'s picture scale only, th
   const loaded = paths.filter((file) => packages[file]).map((file) => packages[file]).sort();
   // 2436 x 1125 device pixels: the content fitted at 2.93, the @2x pictures.
   assert.deepEqual(loaded, ['first', 'images@2x', 'later']);
-  const laterAt = paths.findIndex((file) => packages[file] === 'later');
-  assert.ok(answersBeforeInput !== null && laterAt >= answersBeforeInput, 'the rest came after the first screen took input');
+  const later = siteIndex().packages.find((entry) => entry.name === 'later').file;
+  const laterAsked = await page.evaluate(
+    (file) => performance.getEntriesByType('resource').find((entry) => entry.name.endsWith('/' + file)).startTime,
+    later
+  );
+  const firstScreenMs = await firstScreen;
+  assert.ok(laterAsked >= firstScreenMs, `the rest asked for at ${laterAsked} ms, the first screen at ${firstScreenMs} ms`);
   const total = answers.reduce((sum, [, , bytes]) => sum + Number(bytes), 0);
   console.log(`first visit, phone: ${answers.length} answers, ${total} bytes`);
   // The page chose the scale the program draws at.
@@ -182,26 +190,36 @@ function stallingServer(stall, damage = null) {
   };
 }
 
-test('the server stopped in the middle of the load: a message, and a retry once it is back starts the game', async () => {
-  const pictures = siteIndex().packages.find((entry) => entry.name === 'images@2x').file;
-  const first = stallingServer(pictures);
-  const port = await first.listen(0);
-  const context = await browser.newContext(phone);
-  const page = await context.newPage();
-  await page.goto(`http://127.0.0.1:${port}/`);
-  await first.held.reached;
-  await first.stop();
-  await page.waitForFunction(() => !document.getElementById('trouble').hidden);
-  await page.screenshot({ path: path.join(shots, 'load-failed.png') });
+// Taken up again by the button, or by itself when the browser is back online.
+const retries = [
+  ['the retry button', (page) => page.click('#retry')],
+  ['the network back', async (page) => {
+    await page.context().setOffline(true);
+    await page.context().setOffline(false);
+  }],
+];
+for (const [how, retry] of retries) {
+  test(`the server stopped in the middle of the load: a message, then ${how} starts the game`, async () => {
+    const pictures = siteIndex().packages.find((entry) => entry.name === 'images@2x').file;
+    const first = stallingServer(pictures);
+    const port = await first.listen(0);
+    const context = await browser.newContext(phone);
+    const page = await context.newPage();
+    await page.goto(`http://127.0.0.1:${port}/`);
+    await first.held.reached;
+    await first.stop();
+    await page.waitForFunction(() => !document.getElementById('trouble').hidden);
+    await page.screenshot({ path: path.join(shots, 'load-failed.png') });
 
-  const again = stallingServer(null);
-  await again.listen(port);
-  await page.click('#retry');
-  await gameStarted(page);
-  assert.equal(await page.evaluate(() => document.getElementById('trouble').hidden), true);
-  await context.close();
-  await again.stop();
-});
+    const again = stallingServer(null);
+    await again.listen(port);
+    await retry(page);
+    await gameStarted(page);
+    assert.equal(await page.evaluate(() => document.getElementById('trouble').hidden), true);
+    await context.close();
+    await again.stop();
+  });
+}
 
 test('a damaged package: a message, and a retry that receives it whole starts the game', async () => {
   const pictures = siteIndex().packages.find((entry) => entry.name === 'images@2x').file;
