@@ -6,7 +6,7 @@
 // The site is taken from build-web/site (FLINDLE_WEB_BUILD for another build folder). Prints a line
 // per run, then the figures as JSON; fails only on a broken run.
 import path from 'node:path';
-import { serve, launch, buildDir } from '../tests/web/harness.mjs';
+import { serve, launch, buildDir, slowLinkPage } from '../tests/web/harness.mjs';
 import { gameSite } from '../tests/web/game.mjs';
 
 const args = process.argv.slice(2);
@@ -20,12 +20,7 @@ const figures = [];
 try {
   for (let run = 0; run < runs; ++run) {
     const context = await browser.newContext(phone);
-    const page = await context.newPage();
-    const cdp = await context.newCDPSession(page);
-    await cdp.send('Network.enable');
-    await cdp.send('Network.emulateNetworkConditions', {
-      offline: false, latency: 150, downloadThroughput: 200 * 1000, uploadThroughput: 100 * 1000,
-    });
+    const page = await slowLinkPage(context);
     const firstScreen = new Promise((resolve) =>
       page.on('console', (message) => {
         const found = firstScreenLine.exec(message.text());

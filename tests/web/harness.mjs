@@ -76,6 +76,18 @@ export async function call(page, name, returns, types, args) {
   return returns === 'json' ? JSON.parse(result) : result;
 }
 
+// A new page of the context on a slow mobile link: about 1.6 Mbit/s down with 150 ms latency
+// (Chromium's network emulation).
+export async function slowLinkPage(context) {
+  const page = await context.newPage();
+  const cdp = await context.newCDPSession(page);
+  await cdp.send('Network.enable');
+  await cdp.send('Network.emulateNetworkConditions', {
+    offline: false, latency: 150, downloadThroughput: 200 * 1000, uploadThroughput: 100 * 1000,
+  });
+  return page;
+}
+
 // Serves a site and starts Chromium for the tests of one file, both closed after them; `server`
 // and `browser` are there once the tests start.
 export function servedSite(siteDir) {

@@ -12,7 +12,7 @@ import http from 'node:http';
 import os from 'node:os';
 import path from 'node:path';
 import { createInterface } from 'node:readline';
-import { root, launch, buildDir } from './harness.mjs';
+import { root, launch, buildDir, slowLinkPage } from './harness.mjs';
 import { gameSite, shots } from './game.mjs';
 
 const phone = { viewport: { width: 812, height: 375 }, deviceScaleFactor: 3, isMobile: true, hasTouch: true };
@@ -116,13 +116,7 @@ test('a repeat visit, and a visit after an unchanged rebuild, receive only the w
 test('on a slow link the splash shows from the first paint with its progress, then the game', async () => {
   const server = await realServer();
   const context = await browser.newContext(phone);
-  const page = await context.newPage();
-  const cdp = await context.newCDPSession(page);
-  await cdp.send('Network.enable');
-  // About 1.6 Mbit/s with a mobile network's latency.
-  await cdp.send('Network.emulateNetworkConditions', {
-    offline: false, latency: 150, downloadThroughput: 200 * 1000, uploadThroughput: 100 * 1000,
-  });
+  const page = await slowLinkPage(context);
   await page.goto(server.url, { waitUntil: 'commit' });
   // Part-way: the splash up and its bar between empty and full.
   await page.waitForFunction(() => {
