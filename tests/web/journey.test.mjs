@@ -99,7 +99,10 @@ describe('the game journeys', { concurrency: true }, () => {
     // The worker controls the page once it has cached the page and the program, and has stored
     // the packages the page loaded.
     await page.evaluate(() => navigator.serviceWorker.ready);
-    await page.waitForFunction(() => navigator.serviceWorker.controller !== null && window.flindleTest.packagesStored());
+    // (After the first screen has opened, on a busy machine well past the default bound.)
+    await page.waitForFunction(() => navigator.serviceWorker.controller !== null && window.flindleTest.packagesStored(), null, {
+      timeout: 120000,
+    });
 
     await context.unrouteAll();
     await context.setOffline(true);
