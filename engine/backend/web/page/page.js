@@ -64,9 +64,10 @@
   // A load that receives nothing for this long has stalled: it is given up and offered again.
   var stallMs = 20000;
 
-  // Device pixels per CSS pixel of the canvas's drawing buffer, as the program sizes it.
+  // Device pixels per CSS pixel of the canvas's drawing buffer, as the program sizes it
+  // (js/library_pixel_ratio.js: at most 2).
   function drawingRatio() {
-    return window.devicePixelRatio || 1;
+    return Math.min(window.devicePixelRatio || 1, 2);
   }
 
   // The picture scale the program will choose (engine/display/content_area.cpp): the content,
