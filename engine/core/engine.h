@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "engine/anim/frame_listeners.h"
+#include "engine/anim/sequence.h"
 #include "engine/anim/timers.h"
 #include "engine/anim/tweens.h"
 #include "engine/audio/mixer.h"
@@ -66,6 +67,10 @@ class Engine {
   Timers& timers() { return timers_; }
   Tweens& tweens() { return tweens_; }
   FrameListeners& frameListeners() { return frameListeners_; }
+  // Starts a sequence on this engine's tweens and timers.
+  SequenceHandle play(const Sequence& sequence, Owner owner) {
+    return sequence.start(tweens_, timers_, std::move(owner));
+  }
   Input& input() { return input_; }
   EventBus& events() { return events_; }
   Mixer& mixer() { return mixer_; }
