@@ -341,15 +341,23 @@ void CardBoard::flipAll() {
     if (card.view->alpha == 0 || picked || card.removing || card.face || card.flipping) continue;
     card.flipping = true;
     play.takeTapHandler(id);
-    play.tweenCard(card, {{engine::Property::XScale, 0.01f}},
-                   {.time = half, .easing = engine::Easing::OutExpo, .onComplete = [this, id, half] {
-                      CardRecord* turned = app_.board.card(id);
-                      if (!turned || turned->removing) return;
-                      newCard(id);
-                      if (isTraditional()) app_.game().play().giveTapHandler(id);
-                      app_.engine().tweens().to(turned->view, {{engine::Property::XScale, 1}},
-                                                {.time = half, .easing = engine::Easing::OutExpo});
-                    }});
+    app_.engine().play(
+        engine::Sequence()
+            .step(play.cardStep(id, {{engine::Property::XScale, 0.01f}},
+                                {.time = half, .easing = engine::Easing::OutExpo}))
+            .onlyIf([this, id] {
+              const CardRecord* turned = app_.board.card(id);
+              return turned && !turned->removing;
+            })
+            .call([this, id] {
+              newCard(id);
+              if (isTraditional()) app_.game().play().giveTapHandler(id);
+            })
+            .step([this, id, half](engine::SequenceStep& step) {
+              step.tween(app_.board.card(id)->view, {{engine::Property::XScale, 1}},
+                         {.time = half, .easing = engine::Easing::OutExpo});
+            }),
+        owner());
   }
 }
 

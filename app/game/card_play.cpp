@@ -110,36 +110,36 @@ void CardPlay::turnUp(int id) {
   const double half = app_.timing.timeToFlip;
   Sounds& sounds = app_.sounds();
   sounds.playReservedChannel(sounds.flipSound, channel::kFlip);
-  CardRecord& card = *app_.board.card(id);
-  tweenCard(card, {{Property::XScale, 0.01f}},
-            {.time = half, .easing = Easing::OutExpo, .onComplete = [this, id, half] {
-               app_.game().board().newCard(id);
-               CardRecord& shown = *app_.board.card(id);
-               if (isTraditional()) addShadow(shown);
-               if (shown.shadow) shown.shadow->toFront();
-               shown.view->toFront();
-               tweenCard(shown, {{Property::XScale, 1}},
-                         {.time = half, .easing = Easing::OutExpo, .onComplete = [this, id] {
-                            CardRecord& popped = *app_.board.card(id);
-                            Sounds& voices = app_.sounds();
-                            voices.playReservedChannel(popped.sound,
-                                                       takeChannel(app_.channels.currentCardChannel, kCardVoicePool));
-                            popped.view->xScale = popped.view->yScale = 1.5f;
-                            if (popped.shadow) popped.shadow->xScale = popped.shadow->yScale = 1.5f;
-                            tweenCard(popped, {{Property::XScale, 1}, {Property::YScale, 1}},
-                                      {.time = kPopMs, .easing = Easing::InExpo, .onComplete = [this, id] {
-                                         CardRecord& grown = *app_.board.card(id);
-                                         if (app_.board.pickedInPair == 1) {
-                                           scheduleFloat(id, kFloatStartMs);
-                                           showCursorAfter(kFloatStartMs + 150);
-                                         }
-                                         tweenCard(grown, {{Property::XScale, 1.15f}, {Property::YScale, 1.15f}},
-                                                   {.time = kPopMs, .easing = Easing::OutExpo, .onComplete = [this] {
-                                                      checkForMatch();
-                                                    }});
-                                       }});
-                          }});
-             }});
+  app_.engine().play(
+      engine::Sequence()
+          .step(cardStep(id, {{Property::XScale, 0.01f}}, {.time = half, .easing = Easing::OutExpo}))
+          .call([this, id] {
+            app_.game().board().newCard(id);
+            CardRecord& shown = *app_.board.card(id);
+            if (isTraditional()) addShadow(shown);
+            if (shown.shadow) shown.shadow->toFront();
+            shown.view->toFront();
+          })
+          .step(cardStep(id, {{Property::XScale, 1}}, {.time = half, .easing = Easing::OutExpo}))
+          .call([this, id] {
+            CardRecord& popped = *app_.board.card(id);
+            Sounds& voices = app_.sounds();
+            voices.playReservedChannel(popped.sound, takeChannel(app_.channels.currentCardChannel, kCardVoicePool));
+            popped.view->xScale = popped.view->yScale = 1.5f;
+            if (popped.shadow) popped.shadow->xScale = popped.shadow->yScale = 1.5f;
+          })
+          .step(
+              cardStep(id, {{Property::XScale, 1}, {Property::YScale, 1}}, {.time = kPopMs, .easing = Easing::InExpo}))
+          .call([this, id] {
+            if (app_.board.pickedInPair == 1) {
+              scheduleFloat(id, kFloatStartMs);
+              showCursorAfter(kFloatStartMs + 150);
+            }
+          })
+          .step(cardStep(id, {{Property::XScale, 1.15f}, {Property::YScale, 1.15f}},
+                         {.time = kPopMs, .easing = Easing::OutExpo}))
+          .call([this] { checkForMatch(); }),
+      app_.game().board().owner());
 }
 
 void CardPlay::pickFaceUp(int id) {
@@ -148,13 +148,16 @@ void CardPlay::pickFaceUp(int id) {
   Sounds& sounds = app_.sounds();
   sounds.playReservedChannel(card.sound, takeChannel(app_.channels.currentCardChannel, kCardVoicePool));
   sounds.playReservedChannel(sounds.flipSound, channel::kFlip);
-  tweenCard(card, {{Property::XScale, 1.5f}, {Property::YScale, 1.5f}},
-            {.time = kPopMs, .easing = Easing::InExpo, .onComplete = [this, id] {
-               CardRecord& grown = *app_.board.card(id);
-               tweenCard(grown, {{Property::XScale, 1.15f}, {Property::YScale, 1.15f}},
-                         {.time = kPopMs, .easing = Easing::OutExpo});
-               afterMs(app_.board.showCardsDelay, [this] { checkForMatch(); });
-             }});
+  app_.engine().play(
+      engine::Sequence()
+          .step(cardStep(id, {{Property::XScale, 1.5f}, {Property::YScale, 1.5f}},
+                         {.time = kPopMs, .easing = Easing::InExpo}))
+          .together({engine::Sequence().step(cardStep(id, {{Property::XScale, 1.15f}, {Property::YScale, 1.15f}},
+                                                      {.time = kPopMs, .easing = Easing::OutExpo})),
+                     engine::Sequence()
+                         .wait([this] { return app_.board.showCardsDelay; })
+                         .call([this] { checkForMatch(); })}),
+      app_.game().board().owner());
   card.face = true;
   if (board.pickedInPair == 1) {
     scheduleFloat(id, kFloatStartMs);
@@ -259,12 +262,12 @@ void CardPlay::mismatch(int first, int second) {
       CardRecord& card = *board.card(id);
       if (card.flipping) continue;
       card.flipping = true;
-      afterMs(delay, [this, id] {
-        CardRecord& turning = *app_.board.card(id);
-        tweenCard(
-            turning, {{Property::XScale, 0.01f}, {Property::YScale, 1}},
-            {.time = app_.timing.timeToFlip, .easing = Easing::OutExpo, .onComplete = [this, id] { showBack(id); }});
-      });
+      app_.engine().play(engine::Sequence()
+                             .wait(delay)
+                             .step(cardStep(id, {{Property::XScale, 0.01f}, {Property::YScale, 1}},
+                                            {.time = app_.timing.timeToFlip, .easing = Easing::OutExpo}))
+                             .call([this, id] { showBack(id); }),
+                         app_.game().board().owner());
     }
     showCursorAfter(delay + 100);
   } else {
@@ -296,18 +299,19 @@ void CardPlay::cardWinHop(int first, int second) {
   Sounds& sounds = app_.sounds();
   sounds.playReservedChannel(sounds.cardHopSound, channel::kHop);
   app_.director.closeInput();
+  // Both cards hop; the burst follows the first card's landing.
+  std::vector<engine::Sequence> hops;
   for (int id : {first, second}) {
     CardRecord& card = *app_.board.card(id);
-    const bool leads = id == first;
-    tweenCard(card, {{Property::Y, card.view->y - kHopRise}},
-              {.time = kHopMs, .easing = Easing::OutExpo, .onComplete = [this, id, leads, first, second] {
-                 CardRecord& risen = *app_.board.card(id);
-                 std::function<void()> done;
-                 if (leads) done = [this, first, second] { burstAndCount(first, second); };
-                 tweenCard(risen, {{Property::Y, risen.view->y + kHopDrop}},
-                           {.time = kHopMs, .easing = Easing::InExpo, .onComplete = std::move(done)});
-               }});
+    engine::Sequence& hop = hops.emplace_back();
+    const auto drop = [](const CardRecord& risen) {
+      return std::vector<engine::PropertyTarget>{{Property::Y, risen.view->y + kHopDrop}};
+    };
+    hop.step(cardStep(id, {{Property::Y, card.view->y - kHopRise}}, {.time = kHopMs, .easing = Easing::OutExpo}))
+        .step(cardStep(id, drop, {.time = kHopMs, .easing = Easing::InExpo}));
+    if (id == first) hop.call([this, first, second] { burstAndCount(first, second); });
   }
+  app_.engine().play(engine::Sequence().together(std::move(hops)), app_.game().board().owner());
 }
 
 void CardPlay::burstAndCount(int first, int second) {
@@ -379,6 +383,22 @@ void CardPlay::tweenCard(CardRecord& card, std::vector<engine::PropertyTarget> t
               {.time = options.time, .delay = options.delay, .easing = options.easing});
   }
   tweens.to(card.view, std::move(targets), std::move(options));
+}
+
+engine::Sequence::Begin CardPlay::cardStep(int id, CardTargets targets, engine::TweenOptions options) {
+  return [this, id, targets = std::move(targets), options = std::move(options)](engine::SequenceStep& step) {
+    CardRecord* card = app_.board.card(id);
+    if (!card || !card->view) return step.stop();
+    engine::TweenOptions stepOptions = options;
+    stepOptions.onComplete = step.completion();
+    tweenCard(*card, targets(*card), std::move(stepOptions));
+  };
+}
+
+engine::Sequence::Begin CardPlay::cardStep(int id, std::vector<engine::PropertyTarget> targets,
+                                           engine::TweenOptions options) {
+  return cardStep(
+      id, [targets = std::move(targets)](const CardRecord&) { return targets; }, std::move(options));
 }
 
 }  // namespace flindle

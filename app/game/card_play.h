@@ -2,9 +2,11 @@
 // Card play on a dealt board: picking by touch or key, the turn in two halves with the card's
 // voice, the float of the first card, comparing pairs from the `chosen` queue, turning back or
 // letting go a wrong pair, and the found pair's hop, burst and count up to the board's end.
+#include <functional>
 #include <vector>
 
 #include "app/shell/board_state.h"
+#include "engine/anim/sequence.h"
 #include "engine/anim/tweens.h"
 #include "engine/input/key_event.h"
 #include "engine/input/touch_event.h"
@@ -39,6 +41,12 @@ class CardPlay {
   bool isFloatRunning() const { return floatListener_ != 0; }
   // Tweens a card and its shadow together.
   void tweenCard(CardRecord& card, std::vector<engine::PropertyTarget> targets, engine::TweenOptions options);
+  // The same as a sequence step, on the card `id` as it is when the step is reached (a turn puts a
+  // new view in its place); the step ends with the card's tween. The targets may be read from the
+  // card then.
+  using CardTargets = std::function<std::vector<engine::PropertyTarget>(const CardRecord&)>;
+  engine::Sequence::Begin cardStep(int id, CardTargets targets, engine::TweenOptions options);
+  engine::Sequence::Begin cardStep(int id, std::vector<engine::PropertyTarget> targets, engine::TweenOptions options);
 
  private:
   void pick(int id);

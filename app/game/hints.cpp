@@ -23,9 +23,11 @@ bool Hints::isChosen(int id) const {
 }
 
 void Hints::squash(CardRecord& card, std::function<void()> then) {
-  app_.game().play().tweenCard(
-      card, {{Property::XScale, 0.01f}},
-      {.time = app_.timing.timeToFlip, .easing = Easing::OutExpo, .onComplete = std::move(then)});
+  app_.engine().play(engine::Sequence()
+                         .step(app_.game().play().cardStep(card.id, {{Property::XScale, 0.01f}},
+                                                           {.time = app_.timing.timeToFlip, .easing = Easing::OutExpo}))
+                         .call(std::move(then)),
+                     app_.game().board().owner());
 }
 
 void Hints::unsquash(CardRecord& card) {

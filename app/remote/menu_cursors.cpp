@@ -101,7 +101,7 @@ void MenuCursors::moveTo(const CursorTarget& target, const engine::GroupRef& gro
     app_.sounds().playReservedChannel(target.voice, target.voiceChannel);
   engine::Tweens& tweens = app_.engine().tweens();
   tweens.cancel(menuButtonTrans_);
-  tweens.cancel(menuCursorTrans_);
+  menuCursorPulse_.cancel();
   if (cursor) cursor->xScale = cursor->yScale = 1;
   if (group)
     for (const engine::ObjectRef& child : group->children())
@@ -116,13 +116,16 @@ void MenuCursors::pulse(const engine::ObjectRef& button, const engine::ImageRef&
   if (button) menuButtonTrans_ = tweens.to(button, up, {.time = kScaleUpMs, .easing = Easing::OutExpo});
   if (!cursor) return;
   std::weak_ptr<engine::DisplayObject> weakButton = button;
-  menuCursorTrans_ = tweens.to(
-      cursor, up, {.time = kScaleUpMs, .easing = Easing::OutExpo, .onComplete = [this, weakButton, cursor] {
-                     const std::vector<engine::PropertyTarget> down = {{Property::XScale, 1}, {Property::YScale, 1}};
-                     engine::Tweens& t = app_.engine().tweens();
-                     if (auto b = weakButton.lock()) t.to(b, down, {.time = kScaleDownMs, .easing = Easing::InExpo});
-                     t.to(cursor, down, {.time = kScaleDownMs, .easing = Easing::InExpo});
-                   }});
+  menuCursorPulse_ = app_.engine().play(
+      engine::Sequence()
+          .tween(cursor, up, {.time = kScaleUpMs, .easing = Easing::OutExpo})
+          .call([this, weakButton, cursor] {
+            const std::vector<engine::PropertyTarget> down = {{Property::XScale, 1}, {Property::YScale, 1}};
+            engine::Tweens& t = app_.engine().tweens();
+            if (auto b = weakButton.lock()) t.to(b, down, {.time = kScaleDownMs, .easing = Easing::InExpo});
+            t.to(cursor, down, {.time = kScaleDownMs, .easing = Easing::InExpo});
+          }),
+      lifetime_);
 }
 
 void MenuCursors::shake() {

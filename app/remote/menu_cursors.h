@@ -7,6 +7,7 @@
 
 #include "app/remote/key_route.h"
 #include "app/shell/cursor_target.h"
+#include "engine/anim/sequence.h"
 #include "engine/anim/tweens.h"
 #include "engine/audio/mixer.h"
 #include "engine/display/group.h"
@@ -50,7 +51,9 @@ class MenuCursors {
   GameServices& app_;
   KeyRoute selectRoute_, menuRoute_;
   engine::TweenId menuCursorFadeTrans_ = 0;
-  engine::TweenId menuButtonTrans_ = 0, menuCursorTrans_ = 0;
+  engine::TweenId menuButtonTrans_ = 0;
+  engine::SequenceHandle menuCursorPulse_;  // the cursor's scale up, then both back down
+  engine::Lifetime lifetime_;
 };
 
 }  // namespace flindle
