@@ -162,6 +162,9 @@ int runWindow(flindle::RunOptions options) {
   };
   app.start();
   double quitAfterMs = options.quitAfterMs;
+  const std::optional<flindle::Screen> quitOnState =
+      options.quitOnState ? flindle::screenNamed(*options.quitOnState) : std::nullopt;
+  bool reachedState = false;
   flindle::FirstScreenWatch firstScreen;
   sdlWindow.run(app.engine(), platform.fonts(), [&] {
     app.step();
@@ -169,9 +172,17 @@ int runWindow(flindle::RunOptions options) {
     if (firstScreen.justSettled(app.director))
       report("first screen open to input, game clock " + std::to_string(std::lround(app.engine().nowMs())) + " ms");
     if (script) script->advance(app.engine(), report);
+    if (quitOnState && app.director.isUp(*quitOnState) && app.director.inputOpen()) {
+      reachedState = true;
+      sdlWindow.close();
+    }
     if (quitAfterMs > 0 && app.engine().nowMs() >= quitAfterMs) sdlWindow.close();
   });
   if (!options.frameStatsPath.empty()) writeFrameStats(sdlWindow.stats(), options, options.frameStatsPath);
+  if (quitOnState && !reachedState) {
+    std::cerr << "flindle: closed before " << *options.quitOnState << " took input\n";
+    return 3;
+  }
   return 0;
 }
 

@@ -3,6 +3,7 @@
 #include <cstdlib>
 
 #include "app/shell/build_config.h"
+#include "app/shell/screen.h"
 
 namespace flindle {
 namespace {
@@ -26,7 +27,7 @@ std::string usageText() {
   return "usage: flindle [--headless --script FILE] [--edition NAME] [--bundle-id ID] [--device-model NAME]\n"
          "               [--platform NAME] [--simulator] [--country CC] [--screen WxH] [--window WxH]\n"
          "               [--fullscreen] [--documents DIR] [--resources DIR] [--clock-start SECONDS] [--verbose]\n      "
-         "         [--quit-after-ms MS] [--promo-server URL] [--ca-file PATH]\n"
+         "         [--quit-after-ms MS] [--quit-on-state STATE] [--promo-server URL] [--ca-file PATH]\n"
          "               [--renderer DRIVER] [--frame-stats FILE]\n";
 }
 
@@ -115,6 +116,13 @@ std::optional<RunOptions> parseRunOptions(const std::vector<std::string>& args, 
         error = "--quit-after-ms wants milliseconds";
         return std::nullopt;
       }
+    } else if (arg == "--quit-on-state") {
+      if (!value(v)) return std::nullopt;
+      if (!screenNamed(v)) {
+        error = "--quit-on-state wants a state such as title, not \"" + v + "\"";
+        return std::nullopt;
+      }
+      options.quitOnState = v;
     } else if (arg == "--clock-start") {
       if (!value(v)) return std::nullopt;
       char* end = nullptr;
