@@ -162,8 +162,7 @@ int runWindow(flindle::RunOptions options) {
   };
   app.start();
   double quitAfterMs = options.quitAfterMs;
-  const std::optional<flindle::Screen> quitOnState =
-      options.quitOnState ? flindle::screenNamed(*options.quitOnState) : std::nullopt;
+  const std::vector<flindle::Screen>& quitOnStates = options.quitOnStates;
   bool reachedState = false;
   flindle::FirstScreenWatch firstScreen;
   sdlWindow.run(app.engine(), platform.fonts(), [&] {
@@ -172,15 +171,17 @@ int runWindow(flindle::RunOptions options) {
     if (firstScreen.justSettled(app.director))
       report("first screen open to input, game clock " + std::to_string(std::lround(app.engine().nowMs())) + " ms");
     if (script) script->advance(app.engine(), report);
-    if (quitOnState && app.director.isUp(*quitOnState) && app.director.inputOpen()) {
-      reachedState = true;
-      sdlWindow.close();
-    }
+    for (flindle::Screen screen : quitOnStates)
+      if (app.director.isUp(screen) && app.director.inputOpen()) {
+        report(std::string("quitting on ") + flindle::screenName(screen));
+        reachedState = true;
+        sdlWindow.close();
+      }
     if (quitAfterMs > 0 && app.engine().nowMs() >= quitAfterMs) sdlWindow.close();
   });
   if (!options.frameStatsPath.empty()) writeFrameStats(sdlWindow.stats(), options, options.frameStatsPath);
-  if (quitOnState && !reachedState) {
-    std::cerr << "flindle: closed before " << *options.quitOnState << " took input\n";
+  if (!quitOnStates.empty() && !reachedState) {
+    std::cerr << "flindle: closed before the state to quit on took input\n";
     return 3;
   }
   return 0;

@@ -1,9 +1,9 @@
 #include "app/runner/run_options.h"
 
+#include <algorithm>
 #include <cstdlib>
 
 #include "app/shell/build_config.h"
-#include "app/shell/screen.h"
 
 namespace flindle {
 namespace {
@@ -27,7 +27,7 @@ std::string usageText() {
   return "usage: flindle [--headless --script FILE] [--edition NAME] [--bundle-id ID] [--device-model NAME]\n"
          "               [--platform NAME] [--simulator] [--country CC] [--screen WxH] [--window WxH]\n"
          "               [--fullscreen] [--documents DIR] [--resources DIR] [--clock-start SECONDS] [--verbose]\n      "
-         "         [--quit-after-ms MS] [--quit-on-state STATE] [--promo-server URL] [--ca-file PATH]\n"
+         "         [--quit-after-ms MS] [--quit-on-state STATE[,STATE...]] [--promo-server URL] [--ca-file PATH]\n"
          "               [--renderer DRIVER] [--frame-stats FILE]\n";
 }
 
@@ -118,11 +118,18 @@ std::optional<RunOptions> parseRunOptions(const std::vector<std::string>& args, 
       }
     } else if (arg == "--quit-on-state") {
       if (!value(v)) return std::nullopt;
-      if (!screenNamed(v)) {
-        error = "--quit-on-state wants a state such as title, not \"" + v + "\"";
-        return std::nullopt;
+      // A comma-separated list: start-up ends on the title or on an offer shown over it.
+      for (size_t start = 0; start <= v.size();) {
+        const size_t comma = std::min(v.find(',', start), v.size());
+        const std::string name = v.substr(start, comma - start);
+        const std::optional<Screen> screen = screenNamed(name);
+        if (!screen) {
+          error = "--quit-on-state wants states such as title or title,PromoMenu, not \"" + name + "\"";
+          return std::nullopt;
+        }
+        options.quitOnStates.push_back(*screen);
+        start = comma + 1;
       }
-      options.quitOnState = v;
     } else if (arg == "--clock-start") {
       if (!value(v)) return std::nullopt;
       char* end = nullptr;

@@ -5,6 +5,8 @@
 #include <string>
 #include <vector>
 
+#include "app/shell/screen.h"
+
 namespace flindle {
 
 struct RunOptions {
@@ -25,7 +27,7 @@ struct RunOptions {
   std::optional<std::int64_t> clockStart;
   bool verbose = false;
   double quitAfterMs = 0;                  // window mode: close after this much game time (smoke tests)
-  std::optional<std::string> quitOnState;  // window mode: close once this screen is up and takes input
+  std::vector<Screen> quitOnStates;         // window mode: close once one of these is up and takes input
   std::string renderDriver;                // window mode: an SDL render driver by name, instead of the automatic choice
   std::string frameStatsPath;              // window mode: where to write what the run drew, as JSON, on closing
   std::optional<std::string> promoServer;  // "https://host[:port]"; headless runs are offline without it

@@ -29,14 +29,14 @@ class WindowJourneyTest : public ::testing::TestWithParam<std::string> {};
 
 // The launch is counted once start-up has finished, which waits for the promotion's settings (here
 // refused at once: nothing listens on the promotion server's port, so no request leaves the
-// machine) up to their own time-out; the program quits when the title takes input, so each launch
-// takes what start-up takes. The game-time limit only turns a start-up that never ends into a
-// failure instead of a hang.
+// machine) up to their own time-out. The program quits when the first screen takes input (the
+// title, or the offer a launch count calls for over it), so each launch takes what start-up takes;
+// the game-time limit only turns a start-up that never ends into a failure instead of a hang.
 TEST_P(WindowJourneyTest, TheWindowedProgramStartsTheEditionTwiceAndCountsBothLaunches) {
   TempDir work;
   const std::string giveUpAfterMs = std::to_string(static_cast<int>(flindle::PromoKit::kTimeoutMs) * 6);
   const std::string command = std::string(FLINDLE_BINARY) + " --edition " + quote(GetParam()) + " --resources " +
-                              quote(FLINDLE_RESOURCE_DIR) + " --window 1024x768 --quit-on-state title --quit-after-ms " +
+                              quote(FLINDLE_RESOURCE_DIR) + " --window 1024x768 --quit-on-state title,PromoMenu,RateMenu --quit-after-ms " +
                               giveUpAfterMs +
                               " --promo-server https://127.0.0.1:1 --documents " + quote(work.file("docs")) + " 2>> " +
                               quote(work.file("stderr.txt"));
