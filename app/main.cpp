@@ -53,6 +53,8 @@ engine::DeviceInfo deviceFrom(const flindle::RunOptions& options, const std::str
   device.country = options.country.value_or(defaultCountry);
   device.screenPixelWidth = options.screenWidth;
   device.screenPixelHeight = options.screenHeight;
+  if (options.screenMmWidth > 0 && options.screenMmHeight > 0)
+    device.pixelsPerMm = (options.screenWidth / options.screenMmWidth + options.screenHeight / options.screenMmHeight) / 2;
   return device;
 }
 
@@ -139,7 +141,9 @@ int runWindow(flindle::RunOptions options) {
     std::cerr << "flindle: cannot open a window: " << sdlWindow.error() << "\n";
     return 1;
   }
-  engine::SdlPlatform platform(deviceFrom(options, engine::SdlPlatform::localeCountry()), options.clockStart);
+  engine::DeviceInfo device = deviceFrom(options, engine::SdlPlatform::localeCountry());
+  if (device.pixelsPerMm == 0) device.pixelsPerMm = sdlWindow.pixelsPerMm();
+  engine::SdlPlatform platform(device, options.clockStart);
   flindle::App app(platform, appOptionsFrom(options));
   if (options.verbose) {
     app.engine().diagnostics().setMissingHandler(

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "app/audio/sounds.h"
+#include "app/game/board_fit.h"
 #include "app/game/card_catalogue.h"
 #include "app/game/game_modes.h"
 #include "app/game/game_services.h"
@@ -150,22 +151,48 @@ void CardBoard::placeBoard() {
   // The board is centred on its cards' bounds as dealt; cards keep their slot coordinates, so a
   // floating or hopping card does not move the others.
   float centreX = (xMin + xMax) / 2, centreY = (yMin + yMax) / 2;
-  float restY = app_.geometry.halfH + ((board.layout == 13 || board.layout == 17) ? 10.0f : 0.0f);
-  board.cardTransTargetX = app_.geometry.halfW - centreX;
-  app_.groups.cardGroup->y = restY - centreY;
+  BoardPlacement asLaidOut{1, app_.geometry.halfW,
+                           app_.geometry.halfH + ((board.layout == 13 || board.layout == 17) ? 10.0f : 0.0f)};
+  BoardPlacement placed = asLaidOut;
+  if (!app_.isRemoteDriven()) {
+    engine::Bounds cards{xMin - kCardWidth / 2, yMin - kCardHeight / 2, xMax + kCardWidth / 2, yMax + kCardHeight / 2,
+                         false};
+    placed = fitBoard(app_.geometry, cards, kCardWidth, cornerButtons(), asLaidOut);
+  }
+  engine::Group& group = *app_.groups.cardGroup;
+  group.xScale = group.yScale = placed.scale;
+  board.cardTransTargetX = placed.centreX - centreX * placed.scale;
+  group.y = placed.centreY - centreY * placed.scale;
 }
 
 namespace {
-float peekX(const ScreenGeometry& g) { return g.screenEdgeX - 43; }
-float peekY(const ScreenGeometry& g) { return g.screenOriginY + 36; }
+// The peek button's middle, and half its turned picture's bounds.
+constexpr float kPeekHalfW = 33.5f, kPeekHalfH = 35.5f;
+float peekX(const ScreenGeometry& g) { return g.screenEdgeX - g.cornerInset(9.5f) - kPeekHalfW; }
+float peekY(const ScreenGeometry& g) { return g.screenOriginY + g.cornerInset(0.5f) + kPeekHalfH; }
 }  // namespace
 
+std::vector<engine::Bounds> CardBoard::cornerButtons() const {
+  std::vector<engine::Bounds> buttons;
+  if (const engine::ImageRef& back = app_.chrome.backButton) buttons.push_back(back->contentBounds());
+  const float x = peekX(app_.geometry), y = peekY(app_.geometry);
+  buttons.push_back({x - kPeekHalfW, y - kPeekHalfH, x + kPeekHalfW, y + kPeekHalfH, false});
+  return buttons;
+}
+
 void CardBoard::relayout(const ScreenGeometry& before) {
-  const engine::ImageRef& peek = app_.board.peekButton;
-  if (!peek || peek->isRemoved()) return;
   engine::Tweens& tweens = app_.engine().tweens();
-  tweens.shift(*peek, engine::Property::X, peekX(app_.geometry) - peekX(before));
-  tweens.shift(*peek, engine::Property::Y, peekY(app_.geometry) - peekY(before));
+  const engine::ImageRef& peek = app_.board.peekButton;
+  if (peek && !peek->isRemoved()) {
+    tweens.shift(*peek, engine::Property::X, peekX(app_.geometry) - peekX(before));
+    tweens.shift(*peek, engine::Property::Y, peekY(app_.geometry) - peekY(before));
+  }
+  // A phone turned back to landscape, or a page resized: the board takes the room it now has.
+  const engine::GroupRef& group = app_.groups.cardGroup;
+  if (!group || group->isRemoved() || app_.board.cards.empty()) return;
+  const float restX = app_.board.cardTransTargetX;
+  placeBoard();
+  tweens.retarget(*group, engine::Property::X, restX, app_.board.cardTransTargetX);
 }
 
 void CardBoard::createPeekButton() {

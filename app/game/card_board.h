@@ -4,6 +4,7 @@
 #include "app/game/card_faces.h"
 #include "app/shell/board_state.h"
 #include "engine/core/lifetime.h"
+#include "engine/display/geometry.h"
 
 namespace flindle {
 
@@ -47,6 +48,8 @@ class CardBoard {
   int randomEvenOffset(int deckLength, int cardCount);
   int drawUnusedItem(std::vector<int>& used);
   void placeBoard();
+  // Where the back and peek buttons stand, which a board scaled up keeps clear of.
+  std::vector<engine::Bounds> cornerButtons() const;
   void createPeekButton();
   void activateCards();
   // Remote-driven builds pick the card under the cursor by key while the board lasts.

@@ -19,8 +19,8 @@ const char* const kUI = "Images/UI/";
 // The corner buttons sit inside the safe area, by their outer corners.
 float forParentsRestX(const ScreenGeometry& g) { return g.safeScreenEdgeX() - 65; }
 float forParentsY(const ScreenGeometry& g) { return g.safeScreenOriginY + 24 + 75 / 2.0f; }
-float backX(const ScreenGeometry& g) { return g.safeScreenOriginX + 24 + 32; }
-float backY(const ScreenGeometry& g) { return g.safeScreenOriginY + 1 + 32; }
+float backX(const ScreenGeometry& g) { return g.safeScreenOriginX + g.cornerInset(24) + 32; }
+float backY(const ScreenGeometry& g) { return g.safeScreenOriginY + g.cornerInset(1) + 32; }
 }  // namespace
 
 bool TitleScreen::isCoveredAt(const engine::DisplayObject* button, engine::Point point) const {

@@ -86,7 +86,7 @@ void App::start() {
 
 void App::relayout() {
   const ScreenGeometry before = geometry;
-  geometry = screenGeometryFor(engine().area());
+  geometry = screenGeometryFor(engine().area(), engine().device().pixelsPerMm);
   titleScreen_->relayout(before);
   selectionScreens_->relayout(before);
   game_->board().relayout(before);

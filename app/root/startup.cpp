@@ -43,7 +43,7 @@ void Startup::registerFonts() {
     display.registerFont(name, kBodyFontFile);
 }
 
-void Startup::computeGeometry() { app_.geometry = screenGeometryFor(app_.engine().area()); }
+void Startup::computeGeometry() { app_.geometry = screenGeometryFor(app_.engine().area(), app_.engine().device().pixelsPerMm); }
 
 void Startup::createDisplayGroups() {
   engine::Display& display = app_.engine().display();

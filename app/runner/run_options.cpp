@@ -28,7 +28,7 @@ std::string usageText() {
          "               [--platform NAME] [--simulator] [--country CC] [--screen WxH] [--window WxH]\n"
          "               [--fullscreen] [--documents DIR] [--resources DIR] [--clock-start SECONDS] [--verbose]\n      "
          "         [--quit-after-ms MS] [--quit-on-state STATE[,STATE...]] [--promo-server URL] [--ca-file PATH]\n"
-         "               [--renderer DRIVER] [--frame-stats FILE]\n";
+         "               [--screen-mm WxH] [--renderer DRIVER] [--frame-stats FILE]\n";
 }
 
 std::optional<RunOptions> parseRunOptions(const std::vector<std::string>& args, std::string& error) {
@@ -108,6 +108,17 @@ std::optional<RunOptions> parseRunOptions(const std::vector<std::string>& args, 
         options.windowWidth = w;
         options.windowHeight = h;
       }
+    } else if (arg == "--screen-mm") {
+      if (!value(v)) return std::nullopt;
+      char* end = nullptr;
+      float w = std::strtof(v.c_str(), &end);
+      float h = *end == 'x' ? std::strtof(end + 1, &end) : 0;
+      if (v.empty() || *end != '\0' || !(w > 0) || !(h > 0) || w > 10000 || h > 10000) {
+        error = "--screen-mm wants WxH in millimetres, got \"" + v + "\"";
+        return std::nullopt;
+      }
+      options.screenMmWidth = w;
+      options.screenMmHeight = h;
     } else if (arg == "--quit-after-ms") {
       if (!value(v)) return std::nullopt;
       char* end = nullptr;

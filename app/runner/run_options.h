@@ -20,6 +20,7 @@ struct RunOptions {
   std::optional<std::string> country;
   int screenWidth = 1024, screenHeight = 768;
   bool screenGiven = false;
+  float screenMmWidth = 0, screenMmHeight = 0;  // the screen's size on the glass, when told
   int windowWidth = 0, windowHeight = 0;
   bool fullscreen = false;
   std::string documentsDirectory;

@@ -4,7 +4,7 @@
 
 namespace flindle {
 
-ScreenGeometry screenGeometryFor(const engine::ContentArea& area) {
+ScreenGeometry screenGeometryFor(const engine::ContentArea& area, float pixelsPerMm) {
   ScreenGeometry g;
   g.center = g.halfW = area.contentWidth / 2;
   g.halfH = area.contentHeight / 2;
@@ -20,6 +20,9 @@ ScreenGeometry screenGeometryFor(const engine::ContentArea& area) {
   g.underlinePositionLow = area.contentHeight / 0.695f;
   g.underlinePositionMid = area.contentHeight / 0.819f;
   g.underlinePositionTop = area.viewableHeight / 2;
+  g.unitsPerMm = pixelsPerMm > 0 && area.scale > 0 ? pixelsPerMm / area.scale : 0;
+  g.portrait = area.screenHeight > area.screenWidth;
+  if (pixelsPerMm > 0) g.shortSideMm = static_cast<float>(std::min(area.screenWidth, area.screenHeight)) / pixelsPerMm;
   return g;
 }
 

@@ -21,7 +21,10 @@ import subprocess
 import sys
 import tempfile
 
-SIZES = ("1024x768", "960x640", "1920x1080", "2436x1125", "2048x1536")
+SIZES = ("1024x768", "960x640", "1920x1080", "2436x1125", "2048x1536", "1125x2436")
+# The glass of the sizes that stand for a real device, in millimetres (`--screen-mm`): a 6-inch
+# phone either way up and a 10-inch tablet. The others leave it unsaid, as a desktop window may.
+GLASS_MM = {"2436x1125": "138.4x63.9", "1125x2436": "63.9x138.4", "2048x1536": "202.8x152.1"}
 # The record of a family that has seen both upfront offers, so the title comes up plain.
 SEEN_OFFERS = {"enableSounds": True, "enableMusic": True, "enableVoice": True, "enablePromo": True,
                "appOpenNum": 0, "showPopupAt": 0, "showPromoUpfront": False, "showRateUpfront": False}
@@ -78,6 +81,8 @@ class Runner:
         with open(path, "w") as handle:
             handle.write("\n".join(script.lines) + "\n")
         command = [self.flindle, "--headless", "--script", path, "--screen", self.size, "--documents", documents]
+        if self.size in GLASS_MM:
+            command += ["--screen-mm", GLASS_MM[self.size]]
         if self.resources:
             command += ["--resources", self.resources]
         if edition:

@@ -11,6 +11,8 @@ struct DeviceInfo {
   std::string country = "US";          // two letters, from the locale
   int screenPixelWidth = 1024;
   int screenPixelHeight = 768;
+  // How many screen pixels make a millimetre on the glass; 0 when the device does not say.
+  float pixelsPerMm = 0;
 };
 
 }  // namespace engine

@@ -31,8 +31,10 @@ inline std::string describe(const engine::AudioOperation& op) {
 
 class GameScenario {
  public:
-  explicit GameScenario(const std::string& edition = "Google Play", int width = 1024, int height = 768)
-      : scenario_(testing_support::appSetup(documents_.path(), edition, width, height)) {
+  // `pixelsPerMm` says how big the glass is (0: the device does not say).
+  explicit GameScenario(const std::string& edition = "Google Play", int width = 1024, int height = 768,
+                        float pixelsPerMm = 0)
+      : scenario_(withGlass(testing_support::appSetup(documents_.path(), edition, width, height), pixelsPerMm)) {
     scenario_.waitMs(1200);
   }
 
@@ -107,6 +109,11 @@ class GameScenario {
   }
 
  private:
+  static flindle::ScenarioSetup withGlass(flindle::ScenarioSetup setup, float pixelsPerMm) {
+    setup.device.pixelsPerMm = pixelsPerMm;
+    return setup;
+  }
+
   testing_support::TempDir documents_;
   flindle::Scenario scenario_;
 };

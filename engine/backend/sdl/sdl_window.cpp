@@ -134,6 +134,14 @@ SdlWindow::~SdlWindow() = default;
 
 bool SdlWindow::isOpen() const { return impl_->window && impl_->renderer; }
 
+float SdlWindow::pixelsPerMm() const {
+  if (!impl_->window) return 0;
+  const int display = SDL_GetWindowDisplayIndex(impl_->window);
+  float diagonal = 0, horizontal = 0, vertical = 0;
+  if (display < 0 || SDL_GetDisplayDPI(display, &diagonal, &horizontal, &vertical) != 0 || !(horizontal > 0)) return 0;
+  return horizontal / 25.4f;
+}
+
 void SdlWindow::run(Engine& engine, FontLibrary& fonts, const std::function<void()>& step) {
   if (!isOpen()) return;
   Renderer renderer(impl_->renderer, fonts, engine.area());

@@ -45,6 +45,8 @@ class SdlWindow {
   ~SdlWindow();
   bool isOpen() const;
   const std::string& error() const { return error_; }
+  // Screen pixels per millimetre from the display's reported DPI; 0 when the display does not say.
+  float pixelsPerMm() const;
 
   // Runs until the window is closed: each frame feeds input to the engine, calls step (which
   // advances the app one frame) as often as real time requires, then draws.

@@ -61,6 +61,10 @@ engine::DeviceInfo deviceFrom(const flindle::RunOptions& options, const CanvasSi
   device.country = options.country.value_or("US");
   device.screenPixelWidth = canvas.pixelWidth;
   device.screenPixelHeight = canvas.pixelHeight;
+  // Phones and tablets size a CSS pixel at about 1/160 inch on the glass, whatever their density.
+  device.pixelsPerMm = static_cast<float>(emscripten_get_device_pixel_ratio() * 160 / 25.4);
+  if (options.screenMmWidth > 0 && options.screenMmHeight > 0)
+    device.pixelsPerMm = (canvas.pixelWidth / options.screenMmWidth + canvas.pixelHeight / options.screenMmHeight) / 2;
   return device;
 }
 
