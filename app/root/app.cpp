@@ -23,6 +23,7 @@
 #include "app/root/hand_overs.h"
 #include "app/root/startup.h"
 #include "app/shell/screen_geometry.h"
+#include "app/shell/turn_me_cover.h"
 #include "engine/input/event.h"
 
 namespace flindle {
@@ -49,7 +50,8 @@ App::App(engine::Platform& platform, AppOptions options)
       alertLink_(std::make_unique<AlertLink>(*this)),
       parentalGate_(std::make_unique<ParentalGate>(*this)),
       parentsMenu_(std::make_unique<ParentsMenu>(*this)),
-      remote_(std::make_unique<Remote>(*this)) {
+      remote_(std::make_unique<Remote>(*this)),
+      turnMe_(std::make_unique<TurnMeCover>(engine())) {
   version = buildRecordFor(options_.edition);
   if (options_.bundleID) version.bundleID = *options_.bundleID;
   buildSettings = settingsRecord();
@@ -82,6 +84,7 @@ void App::start() {
       },
       lifetime_);
   startup_->load();
+  turnMe_->update(geometry);
 }
 
 void App::relayout() {
@@ -91,6 +94,7 @@ void App::relayout() {
   selectionScreens_->relayout(before);
   game_->board().relayout(before);
   promoButton_->relayout(before);
+  turnMe_->update(geometry);
 }
 
 void App::step() { engine().step(); }

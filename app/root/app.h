@@ -38,6 +38,7 @@ class ChooseGameScreen;
 class ChooseRangeScreen;
 class ChooseModeScreen;
 class GameScreen;
+class TurnMeCover;
 
 struct AppOptions {
   std::string edition = "Google Play";
@@ -103,6 +104,7 @@ class App final : public virtual AppState, public GameServices, public ParentsSe
   std::unique_ptr<ParentalGate> parentalGate_;
   std::unique_ptr<ParentsMenu> parentsMenu_;
   std::unique_ptr<Remote> remote_;
+  std::unique_ptr<TurnMeCover> turnMe_;
   std::unique_ptr<PromoKit> promoKit_;  // last: its callbacks end before anything they reach
 };
 
