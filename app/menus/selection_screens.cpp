@@ -1,5 +1,6 @@
 #include "app/menus/selection_screens.h"
 
+#include <algorithm>
 #include <string>
 
 #include "app/audio/sounds.h"
@@ -70,6 +71,7 @@ engine::ImageRef SelectionScreens::makeButton(engine::Group& group, const Button
   button->name = spec.name;
   button->x = app_.geometry.center;
   button->y = app_.engine().area().contentHeight / 2 + spec.dy;
+  laidOutY_.emplace_back(button.get(), button->y);
   app_.buttonDispatcher().attach(*button);
   return button;
 }
@@ -78,6 +80,7 @@ SelectionScreens::Buttons SelectionScreens::makeChooseButtons(engine::Group& gro
                                                               std::initializer_list<ButtonSpec> specs) {
   Buttons buttons;
   for (const ButtonSpec& spec : specs) buttons.push_back(makeButton(group, spec));
+  keepClearOfBack(buttons);
   return buttons;
 }
 
@@ -89,6 +92,34 @@ engine::ImageRef SelectionScreens::makeHeading(const char* image, float width, f
   return heading;
 }
 
+void SelectionScreens::keepClearOfBack(Buttons& buttons) {
+  // Where the screen is cut short at the top (4:3 to 3:2) the top choice would reach under the back
+  // button in the corner: the choices move down to clear it, and shrink together if they must.
+  constexpr float kGap = 3;
+  const engine::ImageRef& back = app_.chrome.backButton;
+  if (buttons.empty() || !back || !back->isVisible) return;
+  // From where they were laid out, so a turned screen fits them afresh.
+  for (const engine::ImageRef& button : buttons) {
+    for (const auto& [object, y] : laidOutY_)
+      if (object == button.get()) button->y = y;
+    button->xScale = button->yScale = 1;
+  }
+  const engine::Bounds corner = back->contentBounds();
+  float top = buttons.front()->y, bottom = top, left = buttons.front()->x;
+  for (const engine::ImageRef& button : buttons) {
+    top = std::min(top, button->y - button->height() / 2);
+    bottom = std::max(bottom, button->y + button->height() / 2);
+    left = std::min(left, button->x - button->width() / 2);
+  }
+  const float clearTop = corner.yMax + kGap;
+  if (top >= clearTop || left >= corner.xMax + kGap) return;
+  const float scale = std::min(1.0f, (app_.geometry.screenEdgeY - kGap - clearTop) / (bottom - top));
+  for (const engine::ImageRef& button : buttons) {
+    button->y = clearTop + (button->y - top) * scale;
+    button->xScale = button->yScale = scale;
+  }
+}
+
 void SelectionScreens::relayout(const ScreenGeometry& before) {
   const ScreenGeometry& g = app_.geometry;
   engine::Tweens& tweens = app_.engine().tweens();
@@ -96,10 +127,14 @@ void SelectionScreens::relayout(const ScreenGeometry& before) {
     if (heading && !heading->isRemoved()) tweens.shift(*heading, Property::Y, headingY(g) - headingY(before));
   if (const engine::GroupRef& panel = app_.groups.underlineGroup)
     tweens.retarget(*panel, Property::Y, before.underlinePositionTop, g.underlinePositionTop);
+  for (Buttons* buttons : {&gameButtons_, &rangeButtons_, &modeButtons_}) keepClearOfBack(*buttons);
 }
 
 void SelectionScreens::removeButtons(Buttons& buttons) {
-  for (const engine::ImageRef& button : buttons) button->removeSelf();
+  for (const engine::ImageRef& button : buttons) {
+    std::erase_if(laidOutY_, [&](const auto& entry) { return entry.first == button.get(); });
+    button->removeSelf();
+  }
   buttons.clear();
 }
 
@@ -257,6 +292,7 @@ void SelectionScreens::updateChooseGameButtons() {
   const std::vector<const GameMode*> games = gameModesOf(static_cast<GameFamily>(app_.gameplay.gameplayType));
   for (const GameMode* game : games)
     gameButtons_.push_back(makeButton(group, {game->buttonPicture, game->button, game->buttonDy}));
+  keepClearOfBack(gameButtons_);
   if (!app_.isRemoteDriven()) easeTo(engine, app_.chrome.backButton, {{Property::Alpha, 1}}, kSlideMs);
 
   slideIn(app_.groups.chooseGameButtons);

@@ -2,6 +2,7 @@
 // The four selection screens (select, choose a game, choose a range, choose a mode): each a group
 // built once and kept off screen, its buttons created when it is entered and removed when it is
 // left. Forward moves come in from the right, back moves from the left.
+#include <utility>
 #include <vector>
 
 #include "app/shell/screen.h"
@@ -70,6 +71,7 @@ class SelectionScreens {
   };
   engine::ImageRef makeButton(engine::Group& group, const ButtonSpec& spec);
   Buttons makeChooseButtons(engine::Group& group, std::initializer_list<ButtonSpec> specs);
+  void keepClearOfBack(Buttons& buttons);
   engine::ImageRef makeHeading(const char* image, float width, float alpha);
   void removeButtons(Buttons& buttons);
   void removeHeading(engine::ImageRef& heading);
@@ -82,6 +84,8 @@ class SelectionScreens {
   engine::ImageRef whatDoYouWant_, orImage_;
   engine::SoundRef whatWouldYouLikeSound_;
   Buttons selectButtons_, gameButtons_, rangeButtons_, modeButtons_;
+  // Where each choose button was laid out, before it was moved clear of the back button.
+  std::vector<std::pair<const engine::DisplayObject*, float>> laidOutY_;
   engine::ImageRef gameTitle_, rangeTitle_, modeTitle_;
   engine::Lifetime lifetime_;
 };

@@ -90,12 +90,12 @@ TEST(BackButtonOverlapTest, TheTopLeftCardOfAThreeRowBoardWinsTheCornerItShares)
 struct ChooseCase {
   Screen screen;
   std::vector<std::string> path;  // taps from the title to the screen
-  const char* button;             // the top button, which shares the back button's corner
-  const char* chosenState;        // where a touch on the shared part leads
-  const char* backState;          // where the back button's free part leads
+  const char* button;             // the top button, nearest the back button's corner
+  const char* chosenState;        // where a touch on it leads
+  const char* backState;          // where the back button leads
 };
 
-TEST(BackButtonOverlapTest, TheTopChooseButtonWinsTheCornerItShares) {
+TEST(BackButtonOverlapTest, TheTopChooseButtonLeavesTheBackButtonItsCorner) {
   const ChooseCase cases[] = {
       {{960, 640}, {"play", "colors"}, "groupsChosen", "range", "select"},
       {{960, 640}, {"play", "colors", "numChosen"}, "upToThree", "mode", "match"},
@@ -104,7 +104,7 @@ TEST(BackButtonOverlapTest, TheTopChooseButtonWinsTheCornerItShares) {
   };
   for (const ChooseCase& c : cases) {
     SCOPED_TRACE(describe(c.screen) + " " + c.button);
-    for (bool sharedPart : {true, false}) {
+    for (bool onButton : {true, false}) {
       testing_support::TempDir documents;
       flindle::ScenarioSetup setup = menu_testing::plainTitleSetup(documents);
       setup.device = testing_support::deviceWithScreen(c.screen.width, c.screen.height);
@@ -116,15 +116,13 @@ TEST(BackButtonOverlapTest, TheTopChooseButtonWinsTheCornerItShares) {
       auto button = scenario.findTouchable(c.button);
       ASSERT_NE(button, nullptr);
       const Bounds buttonArea = button->contentBounds();
-      const Bounds shared = overlap(backArea, buttonArea);
-      ASSERT_FALSE(shared.empty) << "the button does not reach the back button";
-      if (sharedPart) {
-        EXPECT_EQ(scenario.engine().input().hitTest(shared.center()).front(), button)
-            << "the choose button is drawn above the back button";
-        press(scenario, shared.center());
+      EXPECT_TRUE(overlap(backArea, buttonArea).empty) << "the button reaches under the back button";
+      // Each answers a touch on its side nearest the other.
+      if (onButton) {
+        press(scenario, {buttonArea.xMin + 30, buttonArea.yMin + 10});
         EXPECT_EQ(scenario.app().currentState(), c.chosenState);
       } else {
-        press(scenario, freePartOfBack(backArea, buttonArea));
+        press(scenario, {backArea.center().x + 10, backArea.center().y + 14});
         EXPECT_EQ(scenario.app().currentState(), c.backState);
       }
     }
