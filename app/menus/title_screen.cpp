@@ -125,7 +125,12 @@ void TitleScreen::loadMenu() {
   // cut-off top band lowers the back button) overlap the back button's corner. They are drawn above
   // it and keep that corner: the back button only takes touches where nothing lies above it.
   app_.chrome.backButton->setTouchListener([this, &dispatcher](const engine::TouchEvent& touch) {
+    if (holdToLeave_.isHolding()) return holdToLeave_.touch(touch, {});
     if (isCoveredAt(app_.chrome.backButton.get(), {touch.x, touch.y})) return false;
+    if (touch.phase == engine::TouchPhase::Began && holdToLeave_.applies()) {
+      ButtonEvent press = ButtonEvent::fromTouch(touch);
+      return holdToLeave_.touch(touch, [&dispatcher, press] { dispatcher.buttonTouched(press); });
+    }
     return dispatcher.buttonTouched(ButtonEvent::fromTouch(touch));
   });
   dispatcher.attachKeys();
@@ -208,7 +213,8 @@ void TitleScreen::showPlainTitle() {
   engine::Engine& engine = app_.engine();
   easeTo(engine, elements_.playLogoButton, {{Property::Alpha, 1}}, 700);
   easeTo(engine, elements_.playArrow, {{Property::Alpha, 1}}, 700);
-  if (!arrowListener_) arrowListener_ = engine.frameListeners().add([this](double) { playArrowFloat(); }, lifetime_);
+  if (!arrowListener_ && !background_.isCalm())
+    arrowListener_ = engine.frameListeners().add([this](double) { playArrowFloat(); }, lifetime_);
   // Input may already be open (an upfront screen opens it as it closes) and the child may have left
   // the title since: only a title still on screen takes input from here.
   engine.timers().after(
@@ -219,6 +225,16 @@ void TitleScreen::playArrowFloat() {
   TitleElements& el = elements_;
   ++el.playArrowFrame;
   el.playArrow->x = el.playArrowInitX + app_.animation.floatRangeArrow * std::sin(el.playArrowFrame / 30.0f);
+}
+
+void TitleScreen::calmChanged() {
+  background_.calmChanged();
+  // The arrow starts floating again with the next plain title.
+  if (background_.isCalm() && arrowListener_) {
+    app_.engine().frameListeners().remove(arrowListener_);
+    arrowListener_ = 0;
+    elements_.playArrow->x = elements_.playArrowInitX;
+  }
 }
 
 void TitleScreen::closeMenu() {

@@ -2,6 +2,7 @@
 // The title screen: built once, entered from the logo and from every way back, left for the
 // select screen. It also builds the drifting background and the shared chrome (back button, cursors).
 #include "app/menus/background_animation.h"
+#include "app/menus/hold_to_leave.h"
 #include "app/menus/upfront_decision.h"
 #include "app/shell/screen_contract.h"
 #include "app/shell/screen_geometry.h"
@@ -26,7 +27,7 @@ class TitleScreen final : public ScreenContract {
  public:
   static constexpr float kPanelStartY = 842;  // fully below the screen
 
-  explicit TitleScreen(MenuServices& app) : app_(app), background_(app) {}
+  explicit TitleScreen(MenuServices& app) : app_(app), background_(app), holdToLeave_(app) {}
 
   void versionSetUp();
   void loadMenu();
@@ -43,12 +44,15 @@ class TitleScreen final : public ScreenContract {
   // The title without an offer: logo and arrow fade in, input opens 600 ms later.
   void showPlainTitle();
   void closeMenu();
+  // The parents switched "Calm motion".
+  void calmChanged();
   void updateBottomMenuButtons();
   // The screen changed shape: the corner buttons follow its corners, mid-slide or at rest.
   void relayout(const ScreenGeometry& before);
 
   TitleElements& elements() { return elements_; }
   const BackgroundAnimation& background() const { return background_; }
+  const HoldToLeave& holdToLeave() const { return holdToLeave_; }
   bool isArrowFloating() const { return arrowListener_ != 0; }
   // What the last title entry decided to show first.
   UpfrontScreen lastUpfrontDecision() const { return lastUpfront_; }
@@ -61,6 +65,7 @@ class TitleScreen final : public ScreenContract {
   MenuServices& app_;
   BackgroundAnimation background_;
   TitleElements elements_;
+  HoldToLeave holdToLeave_;
   engine::ListenerId arrowListener_ = 0;
   UpfrontScreen lastUpfront_ = UpfrontScreen::None;
   engine::Lifetime lifetime_;

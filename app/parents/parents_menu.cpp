@@ -13,6 +13,8 @@ using engine::Property;
 
 namespace {
 constexpr int kClickChannel = 29;
+constexpr float kSecondPanelY = 230;
+constexpr float kLabelX = 116;  // where the first card's labels begin
 }
 
 void ParentsMenu::loadParentsMenu() {
@@ -35,6 +37,10 @@ void ParentsMenu::loadParentsMenu() {
   buildSwitch(music_, "musicOn", "musicOff", 74, row1);
   buildSwitch(sound_, "soundOn", "soundOff", 74.5f, row2);
   buildSwitch(promo_, "promoOn", "promoOff", 74.5f, area.contentHeight / 2.18f);
+  // A second card for the switches about how the game behaves in small hands.
+  image("optionsPanelTwoRows.png", 360, 62, app_.geometry.center, kSecondPanelY);
+  buildLabelledSwitch(holdToLeave_, "Hold to leave a game", "holdToLeaveOn", "holdToLeaveOff", kSecondPanelY - 14);
+  buildLabelledSwitch(calmMotion_, "Calm motion", "calmMotionOn", "calmMotionOff", kSecondPanelY + 14);
 
   ButtonDispatcher& dispatcher = app_.buttonDispatcher();
   if (app_.version.can.rateInParentsMenu) {
@@ -43,7 +49,7 @@ void ParentsMenu::loadParentsMenu() {
     dispatcher.attach(*rateAppButton_);
   }
   if (app_.promoEnabled) {
-    privacyPolicyButton_ = image("privacyPolicy.png", 135, 24, app_.geometry.center, area.contentHeight / 1.89f + 46);
+    privacyPolicyButton_ = image("privacyPolicy.png", 135, 24, app_.geometry.center, kSecondPanelY + 31 + 12 + 14);
     privacyPolicyButton_->name = "privacyPolicy";
     dispatcher.attach(*privacyPolicyButton_);
   }
@@ -69,6 +75,15 @@ void ParentsMenu::buildSwitch(MenuSwitch& pair, const char* onName, const char* 
     button->setTouchListener(handler);
   }
   showSwitch(pair);
+}
+
+void ParentsMenu::buildLabelledSwitch(MenuSwitch& pair, const char* label, const char* onName, const char* offName,
+                                      float y) {
+  engine::TextRef text = app_.engine().display().newText(app_.groups.parentsMenuGroup.get(), label, kLabelX, y,
+                                                         app_.text.bodyFont, 15);
+  text->anchorX = 0;
+  text->tint = engine::Color::rgb255(74, 52, 38);
+  buildSwitch(pair, onName, offName, 74.5f, y);
 }
 
 void ParentsMenu::showSwitch(const MenuSwitch& pair) {
@@ -119,13 +134,14 @@ bool ParentsMenu::menuToggleTouched(const engine::TouchEvent& event) {
     Sounds& sounds = app_.sounds();
     // Judged before the change: switching sound on is silent, switching it off clicks.
     sounds.playReservedChannel(sounds.clickSound, kClickChannel);
-    for (MenuSwitch* pair : {&music_, &sound_, &promo_}) {
+    for (MenuSwitch* pair : {&music_, &sound_, &promo_, &holdToLeave_, &calmMotion_}) {
       bool turnsOff = event.target == pair->onButton.get();
       if (!turnsOff && event.target != pair->offButton.get()) continue;
       app_.savedData.setBool(pair->field, !turnsOff);
       showSwitch(*pair);
       // The menu music keeps playing, so switching it back on resumes where it has got to.
       if (pair == &music_) app_.engine().mixer().setVolume(channel::kMenuMusic, turnsOff ? 0 : 1);
+      if (pair == &calmMotion_) app_.titleScreen().calmChanged();
       break;
     }
   }

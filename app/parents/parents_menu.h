@@ -40,17 +40,23 @@ class ParentsMenu final : public ScreenContract {
   const MenuSwitch& music() const { return music_; }
   const MenuSwitch& sound() const { return sound_; }
   const MenuSwitch& promo() const { return promo_; }
+  const MenuSwitch& holdToLeave() const { return holdToLeave_; }
+  const MenuSwitch& calmMotion() const { return calmMotion_; }
   const engine::ImageRef& rateAppButton() const { return rateAppButton_; }
   const engine::ImageRef& privacyPolicyButton() const { return privacyPolicyButton_; }
 
  private:
   void buildSwitch(MenuSwitch& pair, const char* onName, const char* offName, float width, float y);
   void showSwitch(const MenuSwitch& pair);
+  // A row below the first three: its label written out, its switch at the same place as theirs.
+  void buildLabelledSwitch(MenuSwitch& pair, const char* label, const char* onName, const char* offName, float y);
   ParentsServices& app_;
   engine::ImageRef header_;
   MenuSwitch music_{"enableMusic", nullptr, nullptr};
   MenuSwitch sound_{"enableSounds", nullptr, nullptr};
   MenuSwitch promo_{"enablePromo", nullptr, nullptr};
+  MenuSwitch holdToLeave_{"holdToLeave", nullptr, nullptr};
+  MenuSwitch calmMotion_{"calmMotion", nullptr, nullptr};
   engine::ImageRef rateAppButton_, privacyPolicyButton_;
   engine::Lifetime lifetime_;
 };

@@ -86,7 +86,11 @@ TEST(ParentsMenuTest, TheElementsStandInPlaceAndTheLinksDependOnTheEdition) {
       EXPECT_FLOAT_EQ(rate->contentCenter().y, switchY[0] - 46);
     }
     if (privacy) {
-      EXPECT_FLOAT_EQ(privacy->contentCenter().y, 384 / 1.89f + 46);
+      // Below every switch, the two about small hands included.
+      auto lowest = scenario.findTouchable("calmMotionOff");
+      ASSERT_TRUE(lowest);
+      EXPECT_GT(privacy->contentBounds().yMin, lowest->contentBounds().yMax);
+      EXPECT_FLOAT_EQ(privacy->contentCenter().x, 256);
     }
     EXPECT_TRUE(scenario.missing().empty()) << scenario.missing().front();
   }
