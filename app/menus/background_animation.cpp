@@ -1,5 +1,6 @@
 #include "app/menus/background_animation.h"
 
+#include <algorithm>
 #include <array>
 #include <cmath>
 #include <string>
@@ -53,7 +54,12 @@ void BackgroundAnimation::build() {
     shape->alpha = static_cast<float>(random.unit() / 1.5);
     shape->tint = engine::Color::rgb255(54, 184, 234);
 
-    drift(shape, 3000, 48000, -500, -300, target);
+    if (isCalm()) {
+      standInView(*shape);
+      shape->rotation = static_cast<float>(random.between(-120, 120));
+    } else {
+      drift(shape, 3000, 48000, -500, -300, target);
+    }
     shapes.push_back(shape);
   }
   group_->toBack();
@@ -79,6 +85,30 @@ void BackgroundAnimation::repeatBgAnimation(const engine::ImageRef& shape) {
   shape->rotation = 0;
 
   drift(shape, 48000, 50000, -1000, -912, target);
+}
+
+bool BackgroundAnimation::isCalm() const {
+  return app_.savedData.isOn("calmMotion") || app_.engine().device().prefersReducedMotion;
+}
+
+void BackgroundAnimation::standInView(engine::Image& shape) const {
+  // Still shapes have to stand on the screen: one still waiting right of it, to drift in, takes
+  // the place across the screen that its distance from it would give.
+  const ScreenGeometry& g = app_.geometry;
+  if (shape.x - shape.width() / 2 < g.screenEdgeX) return;
+  const float share = std::clamp((shape.x - 640) / (2200 - 640), 0.0f, 1.0f);
+  shape.x = g.screenOriginX + share * (g.screenEdgeX - g.screenOriginX);
+}
+
+void BackgroundAnimation::calmChanged() {
+  engine::Tweens& tweens = app_.engine().tweens();
+  for (const engine::ImageRef& shape : shapes_) {
+    tweens.cancelAll(shape.get());
+    if (isCalm())
+      standInView(*shape);
+    else
+      drift(shape, 3000, 48000, -500, -300, shape->width());
+  }
 }
 
 void BackgroundAnimation::drift(const engine::ImageRef& shape, int minMs, int maxMs, int minEndX, int maxEndX,

@@ -29,12 +29,16 @@ class BackgroundAnimation {
   // Removes the old field and builds a new one for the current game type.
   void build();
   void repeatBgAnimation(const engine::ImageRef& shape);
+  // "Calm motion": the shapes stand still where they are, or drift again once it is switched off.
+  void calmChanged();
+  bool isCalm() const;
   const engine::GroupRef& group() const { return group_; }
   // The shapes of the field, in the order they were placed.
   const std::vector<engine::ImageRef>& shapes() const { return shapes_; }
 
  private:
   void reseed();
+  void standInView(engine::Image& shape) const;
   // Draws the drift's time, turn, alpha and end point in that order and tweens the shape there;
   // when it arrives it is sent round again.
   void drift(const engine::ImageRef& shape, int minMs, int maxMs, int minEndX, int maxEndX, float size);

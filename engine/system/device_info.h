@@ -13,6 +13,8 @@ struct DeviceInfo {
   int screenPixelHeight = 768;
   // How many screen pixels make a millimetre on the glass; 0 when the device does not say.
   float pixelsPerMm = 0;
+  // The person has asked the system for less motion (the browser's prefers-reduced-motion).
+  bool prefersReducedMotion = false;
 };
 
 }  // namespace engine

@@ -65,6 +65,8 @@ engine::DeviceInfo deviceFrom(const flindle::RunOptions& options, const CanvasSi
   device.pixelsPerMm = static_cast<float>(emscripten_get_device_pixel_ratio() * 160 / 25.4);
   if (options.screenMmWidth > 0 && options.screenMmHeight > 0)
     device.pixelsPerMm = (canvas.pixelWidth / options.screenMmWidth + canvas.pixelHeight / options.screenMmHeight) / 2;
+  device.prefersReducedMotion =
+      emscripten_run_script_int("window.matchMedia('(prefers-reduced-motion: reduce)').matches ? 1 : 0") == 1;
   return device;
 }
 
