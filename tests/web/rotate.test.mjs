@@ -1,7 +1,7 @@
 // A phone turned while the game runs: the canvas's drawing buffer follows the page, the game is laid
-// out again for the new shape (the corner buttons at the new corners, upright with the game whole in
-// a band across the middle), touches land where they are drawn, and what is drawn in part still
-// equals the same moment redrawn whole. Screenshots go to build-web/journey-shots.
+// out again for the new shape (the corner buttons at the new corners; upright, the game whole in a
+// band across the middle under the picture asking to turn the phone), touches land where they are
+// drawn, and what is drawn in part still equals the same moment redrawn whole. Screenshots go to build-web/journey-shots.
 import { test } from 'node:test';
 import assert from 'node:assert/strict';
 import path from 'node:path';
@@ -44,7 +44,7 @@ const placeOf = (state, name) => {
   return [Math.round(object.x * 100) / 100, Math.round(object.y * 100) / 100];
 };
 
-test('a phone turned upright and back mid-slide lays the game out again and plays on', async () => {
+test('a phone turned upright mid-slide is covered until it is turned back, then lays the game out again and plays on', async () => {
   const context = await newGameContext(game.browser, phone);
   const page = await openGame(context, game.server.url);
   await toTitle(page);
@@ -58,21 +58,25 @@ test('a phone turned upright and back mid-slide lays the game out again and play
   assert.equal(upright.originX, 0, 'upright, the game is shown whole across the width');
   assert.ok(upright.originY < 0, 'with bands above and below');
   let state = await waitForScreen(page, 'select');
-  // The back button sits by the top left corner of the band the game is drawn in.
-  assert.deepEqual(placeOf(state, 'back'), [56, 33]);
+  // A phone upright: the picture asking to turn it covers the game.
+  assert.ok(state.objects.some((object) => object.name === 'turnMe'), 'the turn-me picture is up');
+  // The back button stands a fingertip inside the band's top left corner, as far from both edges.
+  let [backX, backY] = placeOf(state, 'back');
+  assert.ok(backX > 56 && backX === backY, `back at ${backX}, ${backY}`);
   await page.screenshot({ path: path.join(shots, 'phone-upright-select.png') });
   await compareWithWholeRedraw(page, 'upright-select', redrawShots);
 
-  // A touch lands where the button is drawn, in the new shape; turned back while the next screen
-  // slides in.
-  await tapNamed(page, 'colors');
-  await waitForDump(page, (dump) => dump.state === 'match' && !dump.buttonsActive);
+  // Turned back, the cover goes and a touch lands where the button is drawn, in the new shape.
   const landscape = await turn(page, phone.viewport.width, phone.viewport.height);
   assert.ok(landscape.originX < 0, 'a long phone on its side has bands left and right');
+  state = await waitForScreen(page, 'select');
+  assert.ok(!state.objects.some((object) => object.name === 'turnMe'), 'the turn-me picture is gone');
+  [backX, backY] = placeOf(state, 'back');
+  assert.ok(Math.abs(backX - landscape.originX - backY) < 0.01, `back at x ${backX}, by the new left edge`);
+  assert.ok(backY > 33, 'a fingertip inside the top edge');
+  await tapNamed(page, 'colors');
+  await waitForDump(page, (dump) => dump.state === 'match' && !dump.buttonsActive);
   state = await waitForScreen(page, 'match');
-  const [backX, backY] = placeOf(state, 'back');
-  assert.ok(Math.abs(backX - (landscape.originX + 56)) < 0.01, `back at x ${backX}, by the new left edge`);
-  assert.equal(backY, 33);
   await page.screenshot({ path: path.join(shots, 'phone-turned-back-match.png') });
   await compareWithWholeRedraw(page, 'turned-back-match', redrawShots);
 
