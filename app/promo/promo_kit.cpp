@@ -149,7 +149,7 @@ bool PromoKit::adoptStored() {
 
 bool PromoKit::adoptShipped() {
   std::string content;
-  if (!engine_.resources().read(kShippedFile, content)) return false;
+  if (!engine_.resources().read(kShippedFile, content, kMaxDocumentBytes)) return false;
   auto document = engine::parseJsonObject(content);
   if (!document || !hasUsableRecord(*document)) return false;
   document_ = std::move(*document);
@@ -167,7 +167,7 @@ void PromoKit::mendLinks() {
   auto links = record->find("links");
   if (links == record->end() || !links->is_object()) return;
   std::string content;
-  if (!engine_.resources().read(kShippedFile, content)) return;
+  if (!engine_.resources().read(kShippedFile, content, kMaxDocumentBytes)) return;
   auto shipped = engine::parseJsonObject(content);
   if (!shipped) return;
   auto shippedRecord = shipped->find(appStore_);

@@ -4,6 +4,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <atomic>
 #include <cerrno>
 #include <cstdio>
@@ -220,19 +221,43 @@ std::string Resources::findImage(const std::string& resourceName, const std::str
   return {};
 }
 
-bool Resources::read(const std::string& resourceName, std::string& out) const {
+bool Resources::read(const std::string& resourceName, std::string& out, std::size_t maxBytes) const {
   std::string path = find(resourceName);
-  return !path.empty() && readWholeFile(path, out);
+  return !path.empty() && readWholeFile(path, out, maxBytes);
 }
 
-std::optional<Json> parseJson(const std::string& text) {
+std::size_t jsonNesting(const std::string& text, std::size_t limit) {
+  // Brackets inside strings do not count; for valid JSON the rest are exactly its containers.
+  std::size_t depth = 0, deepest = 0;
+  bool inString = false;
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    const char c = text[i];
+    if (inString) {
+      if (c == '\\')
+        ++i;
+      else if (c == '"')
+        inString = false;
+    } else if (c == '"') {
+      inString = true;
+    } else if (c == '[' || c == '{') {
+      deepest = std::max(deepest, ++depth);
+      if (deepest > limit) return deepest;
+    } else if ((c == ']' || c == '}') && depth > 0) {
+      --depth;
+    }
+  }
+  return deepest;
+}
+
+std::optional<Json> parseJson(const std::string& text, std::size_t maxDepth) {
+  if (jsonNesting(text, maxDepth) > maxDepth) return std::nullopt;
   Json value = Json::parse(text, nullptr, /*allow_exceptions=*/false);
   if (value.is_discarded()) return std::nullopt;
   return value;
 }
 
-std::optional<Json> parseJsonObject(const std::string& text) {
-  auto value = parseJson(text);
+std::optional<Json> parseJsonObject(const std::string& text, std::size_t maxDepth) {
+  auto value = parseJson(text, maxDepth);
   if (!value || !value->is_object()) return std::nullopt;
   return value;
 }
