@@ -13,6 +13,7 @@
 #include "app/runner/run_options.h"
 #include "app/runner/scenario.h"
 #include "app/runner/script.h"
+#include "app/runner/stop_signals.h"
 #include "app/runner/window_script.h"
 #include "engine/backend/sdl/heap_policy.h"
 #include "engine/backend/sdl/sdl_platform.h"
@@ -92,6 +93,8 @@ void writeFrameStats(const engine::WindowStats& stats, const flindle::RunOptions
 }
 
 int runHeadless(flindle::RunOptions options) {
+  // Before any thread starts, so that each one leaves SIGTERM and SIGINT to the runner.
+  flindle::StopSignals stopSignals;
   std::ifstream script(options.scriptPath);
   if (!script) {
     std::cerr << "flindle: cannot read script " << options.scriptPath << "\n";
@@ -112,11 +115,13 @@ int runHeadless(flindle::RunOptions options) {
   setup.device = deviceFrom(options, "US");
   setup.clockStartSeconds = options.clockStart.value_or(1700000000);
   if (options.verbose) setup.diagnosticLog = [](const std::string& line) { std::cerr << "flindle: " << line << "\n"; };
+  setup.stopRequest = [&stopSignals] { return stopSignals.received(); };
   flindle::Scenario scenario(setup, &std::cout);
   flindle::ScriptResult result = flindle::runScript(scenario, script);
   if (!result.ok) {
     std::cerr << "flindle: " << options.scriptPath << " " << result.error << "\n";
-    return 1;
+    // As a shell reports a program ended by the signal.
+    return result.stopped ? 128 + stopSignals.number() : 1;
   }
   return 0;
 }

@@ -20,7 +20,8 @@ engine::Json audioFields(const engine::AudioOperation& op) {
 
 }  // namespace
 
-Scenario::Scenario(ScenarioSetup setup, std::ostream* log) : platform_(setup.device, setup.clockStartSeconds) {
+Scenario::Scenario(ScenarioSetup setup, std::ostream* log)
+    : platform_(setup.device, setup.clockStartSeconds), stopRequest_(std::move(setup.stopRequest)) {
   setup.app.engine.safeInsets = {};
   app_ = std::make_unique<App>(platform_, setup.app);
   if (setup.diagnosticLog) app_->engine().diagnostics().setLogHandler(std::move(setup.diagnosticLog));
@@ -62,7 +63,10 @@ void Scenario::waitMs(double ms) {
   if (ms <= 0) return;
   targetMs_ = std::max(targetMs_, engine().nowMs()) + ms;
   // Whole frames only; a remainder carries over to the next wait.
-  while (engine().nowMs() + engine::Engine::kFrameMs <= targetMs_ + 1e-6) app_->step();
+  while (engine().nowMs() + engine::Engine::kFrameMs <= targetMs_ + 1e-6) {
+    if (stopRequest_ && !stopRequest_().empty()) return;
+    app_->step();
+  }
 }
 
 void Scenario::frames(int count) {

@@ -26,6 +26,9 @@ struct ScenarioSetup {
   std::int64_t clockStartSeconds = 1700000000;
   // Where the engine's diagnostic notes go (--verbose: stderr); nowhere when empty.
   std::function<void(const std::string&)> diagnosticLog;
+  // Asked between the frames of a wait: empty while the run may go on, else why it must stop (the
+  // runner's SIGTERM and SIGINT); a wait then ends at once.
+  std::function<std::string()> stopRequest;
 };
 
 class Scenario {
@@ -37,6 +40,8 @@ class Scenario {
   engine::Engine& engine() { return app_->engine(); }
 
   void waitMs(double ms);
+  // Why the run must stop, or empty (see ScenarioSetup::stopRequest).
+  std::string stopRequest() const { return stopRequest_ ? stopRequest_() : std::string(); }
   void frames(int count);
   // A touch began then ended at the centre of the topmost visible, touchable object so named.
   bool tap(const std::string& name, std::string& error);
@@ -65,6 +70,7 @@ class Scenario {
   std::unique_ptr<App> app_;
   std::unique_ptr<JsonLog> log_;
   std::unique_ptr<engine::SoftwareCanvas> canvas_;
+  std::function<std::string()> stopRequest_;
   double targetMs_ = 0;
   std::vector<std::string> states_;
   std::vector<engine::AudioOperation> audio_;

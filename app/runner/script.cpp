@@ -1,6 +1,9 @@
 #include "app/runner/script.h"
 
-#include <cstdlib>
+#include <charconv>
+#include <climits>
+#include <cfloat>
+#include <cmath>
 #include <sstream>
 #include <vector>
 
@@ -17,22 +20,43 @@ std::vector<std::string> words(const std::string& line) {
   return out;
 }
 
+// The whole word is a finite number (no nan, no inf, nothing after it).
 bool toNumber(const std::string& text, double& out) {
-  char* end = nullptr;
-  out = std::strtod(text.c_str(), &end);
-  return !text.empty() && *end == '\0';
+  const char* end = text.data() + text.size();
+  double value = 0;
+  auto [stop, error] = std::from_chars(text.data(), end, value);
+  if (error != std::errc() || stop != end || !std::isfinite(value)) return false;
+  out = value;
+  return true;
 }
 
-bool toInt(const std::string& text, int& out) {
-  char* end = nullptr;
-  long value = std::strtol(text.c_str(), &end, 10);
+// The whole word is a whole number from low to high; one out of range is refused, never wrapped.
+bool toInt(const std::string& text, int low, int high, int& out) {
+  const char* end = text.data() + text.size();
+  long long value = 0;
+  auto [stop, error] = std::from_chars(text.data(), end, value);
+  if (error != std::errc() || stop != end || value < low || value > high) return false;
   out = static_cast<int>(value);
-  return !text.empty() && *end == '\0';
+  return true;
+}
+
+constexpr int kMaxScreenSide = 16384;
+
+// A reason quoting a whole long line would bury the terminal: quoted text is cut.
+constexpr std::size_t kShownBytes = 200;
+std::string cut(const std::string& text) {
+  if (text.size() <= kShownBytes) return text;
+  return text.substr(0, kShownBytes) + "... (" + std::to_string(text.size()) + " bytes)";
 }
 
 }  // namespace
 
 bool runScriptLine(Scenario& scenario, const std::string& rawLine, std::string& error) {
+  // Text after a NUL would be dropped unseen wherever a word is read as a C string.
+  if (rawLine.find('\0') != std::string::npos) {
+    error = "a NUL byte in the line";
+    return false;
+  }
   std::string line = rawLine.substr(0, rawLine.find('#'));
   auto w = words(line);
   if (w.empty()) return true;
@@ -61,7 +85,10 @@ bool runScriptLine(Scenario& scenario, const std::string& rawLine, std::string& 
     double x = 0, y = 0;
     engine::TouchPhase phase;
     if (!arity(3, "touch X Y PHASE")) return false;
-    if (!toNumber(w[1], x) || !toNumber(w[2], y) || !engine::parseTouchPhase(w[3], phase)) {
+    // A float takes the point: one out of its range is refused, not turned into infinity.
+    auto inFloatRange = [](double v) { return std::fabs(v) <= FLT_MAX; };
+    if (!toNumber(w[1], x) || !toNumber(w[2], y) || !inFloatRange(x) || !inFloatRange(y) ||
+        !engine::parseTouchPhase(w[3], phase)) {
       error = "touch wants X Y and began, moved, ended or cancelled";
       return false;
     }
@@ -77,8 +104,8 @@ bool runScriptLine(Scenario& scenario, const std::string& rawLine, std::string& 
     std::string name = w[1];
     int code = 0;
     if (name.rfind("code:", 0) == 0) {
-      if (!toInt(name.substr(5), code)) {
-        error = "code:N wants a whole number";
+      if (!toInt(name.substr(5), 0, INT_MAX, code)) {
+        error = "code:N wants a whole number from 0 to " + std::to_string(INT_MAX);
         return false;
       }
       name.clear();
@@ -89,7 +116,7 @@ bool runScriptLine(Scenario& scenario, const std::string& rawLine, std::string& 
   if (verb == "answer-alert") {
     int index = 0;
     if (!arity(1, "answer-alert INDEX")) return false;
-    if (!toInt(w[1], index) || index < 1) {
+    if (!toInt(w[1], 1, INT_MAX, index)) {
       error = "answer-alert wants a button number from 1";
       return false;
     }
@@ -98,8 +125,8 @@ bool runScriptLine(Scenario& scenario, const std::string& rawLine, std::string& 
   if (verb == "resize") {
     int width = 0, height = 0;
     if (!arity(2, "resize WIDTH HEIGHT")) return false;
-    if (!toInt(w[1], width) || !toInt(w[2], height) || width < 1 || height < 1 || width > 16384 || height > 16384) {
-      error = "resize wants a width and a height in pixels, from 1 to 16384";
+    if (!toInt(w[1], 1, kMaxScreenSide, width) || !toInt(w[2], 1, kMaxScreenSide, height)) {
+      error = "resize wants a width and a height in pixels, from 1 to " + std::to_string(kMaxScreenSide);
       return false;
     }
     scenario.resize(width, height);
@@ -134,7 +161,13 @@ ScriptResult runScript(Scenario& scenario, std::istream& script) {
     std::string error;
     if (!runScriptLine(scenario, line, error)) {
       result.ok = false;
-      result.error = "line " + std::to_string(result.line) + ": " + error;
+      result.error = "line " + std::to_string(result.line) + ": " + cut(error);
+      return result;
+    }
+    if (std::string why = scenario.stopRequest(); !why.empty()) {
+      result.ok = false;
+      result.stopped = true;
+      result.error = "line " + std::to_string(result.line) + ": stopped by " + why;
       return result;
     }
   }
