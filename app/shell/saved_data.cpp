@@ -64,12 +64,14 @@ SavedData::SavedData(const engine::Documents& documents, const engine::Resources
 void SavedData::load() {
   documents_.removeStaleTemporaries();
   const std::string path = documents_.path(kFileName);
-  unreadRecordOnDisk_ = false;
   if (auto saved = readObject(path)) {
     record_ = std::move(*saved);
   } else {
-    if (engine::pathKind(path) != engine::PathKind::Missing) {
-      unreadRecordOnDisk_ = true;
+    int error = 0;
+    engine::PathKind kind = engine::pathKind(path, &error);
+    if (kind == engine::PathKind::Unreachable) {
+      note("saved record " + path + " cannot be reached: " + engine::fileErrorWords(error));
+    } else if (kind != engine::PathKind::Missing) {
       note("saved record " + path +
            " cannot be read (too large, damaged or not a regular file); it will be kept aside");
     }
@@ -121,18 +123,23 @@ bool SavedData::save() {
   engine::makeDirectories(documents_.directory());
   engine::FolderLock lock(documents_.directory());
   const std::string path = documents_.path(kFileName);
+  auto notSaved = [&](const std::string& why) {
+    note("saved record " + path + " not saved: " + why + "; the change is kept for the next save");
+    return false;
+  };
   std::optional<engine::Json> onDisk = readObject(path);
-  if (unreadRecordOnDisk_) {
-    // Another copy of the program may have kept it aside and saved a whole record meanwhile.
-    if (!onDisk && engine::pathKind(path) != engine::PathKind::Missing) {
-      std::string kept = engine::keepAside(path, kKeptAsideSuffix);
-      if (kept.empty()) {
-        note("saved record " + path + " could not be kept aside; it is left as it is and not saved over");
-        return false;
-      }
-      note("saved record " + path + " kept aside as " + kept);
+  // A record there that will not be read, found at launch or put there since, is never saved
+  // over: it is kept aside first. (One this program wrote is always read back.)
+  if (!onDisk && engine::pathKind(path) != engine::PathKind::Missing &&
+      engine::pathKind(path) != engine::PathKind::Unreachable) {
+    int error = 0;
+    std::string kept = engine::keepAside(path, kKeptAsideSuffix, &error);
+    if (kept.empty()) {
+      note("saved record " + path + " could not be kept aside (" + engine::fileErrorWords(error) +
+           "); it is left as it is and not saved over");
+      return false;
     }
-    unreadRecordOnDisk_ = false;
+    note("saved record " + path + " kept aside as " + kept);
   }
   // Read-modify-write of the launch counter: this program's own changes land on the value on disk.
   if (onDisk) {
@@ -140,7 +147,11 @@ bool SavedData::save() {
     std::optional<double> stored = value ? numberOf(*value) : std::nullopt;
     if (stored) setNumber("appOpenNum", *stored + (number("appOpenNum") - countedOnDisk_));
   }
-  if (!engine::writeFileAtomicallyLocked(path, engine::encodeJson(record_))) return false;
+  const std::string encoded = engine::encodeJson(record_);
+  // Written, it would be refused at the next launch and the defaults taken in its place.
+  if (encoded.size() > kMaxFileBytes) return notSaved("the record has grown past the size it is read at");
+  int error = 0;
+  if (!engine::writeFileAtomicallyLocked(path, encoded, &error)) return notSaved(engine::fileErrorWords(error));
   countedOnDisk_ = number("appOpenNum");
   return true;
 }
@@ -194,7 +205,6 @@ PromoUpfront SavedData::promoUpfront() const {
 SavedData::SavedData(const SavedData& other)
     : documents_(other.documents_),
       log_(other.log_),
-      unreadRecordOnDisk_(other.unreadRecordOnDisk_),
       countedOnDisk_(other.countedOnDisk_),
       resources_(other.resources_),
       box_(other.box_) {}

@@ -24,7 +24,7 @@ class SavedData {
   static constexpr const char* kDefaultsName = "parentsDefaults.txt";
   static constexpr std::size_t kMaxFileBytes = 1u << 20;
   // A record that is there but will not be read is renamed to "savedData.txt.unread" (".2"...)
-  // before the first save replaces it.
+  // before a save replaces it.
   static constexpr const char* kKeptAsideSuffix = ".unread";
 
   SavedData(const engine::Documents& documents, const engine::Resources& resources);
@@ -34,19 +34,20 @@ class SavedData {
 
   // The saved file when it holds a JSON object, else the shipped defaults, else built-in values.
   // Afterwards the four switches and the two counters are always present. Temporaries of killed
-  // saves are removed first. A record that is there but not used (larger than kMaxFileBytes, not
-  // a JSON object, not a regular file) is remembered, to be kept aside at the first save.
+  // saves are removed first.
   void load();
   // Writes the whole record; false when it could not be written, the record staying in memory
   // and the previous file untouched. Under the documents folder's lock the record on disk is read
   // again and the changes this program made to appOpenNum are added to the value found there, so
-  // copies of the program running together each count their launch.
+  // copies of the program running together each count their launch. A record found there that
+  // will not be read (larger than kMaxFileBytes, not a JSON object, not a regular file), whether
+  // it was there at launch or was put there since, is kept aside first.
   bool save();
   // The record on disk was replaced by another writer's that this program learns of only later (a
   // second browser tab): saves again, this program's launches counted since the disk held `counted`
   // added to the value now there.
   bool saveOverReplaced(double counted);
-  // Where notes for --verbose go (keeping a record aside).
+  // Where notes for --verbose go (keeping a record aside, why a save did not happen).
   void setLog(std::function<void(const std::string&)> log) { log_ = std::move(log); }
 
   engine::Json& record() { return record_; }
@@ -70,7 +71,6 @@ class SavedData {
 
   engine::Documents documents_;
   std::function<void(const std::string&)> log_;
-  bool unreadRecordOnDisk_ = false;  // kept aside at the first save
   double countedOnDisk_ = 0;         // appOpenNum as last read from or written to the file
   engine::Resources resources_;
   engine::JsonBox box_;

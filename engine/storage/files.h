@@ -16,10 +16,14 @@ bool fileExists(const std::string& path);
 // so the target always holds either its old or its new complete content. False on any failure,
 // with the old file untouched. Each write creates its own temporary (exclusively, named
 // "<target>.tmp-<pid>-<n>") and holds the folder's advisory lock (see FolderLock) from creating it
-// to renaming it, so any number of programs may write the same target at once.
-bool writeFileAtomically(const std::string& path, const std::string& content);
+// to renaming it, so any number of programs may write the same target at once. On failure, error
+// (when given) receives the errno of the step that failed.
+bool writeFileAtomically(const std::string& path, const std::string& content, int* error = nullptr);
 // The same, for a caller that already holds the folder's lock.
-bool writeFileAtomicallyLocked(const std::string& path, const std::string& content);
+bool writeFileAtomicallyLocked(const std::string& path, const std::string& content, int* error = nullptr);
+// Why a file could not be written or moved, in words for a note: "the disk is full", "its folder
+// is read-only (permission denied)", "a part of its path is not a folder"...
+std::string fileErrorWords(int error);
 // Whether a name is one of writeFileAtomically's temporaries (or the single ".tmp" of earlier
 // versions).
 bool isAtomicWriteTemporaryName(const std::string& name);
@@ -43,12 +47,16 @@ class FolderLock {
   int fd_ = -1;
 };
 
-// What stands at a path: nothing, a regular file, or something else (pipe, folder, device...).
-enum class PathKind { Missing, Regular, Other };
-PathKind pathKind(const std::string& path);
+// What stands at a path: nothing, a regular file, or something else (pipe, folder, device...);
+// Unreachable when the path itself cannot be followed (a loop of symbolic links, a folder that may
+// not be searched, a name too long), so that nothing can be read or written there either. error
+// (when given) receives the errno of an Unreachable path.
+enum class PathKind { Missing, Regular, Other, Unreachable };
+PathKind pathKind(const std::string& path, int* error = nullptr);
 // Renames path to "<path><suffix>", or "<path><suffix>.2", ".3"... whichever is not taken, so an
-// earlier kept file is never replaced. The name used, or empty when it could not be moved.
-std::string keepAside(const std::string& path, const std::string& suffix);
+// earlier kept file is never replaced. The name used, or empty when it could not be moved (error,
+// when given, receiving why).
+std::string keepAside(const std::string& path, const std::string& suffix, int* error = nullptr);
 // Creates the directory and its parents; true when it exists afterwards.
 bool makeDirectories(const std::string& path);
 std::string joinPath(const std::string& directory, const std::string& name);

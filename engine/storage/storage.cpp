@@ -9,6 +9,7 @@
 #include <cerrno>
 #include <cstdio>
 #include <filesystem>
+#include <system_error>
 #include <fstream>
 #include <random>
 #include <vector>
@@ -143,40 +144,76 @@ int removeStaleTemporaries(const std::string& directory) {
   return removed;
 }
 
-bool writeFileAtomicallyLocked(const std::string& path, const std::string& content) {
+bool writeFileAtomicallyLocked(const std::string& path, const std::string& content, int* error) {
   static std::atomic<unsigned long> sequence{0};
+  auto fail = [error](int why) {
+    if (error) *error = why;
+    return false;
+  };
   std::string temporary;
   int fd = -1;
   for (int attempt = 0; attempt < 100 && fd < 0; ++attempt) {
     temporary = path + kTemporaryMark + std::to_string(::getpid()) + "-" + std::to_string(++sequence);
     fd = ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW, 0644);
-    if (fd < 0 && errno != EEXIST) return false;
+    if (fd < 0 && errno != EEXIST) return fail(errno);
   }
-  if (fd < 0) return false;
+  if (fd < 0) return fail(EEXIST);
+  int why = 0;
   bool ok = writeAll(fd, content) && ::fsync(fd) == 0;
-  ok = (::close(fd) == 0) && ok;
-  if (ok) ok = ::rename(temporary.c_str(), path.c_str()) == 0;
+  if (!ok) why = errno;
+  if (::close(fd) != 0 && ok) {
+    why = errno;
+    ok = false;
+  }
+  if (ok && ::rename(temporary.c_str(), path.c_str()) != 0) {
+    why = errno;
+    ok = false;
+  }
   if (!ok) {
     ::unlink(temporary.c_str());
-    return false;
+    return fail(why);
   }
   syncDirectoryOf(path);
   return true;
 }
 
-bool writeFileAtomically(const std::string& path, const std::string& content) {
+bool writeFileAtomically(const std::string& path, const std::string& content, int* error) {
   FolderLock lock(directoryOf(path));
-  return writeFileAtomicallyLocked(path, content);
+  return writeFileAtomicallyLocked(path, content, error);
 }
 
-PathKind pathKind(const std::string& path) {
+std::string fileErrorWords(int error) {
+  switch (error) {
+    case EACCES:
+    case EPERM: return "its folder is read-only (permission denied)";
+    case EROFS: return "its folder is on a read-only file system";
+    case ENOSPC: return "the disk is full";
+    case EDQUOT: return "the disk quota is used up";
+    case EFBIG: return "the file would be larger than this process may write";
+    case ENOTDIR: return "a part of its path is not a folder";
+    case ELOOP: return "its path runs in a loop of symbolic links";
+    case ENOENT: return "its folder does not exist";
+    case ENAMETOOLONG: return "its path is too long";
+    case EISDIR: return "a folder stands in its place";
+    case EIO: return "the disk reported an input/output error";
+    default: return std::error_code(error, std::generic_category()).message();
+  }
+}
+
+PathKind pathKind(const std::string& path, int* error) {
   struct stat info {};
-  if (::lstat(path.c_str(), &info) != 0)
-    return errno == ENOENT || errno == ENOTDIR ? PathKind::Missing : PathKind::Other;
+  if (::lstat(path.c_str(), &info) != 0) {
+    if (errno == ENOENT || errno == ENOTDIR) return PathKind::Missing;
+    if (errno == ELOOP || errno == EACCES || errno == ENAMETOOLONG) {
+      if (error) *error = errno;
+      return PathKind::Unreachable;
+    }
+    return PathKind::Other;
+  }
   return S_ISREG(info.st_mode) ? PathKind::Regular : PathKind::Other;
 }
 
-std::string keepAside(const std::string& path, const std::string& suffix) {
+std::string keepAside(const std::string& path, const std::string& suffix, int* error) {
   for (int n = 1; n < 1000; ++n) {
     std::string kept = path + suffix + (n == 1 ? std::string() : "." + std::to_string(n));
     if (pathKind(kept) != PathKind::Missing) continue;
@@ -184,8 +221,10 @@ std::string keepAside(const std::string& path, const std::string& suffix) {
       syncDirectoryOf(path);
       return kept;
     }
+    if (error) *error = errno;
     return {};
   }
+  if (error) *error = EEXIST;
   return {};
 }
 

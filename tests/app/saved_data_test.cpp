@@ -126,6 +126,27 @@ TEST_P(DamagedSavedFileTest, FallsBackToDefaultsAndIsReplacedByTheNextSave) {
   EXPECT_TRUE(readFile(documents_ / "savedData.txt.unread") == GetParam().content);
 }
 
+// Replaced while the game runs (by a person, a sync tool, a damaged disk): the next save keeps the
+// replacement aside exactly as the launch would have, and writes the record it holds.
+TEST_P(DamagedSavedFileTest, ARecordReplacedWhileRunningIsKeptAsideAtTheNextSave) {
+  writeFile(savedFile(), R"({"enableSounds":false,"enableMusic":true,"enableVoice":true,"enablePromo":true,)"
+                         R"("appOpenNum":5,"showPopupAt":0})");
+  SavedData saved = store();
+  std::vector<std::string> notes;
+  saved.setLog([&notes](const std::string& line) { notes.push_back(line); });
+  saved.load();
+  ASSERT_TRUE(saved.save());
+  writeFile(savedFile(), GetParam().content);
+  saved.setBool("enableMusic", false);
+  ASSERT_TRUE(saved.save());
+  EXPECT_TRUE(readFile(documents_ / "savedData.txt.unread") == GetParam().content) << "kept byte for byte";
+  EXPECT_EQ(savedJson(), saved.record());
+  EXPECT_EQ(savedJson()["enableMusic"], false);
+  EXPECT_EQ(savedJson()["enableSounds"], false) << "the record held in memory, not the defaults";
+  ASSERT_FALSE(notes.empty());
+  EXPECT_NE(notes.back().find("kept aside as"), std::string::npos) << notes.back();
+}
+
 std::string oversizedObject() {
   // A valid object, only too large to be a saved record.
   return R"({"enableMusic":true,"appOpenNum":9,"padding":")" + std::string(2u << 20, 'x') + "\"}";
