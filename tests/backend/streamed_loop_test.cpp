@@ -3,7 +3,9 @@
 #include <gtest/gtest.h>
 #include <stdlib.h>
 
+#include <algorithm>
 #include <condition_variable>
+#include <filesystem>
 #include <cstdint>
 #include <cstdlib>
 #include <fstream>
@@ -15,6 +17,7 @@
 #include "engine/backend/sdl/mpg123_loop_stream.h"
 #include "engine/backend/sdl/sdl_audio_device.h"
 #include "tests/support/temp_dir.h"
+#include "tests/support/wav_fixture.h"
 
 namespace {
 
@@ -77,6 +80,49 @@ TEST_F(StreamedLoopTest, OpensOnlyMp3sAlreadyInTheMixersFormat) {
   EXPECT_EQ(engine::openMpg123LoopStream(gameAudio("matchingDrums.mp3"), 44100, 1, 0), nullptr) << "would resample";
   EXPECT_EQ(engine::openMpg123LoopStream(gameAudio("matchingDrums.mp3"), 32000, 2, 0), nullptr) << "would upmix";
   EXPECT_NE(engine::openMpg123LoopStream(gameAudio("matchingDrums.mp3"), 32000, 1, 0), nullptr);
+}
+
+// A loop's file replaced while it plays (an update, a restore) is checked again when the loop comes
+// round, as at the first open: one now in another format (44.1 kHz stereo) gives silence from the
+// seam on, whether it is read or skipped there, never its samples at the mixer's speed.
+TEST_F(StreamedLoopTest, AFileReplacedByOneInAnotherFormatIsSilentFromTheSeam) {
+  engine::SdlMixerSession session(engine::SdlMixerSession::Driver::DummyUnlessConfigured);
+  ASSERT_TRUE(session.isOpen());
+  int frequency = 0;
+  Uint16 format = 0;
+  int channels = 0;
+  ASSERT_NE(Mix_QuerySpec(&frequency, &format, &channels), 0);
+  ASSERT_NE(frequency, 44100);
+  testing_support::TempDir scratch{"flindle-streamed"};
+  const std::string other = scratch.path() + "/other.mp3";
+  testing_support::writeSineWav(scratch.path() + "/tone.wav", 1.0, 44100);
+  ASSERT_EQ(std::system(("sox -q '" + scratch.path() + "/tone.wav' -r 44100 -c 2 '" + other + "'").c_str()), 0)
+      << "sox with libsox-fmt-mp3";
+  Mix_Chunk* held = Mix_LoadWAV(gameAudio("matchingBass.mp3").c_str());
+  ASSERT_NE(held, nullptr);
+  const std::size_t length = held->alen;
+  for (bool skipped : {false, true}) {
+    SCOPED_TRACE(skipped ? "skipped over the seam" : "read over the seam");
+    const std::string loop = scratch.path() + "/loop.mp3";
+    std::filesystem::copy_file(gameAudio("matchingBass.mp3"), loop, std::filesystem::copy_options::overwrite_existing);
+    std::filesystem::copy_file(other, scratch.path() + "/incoming.mp3", std::filesystem::copy_options::overwrite_existing);
+    auto stream = engine::openMpg123LoopStream(loop, frequency, channels, static_cast<long long>(length) / (2 * channels));
+    ASSERT_NE(stream, nullptr);
+    std::vector<unsigned char> first(length / 2);
+    stream->read(first.data(), static_cast<int>(first.size()));
+    std::filesystem::rename(scratch.path() + "/incoming.mp3", loop);
+    std::vector<unsigned char> rest(length - first.size());
+    if (skipped) {
+      stream->skip(static_cast<int>(rest.size() + 4096));
+    } else {
+      stream->read(rest.data(), static_cast<int>(rest.size()));
+      EXPECT_TRUE(std::equal(rest.begin(), rest.end(), held->abuf + first.size())) << "the pass under way plays out";
+    }
+    std::vector<unsigned char> after(length, 0xAA);
+    stream->read(after.data(), static_cast<int>(after.size()));
+    EXPECT_EQ(std::count(after.begin(), after.end(), 0), static_cast<long>(after.size())) << "silence after the seam";
+  }
+  Mix_FreeChunk(held);
 }
 
 // A stream skipped, as a silent layer is, takes up where reading would have left it, whether the

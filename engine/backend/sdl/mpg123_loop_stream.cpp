@@ -11,10 +11,32 @@
 namespace engine {
 namespace {
 
+bool startsAsMp3(const std::string& filePath);
+
+// Opens the file on the handle and checks it decodes to the mixer's format exactly; false (the
+// handle closed) otherwise.
+bool openInFormat(mpg123_handle* handle, const std::string& filePath, long frequency, int channels) {
+  if (!startsAsMp3(filePath)) return false;
+  long rate = 0;
+  int fileChannels = 0;
+  int encoding = 0;
+  if (mpg123_open(handle, filePath.c_str()) == MPG123_OK &&
+      mpg123_getformat(handle, &rate, &fileChannels, &encoding) == MPG123_OK && rate == frequency &&
+      fileChannels == channels && encoding == MPG123_ENC_SIGNED_16)
+    return true;
+  mpg123_close(handle);
+  return false;
+}
+
 class Mpg123LoopStream : public LoopStream {
  public:
-  Mpg123LoopStream(mpg123_handle* handle, std::string filePath, off_t length, int frameBytes)
-      : handle_(handle), filePath_(std::move(filePath)), length_(length), frameBytes_(frameBytes) {}
+  Mpg123LoopStream(mpg123_handle* handle, std::string filePath, long frequency, int channels, off_t length)
+      : handle_(handle),
+        filePath_(std::move(filePath)),
+        frequency_(frequency),
+        channels_(channels),
+        length_(length),
+        frameBytes_(2 * channels) {}
   ~Mpg123LoopStream() override {
     mpg123_close(handle_);
     mpg123_delete(handle_);
@@ -44,7 +66,7 @@ class Mpg123LoopStream : public LoopStream {
       if (target >= length_) {
         target %= length_;
         mpg123_close(handle_);
-        reopened = mpg123_open(handle_, filePath_.c_str()) == MPG123_OK;
+        reopened = reopen();
         drop = static_cast<long long>(target) * frameBytes_;  // from the start again
       }
       if (reopened && (target == 0 || mpg123_seek(handle_, target, SEEK_SET) == target)) {
@@ -57,6 +79,10 @@ class Mpg123LoopStream : public LoopStream {
     for (long long left = drop; left > 0 && !failed_; left -= static_cast<long long>(dropped.size()))
       decode(dropped.data(), static_cast<int>(std::min<long long>(left, static_cast<long long>(dropped.size()))));
   }
+
+  // The file may have been replaced since it was opened: it is checked as at the first open, and
+  // one no longer in the mixer's format fails the stream (silence) rather than play at its speed.
+  bool reopen() { return openInFormat(handle_, filePath_, frequency_, channels_); }
 
   void decode(unsigned char* out, int bytes) {
     std::size_t wanted = bytes > 0 ? static_cast<std::size_t>(bytes) : 0;
@@ -71,9 +97,16 @@ class Mpg123LoopStream : public LoopStream {
         // than a fresh start does, and the first frames after it differ. A file that gave nothing
         // in a whole pass would loop here forever.
         mpg123_close(handle_);
-        if (!decodedSinceStart_ || mpg123_open(handle_, filePath_.c_str()) != MPG123_OK) failed_ = true;
+        if (!decodedSinceStart_ || !reopen()) failed_ = true;
         decodedSinceStart_ = false;
-      } else if (result != MPG123_OK && result != MPG123_NEW_FORMAT) {
+      } else if (result == MPG123_NEW_FORMAT) {
+        // A file whose frames change format part way would play at another speed from here.
+        long rate = 0;
+        int fileChannels = 0, encoding = 0;
+        if (mpg123_getformat(handle_, &rate, &fileChannels, &encoding) != MPG123_OK || rate != frequency_ ||
+            fileChannels != channels_ || encoding != MPG123_ENC_SIGNED_16)
+          failed_ = true;
+      } else if (result != MPG123_OK) {
         failed_ = true;
       }
     }
@@ -82,6 +115,8 @@ class Mpg123LoopStream : public LoopStream {
 
   mpg123_handle* handle_;
   std::string filePath_;
+  long frequency_;
+  int channels_;
   off_t length_;  // samples in one pass, 0 when unknown
   int frameBytes_;
   long long skipped_ = 0;
@@ -105,7 +140,6 @@ bool startsAsMp3(const std::string& filePath) {
 
 std::unique_ptr<LoopStream> openMpg123LoopStream(const std::string& filePath, int frequency, int channels,
                                                  long long passSamples) {
-  if (!startsAsMp3(filePath)) return nullptr;
   int error = MPG123_OK;
   mpg123_handle* handle = mpg123_new(nullptr, &error);
   if (!handle) return nullptr;
@@ -118,18 +152,12 @@ std::unique_ptr<LoopStream> openMpg123LoopStream(const std::string& filePath, in
   mpg123_rates(&rates, &rateCount);
   for (std::size_t i = 0; i < rateCount; ++i)
     mpg123_format(handle, rates[i], MPG123_MONO | MPG123_STEREO, MPG123_ENC_SIGNED_16);
-  long rate = 0;
-  int fileChannels = 0;
-  int encoding = 0;
-  if (mpg123_open(handle, filePath.c_str()) != MPG123_OK ||
-      mpg123_getformat(handle, &rate, &fileChannels, &encoding) != MPG123_OK || rate != frequency ||
-      fileChannels != channels || encoding != MPG123_ENC_SIGNED_16) {
-    mpg123_close(handle);
+  if (!openInFormat(handle, filePath, frequency, channels)) {
     mpg123_delete(handle);
     return nullptr;
   }
-  return std::make_unique<Mpg123LoopStream>(handle, filePath, static_cast<off_t>(std::max(passSamples, 0LL)),
-                                            2 * channels);
+  return std::make_unique<Mpg123LoopStream>(handle, filePath, frequency, channels,
+                                            static_cast<off_t>(std::max(passSamples, 0LL)));
 }
 
 }  // namespace engine
