@@ -337,6 +337,24 @@ TEST_F(SavedDataTest, FailedSaveKeepsTheRecordAndTheOldFileAndTheNextSaveWritesE
   EXPECT_EQ(filesIn(documents), std::vector<std::string>{SavedData::kFileName});
 }
 
+// Numbers written "1e1" come back as "10.0": a record just under the read limit can grow past it
+// on the way out. Written, it would be refused at the next launch and the defaults used instead.
+TEST_F(SavedDataTest, ARecordThatWouldGrowPastTheReadLimitIsNotWritten) {
+  std::string padding;
+  while (padding.size() < SavedData::kMaxFileBytes - 4096) padding += "1e1,";
+  const std::string original = R"({"enableMusic":false,"pad":[)" + padding + "1]}";
+  writeFile(savedFile(), original);
+  SavedData saved = store();
+  std::vector<std::string> notes;
+  saved.setLog([&notes](const std::string& line) { notes.push_back(line); });
+  saved.load();
+  ASSERT_EQ(saved.record()["enableMusic"], false) << "read: it is under the limit";
+  EXPECT_FALSE(saved.save());
+  EXPECT_TRUE(readFile(savedFile()) == original);
+  ASSERT_FALSE(notes.empty());
+  EXPECT_NE(notes.back().find("grown past"), std::string::npos) << notes.back();
+}
+
 TEST_F(SavedDataTest, SavesReplaceTheWholeFileAndLeaveNoTemporaryFiles) {
   writeFile(savedFile(), R"({"appOpenNum":1,"long":")" + std::string(4096, 'y') + "\"}");
   SavedData saved = store();
