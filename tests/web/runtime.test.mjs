@@ -215,7 +215,7 @@ describe('storage', { concurrency: true }, () => {
   const record = `'{"enableSounds":true,"enableMusic":false,"enableVoice":true,"enablePromo":true,"appOpenNum":4,"showPopupAt":0}'`;
   const damaged = [
     ['no mode', `{ timestamp: new Date(), contents: new TextEncoder().encode(${record}) }`],
-    ['a text timestamp', `{ timestamp: 'yesterday', mode: 33206, contents: new TextEncoder().encode(${record}) }`],
+    ['a text timestamp', `{ timestamp: 'noon', mode: 33206, contents: new TextEncoder().encode(${record}) }`],
     ['text contents', `{ timestamp: new Date(), mode: 33206, contents: ${record} }`],
     ['a folder mode for a file', `{ timestamp: new Date(), mode: 'dir', contents: null }`],
     ['not an object', `${record}`],
