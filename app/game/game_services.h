@@ -1,6 +1,7 @@
 #pragma once
-// What the game and the remote reach beyond the shared state: the sound catalogue, the card
-// catalogue and the matching game itself.
+// What the game reaches beyond the shared state: the sound catalogue, the card catalogue and the
+// matching game itself. Each folder's services extend the ones of the folder below, so the App
+// implements one line of interfaces: shared state, game, menus, parents, promotion.
 #include "app/shell/app_state.h"
 
 namespace flindle {
@@ -9,8 +10,10 @@ class Sounds;
 class CardCatalogue;
 class MatchingGame;
 
-class GameServices : public virtual AppState {
+class GameServices : public AppState {
  public:
+  using AppState::AppState;
+
   virtual Sounds& sounds() = 0;
   virtual CardCatalogue& cardCatalogue() = 0;
   virtual MatchingGame& game() = 0;

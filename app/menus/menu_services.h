@@ -1,19 +1,19 @@
 #pragma once
-// What the menus reach beyond the shared state: the sound catalogue, the menu screens and the
-// dispatcher, and the hand-overs to subsystems above the menus.
-#include "app/shell/app_state.h"
+// What the menus reach beyond the game's services: the menu screens and the dispatcher, and the
+// hand-overs to subsystems above the menus.
+#include "app/game/game_services.h"
 
 namespace flindle {
 
-class Sounds;
 class TitleScreen;
 class SelectionScreens;
 class ButtonDispatcher;
 class MenuHandOvers;
 
-class MenuServices : public virtual AppState {
+class MenuServices : public GameServices {
  public:
-  virtual Sounds& sounds() = 0;
+  using GameServices::GameServices;
+
   virtual TitleScreen& titleScreen() = 0;
   virtual SelectionScreens& selectionScreens() = 0;
   virtual ButtonDispatcher& buttonDispatcher() = 0;

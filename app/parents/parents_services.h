@@ -6,8 +6,10 @@ namespace flindle {
 
 class ParentsMenu;
 
-class ParentsServices : public virtual MenuServices {
+class ParentsServices : public MenuServices {
  public:
+  using MenuServices::MenuServices;
+
   virtual ParentsMenu& parentsMenu() = 0;
 
  protected:

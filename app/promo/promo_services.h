@@ -1,13 +1,15 @@
 #pragma once
-// What the promotion screens reach: the menus' services and the promotion kit.
-#include "app/menus/menu_services.h"
+// What the promotion screens reach: the parents' services and the promotion kit.
+#include "app/parents/parents_services.h"
 
 namespace flindle {
 
 class PromoKit;
 
-class PromoServices : public virtual MenuServices {
+class PromoServices : public ParentsServices {
  public:
+  using ParentsServices::ParentsServices;
+
   virtual PromoKit& promoKit() = 0;
 
  protected:

@@ -29,7 +29,7 @@
 namespace flindle {
 
 App::App(engine::Platform& platform, AppOptions options)
-    : AppState(platform, options.engine),
+    : PromoServices(platform, options.engine),
       options_(std::move(options)),
       startup_(std::make_unique<Startup>(*this)),
       sounds_(std::make_unique<Sounds>(*this)),

@@ -46,7 +46,7 @@ struct AppOptions {
   engine::EngineOptions engine;
 };
 
-class App final : public virtual AppState, public GameServices, public ParentsServices, public PromoServices {
+class App final : public PromoServices {
  public:
   App(engine::Platform& platform, AppOptions options);
   ~App();
