@@ -40,12 +40,12 @@ std::unique_ptr<Scenario> gameAtTitle(const TempDirectory& documents, int screen
   return scenario;
 }
 
-GameOptions groupsUpToTen(int mode) {
+GameOptions groupsUpToTenTraditional() {
   GameOptions options;
-  options.gameplayType = 1;
-  options.gameplayMatch = 3;
-  options.gameplayRange = 10;
-  options.gameplayMode = mode;
+  options.family = flindle::GameFamily::Numbers;
+  options.game = &flindle::gameModes()[2];  // groups
+  options.range = 10;
+  options.mode = flindle::PlayMode::Traditional;
   return options;
 }
 
@@ -57,7 +57,7 @@ void BM_DealTenCardBoardWithFaces(benchmark::State& state) {
   TempDirectory documents("flindle-bench-documents");
   auto scenario = gameAtTitle(documents);
   App& app = scenario->app();
-  app.game().begin(groupsUpToTen(2));
+  app.game().begin(groupsUpToTenTraditional());
   for (auto _ : state) {
     app.game().board().clearBoard();
     app.board.levelOrder = {14};
@@ -78,7 +78,7 @@ void BM_PlayFrameWithFloatAndTwoBursts(benchmark::State& state) {
   TempDirectory documents("flindle-bench-documents");
   auto scenario = gameAtTitle(documents);
   App& app = scenario->app();
-  app.game().begin(groupsUpToTen(2));
+  app.game().begin(groupsUpToTenTraditional());
   app.game().board().clearBoard();
   app.board.levelOrder = {14};
   app.game().board().addCards();
@@ -112,7 +112,7 @@ class HeaviestFrame {
   HeaviestFrame(const TempDirectory& documents, int width, int height)
       : scenario_(gameAtTitle(documents, width, height)) {
     App& app = scenario_->app();
-    app.game().begin(groupsUpToTen(2));
+    app.game().begin(groupsUpToTenTraditional());
     app.game().board().clearBoard();
     app.board.levelOrder = {14};
     app.game().board().addCards();

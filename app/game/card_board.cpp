@@ -14,8 +14,8 @@
 
 namespace flindle {
 
-bool CardBoard::isTraditional() const { return app_.gameplay.traditional(); }
-bool CardBoard::isNumbersGame() const { return app_.gameplay.numbersGames(); }
+bool CardBoard::isTraditional() const { return app_.game().options().traditional(); }
+bool CardBoard::isNumbersGame() const { return app_.game().options().numbersGames(); }
 
 void CardBoard::startBoards() {
   BoardState& board = app_.board;
@@ -33,7 +33,7 @@ void CardBoard::startBoards() {
 void CardBoard::decideLevelOrder() {
   BoardState& board = app_.board;
   board.levelOrder.clear();
-  bool shortList = isNumbersGame() && app_.gameplay.gameplayRange.value_or(0) == 3;
+  bool shortList = isNumbersGame() && app_.game().options().range.value_or(0) == 3;
   for (std::vector<int> group : levelGroups(shortList)) {
     while (!group.empty()) {
       int pick = app_.engine().random().between(0, static_cast<int>(group.size()) - 1);
@@ -46,7 +46,7 @@ void CardBoard::decideLevelOrder() {
 int CardBoard::nextLayout() {
   const BoardState& board = app_.board;
   if (!board.levelOrder.empty()) return board.levelOrder.front();
-  if (isNumbersGame() && app_.gameplay.gameplayRange.value_or(0) == 3) return app_.engine().random().between(1, 8);
+  if (isNumbersGame() && app_.game().options().range.value_or(0) == 3) return app_.engine().random().between(1, 8);
   return app_.engine().random().between(9, 17);
 }
 
@@ -223,7 +223,7 @@ void CardBoard::chooseLayout() {
 
   const int deckLength = static_cast<int>(board.deck.size());
   const int n = board.numCards;
-  const int range = app_.gameplay.gameplayRange.value_or(0);
+  const int range = app_.game().options().range.value_or(0);
   std::optional<int> fixed = fixedWindowOffset(board.layout);
   if (isNumbersGame() && !board.levelOrder.empty() && fixed)
     board.randomSet = *fixed;
@@ -285,13 +285,13 @@ void CardBoard::chooseCards() {
   BoardState& board = app_.board;
   CardCatalogue& catalogue = app_.cardCatalogue();
   engine::Engine& engine = app_.engine();
-  const Pairing pairing = gameModeFor(app_.gameplay.gameplayMatch).pairing;
+  const Pairing pairing = app_.game().options().game->pairing;
   if (isNumbersGame()) {
     for (int pass = 0; pass < 2; ++pass)
       for (std::vector<int>* list :
            {&catalogue.numberOptionCardsThree, &catalogue.numberOptionCardsFive, &catalogue.numberOptionCardsTen})
         randomizeTable(engine, *list);
-    const int range = app_.gameplay.gameplayRange.value_or(3);
+    const int range = app_.game().options().range.value_or(3);
     const std::vector<int>& numbers = catalogue.numberList(range);
     std::vector<int> used;
     for (int i = 1; i <= range && i <= static_cast<int>(numbers.size()); ++i) {

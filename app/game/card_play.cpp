@@ -17,7 +17,7 @@ using engine::Property;
 bool contains(const std::vector<int>& list, int id) { return std::find(list.begin(), list.end(), id) != list.end(); }
 }  // namespace
 
-bool CardPlay::isTraditional() const { return app_.gameplay.traditional(); }
+bool CardPlay::isTraditional() const { return app_.game().options().traditional(); }
 bool CardPlay::isChosen(int id) const { return contains(app_.board.chosen, id); }
 
 void CardPlay::afterMs(double ms, std::function<void()> fn) {
@@ -249,7 +249,7 @@ void CardPlay::mismatch(int first, int second) {
   BoardState& board = app_.board;
   const GameTiming& timing = app_.timing;
   board.turnedInPair = 0;
-  if (app_.gameplay.numbersGames()) {
+  if (app_.game().options().numbersGames()) {
     int larger = std::clamp(std::max(board.card(first)->pair, board.card(second)->pair), 1, 10);
     board.showCardsDelay = timing.showCardsDelayNum[static_cast<size_t>(larger - 1)];
   } else {

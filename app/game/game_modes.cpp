@@ -6,8 +6,7 @@ namespace flindle {
 
 const std::vector<GameMode>& gameModes() {
   static const std::vector<GameMode> modes = {
-      {.code = 1,
-       .name = "numbers",
+      {.name = "numbers",
        .family = GameFamily::Numbers,
        .pairing = Pairing::SameNumber,
        .instruction = {"", "Match the number cards!", ""},
@@ -19,8 +18,7 @@ const std::vector<GameMode>& gameModes() {
        .buttonPicture = "numbersGameButton.png",
        .buttonDy = 115,
        .buttonVoice = &Sounds::numButtonSound},
-      {.code = 2,
-       .name = "numbers & groups",
+      {.name = "numbers & groups",
        .family = GameFamily::Numbers,
        .pairing = Pairing::NumberToGroup,
        .instruction = {"Match the number card", "to the picture card with", "the same number of items!"},
@@ -32,8 +30,7 @@ const std::vector<GameMode>& gameModes() {
        .buttonPicture = "numbersAndGroupsGameButton.png",
        .buttonDy = 15,
        .buttonVoice = &Sounds::numAndGroupButtonSound},
-      {.code = 3,
-       .name = "groups",
+      {.name = "groups",
        .family = GameFamily::Numbers,
        .pairing = Pairing::GroupToGroup,
        .instruction = {"Match picture cards", "that have the same", "number of items!"},
@@ -45,8 +42,7 @@ const std::vector<GameMode>& gameModes() {
        .buttonPicture = "groupsGameButton.png",
        .buttonDy = -85,
        .buttonVoice = &Sounds::groupAndGroupButtonSound},
-      {.code = 4,
-       .name = "pictures",
+      {.name = "pictures",
        .family = GameFamily::Pictures,
        .pairing = Pairing::SamePicture,
        .instruction = {"", "Match the picture cards!", ""},
@@ -58,8 +54,7 @@ const std::vector<GameMode>& gameModes() {
        .buttonPicture = "picturesGameButton.png",
        .buttonDy = -50,
        .buttonVoice = &Sounds::picturesButtonSound},
-      {.code = 5,
-       .name = "colors",
+      {.name = "colors",
        .family = GameFamily::Pictures,
        .pairing = Pairing::SameColour,
        .instruction = {"Match picture cards", "that have the", "same color!"},
@@ -73,13 +68,6 @@ const std::vector<GameMode>& gameModes() {
        .buttonVoice = &Sounds::colorsButtonSound},
   };
   return modes;
-}
-
-const GameMode& gameModeFor(int gameplayMatch) {
-  const std::vector<GameMode>& modes = gameModes();
-  auto row = std::find_if(modes.begin(), modes.end(), [&](const GameMode& m) { return m.code == gameplayMatch; });
-  if (row != modes.end()) return *row;
-  return gameplayMatch < modes.front().code ? modes.front() : modes.back();
 }
 
 std::vector<const GameMode*> gameModesOf(GameFamily family) {

@@ -1,7 +1,6 @@
 #pragma once
 // The five games as data: one row each of everything that differs between them, so adding a game
-// is a row here and its assets. A row is found by its `gameplayMatch` code, the choice the
-// choose-game screen records.
+// is a row here and its assets. The choose-game screen records the chosen row itself.
 #include <array>
 #include <vector>
 
@@ -9,8 +8,8 @@
 
 namespace flindle {
 
-// The numbers games (`gameplayType` 1) and the picture games (2).
-enum class GameFamily { Numbers = 1, Pictures = 2 };
+// The numbers games and the picture games, the first choice on the select screen.
+enum class GameFamily { Numbers, Pictures };
 
 // How a deck pairs its cards.
 enum class Pairing {
@@ -29,7 +28,6 @@ struct Instruction {
 };
 
 struct GameMode {
-  int code;  // `gameplayMatch`
   const char* name;
   GameFamily family;
   Pairing pairing;
@@ -49,8 +47,6 @@ struct GameMode {
 inline constexpr int kChooseGameVoiceChannel = 12;
 
 const std::vector<GameMode>& gameModes();
-// The row of a `gameplayMatch` code; a code no row has reads as the nearest row.
-const GameMode& gameModeFor(int gameplayMatch);
 // A family's games in the order their buttons stand, top to bottom.
 std::vector<const GameMode*> gameModesOf(GameFamily family);
 

@@ -17,7 +17,7 @@ using engine::Property;
 void GameStart::gameStartAnim1() {
   engine::Engine& engine = app_.engine();
   TextLines& text = app_.text;
-  const GameMode& game = gameModeFor(app_.gameplay.gameplayMatch);
+  const GameMode& game = *app_.game().options().game;
   const Instruction& words = game.instruction;
   engine::SoundRef voice = app_.sounds().*game.instructionVoice;
   engine.timers().after(
@@ -49,7 +49,7 @@ void GameStart::gameStartAnim2() {
   easeTo(engine, app_.text.bottomLine, {{Property::Alpha, 1}}, kLineFadeInMs);
   engine.mixer().stop(channel::kMenuMusic);
   engine.timers().after(
-      gameModeFor(app_.gameplay.gameplayMatch).messageTime, [this] { startGame(); }, lifetime_);
+      app_.game().options().game->messageTime, [this] { startGame(); }, lifetime_);
 }
 
 void GameStart::startGame() {

@@ -14,7 +14,7 @@ MatchingGame::MatchingGame(GameServices& app)
 }
 
 void MatchingGame::begin(const GameOptions& options) {
-  app_.gameplay = options;
+  options_ = options;
   app_.director.show(Screen::Game);
   gameStart_.startGameTimer();
 }

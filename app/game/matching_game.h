@@ -6,6 +6,7 @@
 
 #include "app/game/card_board.h"
 #include "app/game/card_play.h"
+#include "app/game/game_options.h"
 #include "app/game/game_start.h"
 #include "app/game/hints.h"
 #include "app/game/particles.h"
@@ -26,6 +27,9 @@ class MatchingGame {
   GameStart& gameStart() { return gameStart_; }
   Reward& reward() { return reward_; }
   Particles& particles() { return particles_; }
+  // The choices the game plays by, recorded by the selection screens.
+  GameOptions& options() { return options_; }
+  const GameOptions& options() const { return options_; }
 
   // Starts a game with these options straight away, as the instruction does when it ends: state
   // "game", the music, a new back order and level order, and the first board.
@@ -43,6 +47,7 @@ class MatchingGame {
 
  private:
   GameServices& app_;
+  GameOptions options_;
   CardBoard board_;
   CardPlay play_;
   Hints hints_;

@@ -5,6 +5,7 @@
 #include <cmath>
 #include <string>
 
+#include "app/game/matching_game.h"
 #include "app/menus/menu_services.h"
 
 namespace flindle {
@@ -36,7 +37,7 @@ void BackgroundAnimation::build() {
   group_ = engine.display().newGroup();
   reseed();
 
-  bool numbers = app_.gameplay.numbersGames();
+  bool numbers = app_.game().options().numbersGames();
   for (int i = 1; i <= kShapeCount; ++i) {
     std::string picture = numbers ? kNumberGameShapes[static_cast<size_t>((i - 1) % 5)]
                                   : kPictureGameShapes[static_cast<size_t>((i - 1) % 5)];

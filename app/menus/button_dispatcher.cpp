@@ -1,6 +1,9 @@
 #include "app/menus/button_dispatcher.h"
 
+#include <variant>
+
 #include "app/audio/sounds.h"
+#include "app/game/matching_game.h"
 #include "app/menus/choice_rows.h"
 #include "app/menus/handovers.h"
 #include "app/menus/menu_audio.h"
@@ -145,22 +148,19 @@ void ButtonDispatcher::openLink(const std::string& url) {
 }
 
 void ButtonDispatcher::choose(const ChoiceRow& row) {
-  switch (row.choice) {
-    case Choice::Type: return chooseType(row.value, row.next);
-    case Choice::Game: return chooseGame(row.value, row.next);
-    case Choice::Range: return chooseRange(row.value, row.next);
-    case Choice::Mode: return chooseMode(row.value, row.next);
-  }
+  if (const auto* family = std::get_if<GameFamily>(&row.value)) return chooseType(*family, row.next);
+  if (const auto* game = std::get_if<const GameMode*>(&row.value)) return chooseGame(**game, row.next);
+  if (const auto* mode = std::get_if<PlayMode>(&row.value)) return chooseMode(*mode, row.next);
+  chooseRange(std::get<int>(row.value), row.next);
 }
 
-void ButtonDispatcher::chooseType(int gameplayType, Screen next) {
+void ButtonDispatcher::chooseType(GameFamily family, Screen next) {
   SelectionScreens& screens = app_.selectionScreens();
   MenuHandOvers& handOvers = app_.menuHandOvers();
   handOvers.removeSelectRoute();
   screens.fadeOutSmallCursor();
   if (app_.isRemoteDriven()) handOvers.installMenuRoute();
-  app_.gameplay.gameplayType = gameplayType;
-  app_.gameplay.gameplayOptions = 1;
+  app_.game().options().family = family;
   app_.director.show(next);
   screens.closeSelectScreen();
   easeTo(app_.engine(), app_.chrome.backButton, {{Property::Alpha, 0}}, 700);
@@ -168,28 +168,28 @@ void ButtonDispatcher::chooseType(int gameplayType, Screen next) {
   app_.titleScreen().bgAnimationStart();
 }
 
-void ButtonDispatcher::chooseGame(int gameplayMatch, Screen next) {
+void ButtonDispatcher::chooseGame(const GameMode& game, Screen next) {
   SelectionScreens& screens = app_.selectionScreens();
-  app_.gameplay.gameplayMatch = gameplayMatch;
+  app_.game().options().game = &game;
   app_.director.show(next);
   screens.hideBigCursor();
   screens.closeChooseGameScreen();
   app_.director.closeInput();
 }
 
-void ButtonDispatcher::chooseRange(int gameplayRange, Screen next) {
+void ButtonDispatcher::chooseRange(int range, Screen next) {
   SelectionScreens& screens = app_.selectionScreens();
-  app_.gameplay.gameplayRange = gameplayRange;
+  app_.game().options().range = range;
   app_.director.show(next);
   screens.hideBigCursor();
   screens.closeChooseRangeScreen();
   app_.director.closeInput();
 }
 
-void ButtonDispatcher::chooseMode(int gameplayMode, Screen next) {
+void ButtonDispatcher::chooseMode(PlayMode mode, Screen next) {
   SelectionScreens& screens = app_.selectionScreens();
   app_.engine().mixer().fadeOut(1, 1000);
-  app_.gameplay.gameplayMode = gameplayMode;
+  app_.game().options().mode = mode;
   app_.director.show(next);
   screens.hideBigCursor();
   screens.closeChooseModeScreen();

@@ -8,6 +8,7 @@
 #include <optional>
 #include <string>
 
+#include "app/game/game_options.h"
 #include "app/menus/menu_audio.h"
 #include "app/shell/button_event.h"
 #include "app/shell/screen.h"
@@ -51,10 +52,10 @@ class ButtonDispatcher {
   bool cursorOn(const ButtonEvent& event, const char* target, Screen state) const;
   bool gateHidden() const;
   void choose(const ChoiceRow& row);
-  void chooseType(int gameplayType, Screen next);
-  void chooseGame(int gameplayMatch, Screen next);
-  void chooseRange(int gameplayRange, Screen next);
-  void chooseMode(int gameplayMode, Screen next);
+  void chooseType(GameFamily family, Screen next);
+  void chooseGame(const GameMode& game, Screen next);
+  void chooseRange(int range, Screen next);
+  void chooseMode(PlayMode mode, Screen next);
   void openLink(const std::string& url);
   // The window rows remember the touch they took, so that the same touch passed on to the
   // surround beneath does not also close the screen.

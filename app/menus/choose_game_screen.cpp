@@ -1,6 +1,7 @@
 #include "app/menus/choose_game_screen.h"
 
 #include "app/game/game_modes.h"
+#include "app/game/matching_game.h"
 #include "app/menus/menu_services.h"
 #include "app/menus/selection_screens.h"
 #include "app/shell/ease_to.h"
@@ -22,7 +23,7 @@ void ChooseGameScreen::back() {
 
 std::vector<CursorTarget> ChooseGameScreen::cursorTargets() {
   std::vector<CursorTarget> targets;
-  for (const GameMode* game : gameModesOf(static_cast<GameFamily>(app_.gameplay.gameplayType)))
+  for (const GameMode* game : gameModesOf(app_.game().options().family))
     targets.push_back({game->button, game->button, app_.sounds().*game->buttonVoice, kChooseGameVoiceChannel});
   return targets;
 }

@@ -1,6 +1,7 @@
 #include "app/menus/choose_mode_screen.h"
 
 #include "app/audio/sounds.h"
+#include "app/game/matching_game.h"
 #include "app/menus/menu_services.h"
 #include "app/menus/selection_screens.h"
 
@@ -12,7 +13,7 @@ void ChooseModeScreen::back() {
   screens.closeChooseModeScreen();
   // The screen before comes back from the left: the range screen for numbers games.
   DisplayGroups& groups = app_.groups;
-  (app_.gameplay.numbersGames() ? groups.chooseRangeButtons : groups.chooseGameButtons)->x =
+  (app_.game().options().numbersGames() ? groups.chooseRangeButtons : groups.chooseGameButtons)->x =
       -SelectionScreens::kParkedX;
   app_.director.closeInput();
 }

@@ -1,5 +1,6 @@
 #include "app/menus/game_screen.h"
 
+#include "app/game/matching_game.h"
 #include "app/menus/handovers.h"
 #include "app/menus/menu_services.h"
 #include "app/shell/ease_to.h"
@@ -30,7 +31,7 @@ void GameScreen::back() {
   app_.director.show(Screen::Select);
   app_.menuHandOvers().closeGameScreen();
   easeTo(engine, app_.chrome.backButton, {{Property::Alpha, 0}}, 700);
-  if (app_.gameplay.traditional()) easeTo(engine, app_.board.peekButton, {{Property::Alpha, 0}}, 700);
+  if (app_.game().options().traditional()) easeTo(engine, app_.board.peekButton, {{Property::Alpha, 0}}, 700);
   app_.menuHandOvers().stopCountTime();
   easeTo(engine, app_.groups.chooseGameButtons, {{Property::X, 900}}, 700);
   easeTo(engine, app_.groups.chooseModeButtons, {{Property::X, 900}}, 700);

@@ -5,6 +5,7 @@
 
 #include "app/audio/sounds.h"
 #include "app/game/game_modes.h"
+#include "app/game/matching_game.h"
 #include "app/menus/button_dispatcher.h"
 #include "app/menus/handovers.h"
 #include "app/menus/menu_audio.h"
@@ -289,7 +290,7 @@ void SelectionScreens::updateChooseGameButtons() {
 
   engine::Group& group = *app_.groups.chooseGameButtons;
   removeButtons(gameButtons_);
-  const std::vector<const GameMode*> games = gameModesOf(static_cast<GameFamily>(app_.gameplay.gameplayType));
+  const std::vector<const GameMode*> games = gameModesOf(app_.game().options().family);
   for (const GameMode* game : games)
     gameButtons_.push_back(makeButton(group, {game->buttonPicture, game->button, game->buttonDy}));
   keepClearOfBack(gameButtons_);
@@ -421,7 +422,7 @@ void SelectionScreens::destroyChooseModeButtons() {
 
 void SelectionScreens::reenterBeforeModeScreen() {
   if (modeTitle_) removeHeading(modeTitle_);
-  if (app_.gameplay.numbersGames()) {
+  if (app_.game().options().numbersGames()) {
     app_.groups.chooseRangeButtons->x = -kParkedX;
     updateChooseRangeButtons();
   } else {

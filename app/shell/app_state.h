@@ -47,7 +47,6 @@ class AppState {
   ScreenDirector director;
   ScreenState screen;
   Chrome chrome;
-  GameOptions gameplay;
   GameTiming timing;
   AnimationValues animation;
   RewardValues rewards;

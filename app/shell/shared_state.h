@@ -27,20 +27,6 @@ struct ScreenState {
   std::string currentCursorSelect;  // the target the remote cursor rests on; empty on touch devices
 };
 
-// The child's choices on the selection screens.
-struct GameOptions {
-  int gameplayType = 1;              // 1 numbers games, 2 picture games
-  int gameplayMatch = 1;             // the chosen game's code in the table of games
-  std::optional<int> gameplayRange;  // 3, 5 or 10, once chosen
-  int gameplayMode = 1;              // 1 show-me, 2 traditional
-  int gameplayOptions = 1;
-
-  static constexpr int kNumbersGames = 1, kPictureGames = 2;
-  static constexpr int kShowMe = 1, kTraditional = 2;
-  bool numbersGames() const { return gameplayType == kNumbersGames; }
-  bool traditional() const { return gameplayMode == kTraditional; }
-};
-
 // Fixed times of play, in milliseconds unless noted; each game's own are in its row of the games.
 struct GameTiming {
   double soundDelay = 500;

@@ -253,7 +253,7 @@ TEST_F(DealTest, LevelOrderPlaysTheGroupsInTurnThenRandomLayouts) {
       {game(5, 3, 2), {{2, 3, 6}, {4, 5, 7}, {1, 8, 10}, {9, 11, 12, 16}, {13, 14, 15, 17}}, 9, 17},
   };
   for (const Case& c : cases) {
-    SCOPED_TRACE("game " + std::to_string(c.options.gameplayMatch));
+    SCOPED_TRACE(std::string("game ") + c.options.game->name);
     app().game().begin(c.options);
     std::vector<int> played;
     for (const auto& group : c.groups) {

@@ -121,12 +121,12 @@ TEST_F(PlayTest, AMismatchTurnsBackAfterTheDelayOfItsLargerPair) {
   const Case cases[] = {
       {game(1, 3, 2), 5}, {game(1, 10, 2), 13}, {game(3, 10, 2), 14}, {game(4, {}, 2), 9}, {game(5, {}, 2), 1}};
   for (const Case& c : cases) {
-    SCOPED_TRACE("game " + std::to_string(c.options.gameplayMatch) + " layout " + std::to_string(c.layout));
+    SCOPED_TRACE(std::string("game ") + c.options.game->name + " layout " + std::to_string(c.layout));
     deal(c.options, c.layout);
     auto [a, b] = mismatchedCards();
     int larger = std::max(card(a).pair, card(b).pair);
-    double delay = c.options.gameplayType == 2 ? 500 : app().timing.showCardsDelayNum[static_cast<size_t>(larger - 1)];
-    if (c.options.gameplayRange == 3) {
+    double delay = c.options.family == flindle::GameFamily::Pictures ? 500 : app().timing.showCardsDelayNum[static_cast<size_t>(larger - 1)];
+    if (c.options.range == 3) {
       EXPECT_EQ(delay, 300);
     }
     tapCard(a);

@@ -12,12 +12,13 @@
 
 namespace game_testing {
 
+// `match` is the game's place in the table of games (1–5); `mode` is 1 show-me or 2 traditional.
 inline flindle::GameOptions game(int match, std::optional<int> range, int mode) {
   flindle::GameOptions options;
-  options.gameplayType = match <= 3 ? 1 : 2;
-  options.gameplayMatch = match;
-  options.gameplayRange = range;
-  options.gameplayMode = mode;
+  options.game = &flindle::gameModes().at(static_cast<size_t>(match - 1));
+  options.family = options.game->family;
+  options.range = range;
+  options.mode = mode == 2 ? flindle::PlayMode::Traditional : flindle::PlayMode::ShowMe;
   return options;
 }
 

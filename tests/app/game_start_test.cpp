@@ -19,7 +19,7 @@ class GameStartTest : public ::testing::Test, public GameScenario {
  protected:
   // The mode screen has just slid out with these options chosen.
   void startInstruction(const flindle::GameOptions& options) {
-    app().gameplay = options;
+    app().game().options() = options;
     app().director.show(flindle::Screen::Game);
     app().game().gameStart().gameStartAnim1();
   }
@@ -61,7 +61,7 @@ TEST_F(GameStartTest, EachGameShowsAndSpeaksItsInstructionThenDealsTheFirstBoard
     SCOPED_TRACE("game " + std::to_string(c.match));
     GameScenario fresh;
     flindle::App& app = fresh.app();
-    app.gameplay = game(c.match, c.match <= 3 ? std::optional<int>(5) : std::nullopt, 2);
+    app.game().options() = game(c.match, c.match <= 3 ? std::optional<int>(5) : std::nullopt, 2);
     app.director.show(flindle::Screen::Game);
     const double start = fresh.scenario().engine().nowMs();
     size_t from = fresh.audioMark();

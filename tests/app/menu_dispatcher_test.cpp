@@ -2,6 +2,7 @@
 
 #include <fstream>
 
+#include "app/game/matching_game.h"
 #include "app/menus/button_dispatcher.h"
 #include "app/menus/upfront_areas.h"
 #include "app/root/app.h"
@@ -76,13 +77,13 @@ TEST(MenuDispatcherTest, ChoicesAreRecordedAndTheModeChoiceSilencesTheMenuMusic)
   menu_testing::SettledTitle settled;
   Scenario& scenario = settled.scenario;
   tapPath(scenario, {"play", "colors", "numGroupChosen", "upToFive"});
-  const flindle::GameOptions& options = scenario.app().gameplay;
-  EXPECT_EQ(options.gameplayType, 1);
-  EXPECT_EQ(options.gameplayMatch, 2);
-  EXPECT_EQ(options.gameplayRange, 5);
+  const flindle::GameOptions& options = scenario.app().game().options();
+  EXPECT_EQ(options.family, flindle::GameFamily::Numbers);
+  EXPECT_STREQ(options.game->name, "numbers & groups");
+  EXPECT_EQ(options.range, 5);
   size_t from = scenario.audio().size();
   menu_testing::tapAndSettle(scenario, "traditionalChosen");
-  EXPECT_EQ(options.gameplayMode, 2);
+  EXPECT_EQ(options.mode, flindle::PlayMode::Traditional);
   bool faded = false;
   for (size_t i = from; i < scenario.audio().size(); ++i)
     faded = faded ||
@@ -161,15 +162,15 @@ TEST(MenuDispatcherTest, ASecondTapDuringAnyTransitionDoesNothing) {
       EXPECT_TRUE(play == "Audio/whatDoYouWantToPlay.mp3@18") << play << ": no click or voice of a second press";
     scenario.waitMs(menu_testing::kSettleMs);
     EXPECT_EQ(scenario.app().currentState(), step.state);
-    const flindle::GameOptions& options = scenario.app().gameplay;
+    const flindle::GameOptions& options = scenario.app().game().options();
     if (step.tap == "colors") {
-      EXPECT_EQ(options.gameplayType, 1);
+      EXPECT_EQ(options.family, flindle::GameFamily::Numbers);
     } else if (step.tap == "numChosen") {
-      EXPECT_EQ(options.gameplayMatch, 1);
+      EXPECT_STREQ(options.game->name, "numbers");
     } else if (step.tap == "upToThree") {
-      EXPECT_EQ(options.gameplayRange, 3);
+      EXPECT_EQ(options.range, 3);
     } else if (step.tap == "traditionalChosen") {
-      EXPECT_EQ(options.gameplayMode, 2);
+      EXPECT_EQ(options.mode, flindle::PlayMode::Traditional);
     }
   }
 }
@@ -246,12 +247,12 @@ TEST(MenuDispatcherTest, ATvBoxTakesRemoteKeysAndTheCursorChoosesOnSelect) {
   EXPECT_EQ(app.currentState(), "select");
   remote("select");
   EXPECT_EQ(app.currentState(), "match");
-  EXPECT_EQ(app.gameplay.gameplayType, 1);
+  EXPECT_EQ(app.game().options().family, flindle::GameFamily::Numbers);
   scenario.waitMs(menu_testing::kSettleMs);
   EXPECT_EQ(app.screen.currentCursorSelect, "groupsChosen");
   remote("buttonA");
   EXPECT_EQ(app.currentState(), "range");
-  EXPECT_EQ(app.gameplay.gameplayMatch, 3);
+  EXPECT_STREQ(app.game().options().game->name, "groups");
   scenario.waitMs(menu_testing::kSettleMs);
   EXPECT_EQ(app.screen.currentCursorSelect, "threeChosen");
   remote("back");

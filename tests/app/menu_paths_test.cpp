@@ -215,8 +215,8 @@ TEST(MenuPathsTest, BothGameTypesAreReachedPlayedAndLeftByTaps) {
   scenario.waitMs(menu_testing::kTitleReadyMs);
   tapPath(scenario, {"play", "colors", "numGroupChosen", "upToFive", "traditionalChosen"});
   ASSERT_EQ(app.currentState(), "game");
-  EXPECT_EQ(app.gameplay.gameplayMatch, 2);
-  EXPECT_EQ(app.gameplay.gameplayRange, 5);
+  EXPECT_STREQ(app.game().options().game->name, "numbers & groups");
+  EXPECT_EQ(app.game().options().range, 5);
   finishBoard(scenario);
   if (HasFatalFailure()) return;
   scenario.waitMs(menu_testing::kSettleMs);
@@ -225,7 +225,7 @@ TEST(MenuPathsTest, BothGameTypesAreReachedPlayedAndLeftByTaps) {
   EXPECT_TRUE(app.board.cards.empty()) << "the board went with the game";
   tapPath(scenario, {"shapes", "colorsChosen", "showMeChosen"});
   ASSERT_EQ(app.currentState(), "game");
-  EXPECT_EQ(app.gameplay.gameplayMatch, 5);
+  EXPECT_STREQ(app.game().options().game->name, "colors");
   finishBoard(scenario);
   if (HasFatalFailure()) return;
   scenario.waitMs(menu_testing::kSettleMs);

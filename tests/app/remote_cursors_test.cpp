@@ -87,7 +87,7 @@ TEST_F(RemoteMenuCursorsTest, LeftAndRightSwitchTheTargetWithAPulseAndAShakeOnAl
 
   player.press("select");
   EXPECT_EQ(app().currentState(), "match") << "the cursor's target is chosen";
-  EXPECT_EQ(app().gameplay.gameplayType, 2);
+  EXPECT_EQ(app().game().options().family, flindle::GameFamily::Pictures);
 }
 
 TEST_F(RemoteMenuCursorsTest, TheChooseScreensMoveByFocusOrderAndSpeakUnderTheVoiceOption) {
@@ -131,7 +131,7 @@ TEST_F(RemoteMenuCursorsTest, TheChooseScreensMoveByFocusOrderAndSpeakUnderTheVo
   walk({{"down", "fiveChosen", nullptr}});
   app().savedData.setBool("enableVoice", true);
   player.press("select");
-  EXPECT_EQ(app().gameplay.gameplayRange, 5);
+  EXPECT_EQ(app().game().options().range, 5);
   ASSERT_TRUE(player.waitForState("mode"));
   walk({{"down", "showMeChosen", "Audio/showMe.mp3@16"}, {"down", "traditionalChosen", "Audio/flipIt3.mp3@16"}});
 

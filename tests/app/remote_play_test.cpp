@@ -32,9 +32,9 @@ TEST(RemotePlayTest, ATvBoxPlaysTwoBoardsByNativeCodesAndGoesBackToTheSelectScre
   player.playToNumbersUpToThree();
   ASSERT_FALSE(HasFatalFailure());
   flindle::App& app = player.app();
-  EXPECT_EQ(app.gameplay.gameplayMatch, 1);
-  EXPECT_EQ(app.gameplay.gameplayRange, 3);
-  EXPECT_EQ(app.gameplay.gameplayMode, 2);
+  EXPECT_STREQ(app.game().options().game->name, "numbers");
+  EXPECT_EQ(app.game().options().range, 3);
+  EXPECT_EQ(app.game().options().mode, flindle::PlayMode::Traditional);
   for (int board = 1; board <= 2; ++board) {
     SCOPED_TRACE(board);
     player.solveBoard();
