@@ -60,13 +60,13 @@ void BM_DealTenCardBoardWithFaces(benchmark::State& state) {
   app.game().begin(groupsUpToTenTraditional());
   for (auto _ : state) {
     app.game().board().clearBoard();
-    app.board.levelOrder = {14};
+    app.game().boardState().levelOrder = {14};
     Clock::time_point start = Clock::now();
     app.game().board().addCards();
-    for (const CardRecord& card : app.board.cards) app.game().board().newCard(card.id);
+    for (const CardRecord& card : app.game().boardState().cards) app.game().board().newCard(card.id);
     state.SetIterationTime(std::chrono::duration<double>(Clock::now() - start).count());
   }
-  state.counters["cards"] = static_cast<double>(app.board.cards.size());
+  state.counters["cards"] = static_cast<double>(app.game().boardState().cards.size());
 }
 BENCHMARK(BM_DealTenCardBoardWithFaces)->UseManualTime()->Unit(benchmark::kMicrosecond);
 
@@ -80,10 +80,10 @@ void BM_PlayFrameWithFloatAndTwoBursts(benchmark::State& state) {
   App& app = scenario->app();
   app.game().begin(groupsUpToTenTraditional());
   app.game().board().clearBoard();
-  app.board.levelOrder = {14};
+  app.game().boardState().levelOrder = {14};
   app.game().board().addCards();
   scenario->waitMs(720);
-  engine::Point centre = app.board.cards[0].view->contentCenter();
+  engine::Point centre = app.game().boardState().cards[0].view->contentCenter();
   scenario->touch(centre.x, centre.y, engine::TouchPhase::Began);
   scenario->waitMs(500);
   if (!app.game().play().isFloatRunning()) {
@@ -114,7 +114,7 @@ class HeaviestFrame {
     App& app = scenario_->app();
     app.game().begin(groupsUpToTenTraditional());
     app.game().board().clearBoard();
-    app.board.levelOrder = {14};
+    app.game().boardState().levelOrder = {14};
     app.game().board().addCards();
     scenario_->waitMs(720);
     refill();
@@ -125,7 +125,7 @@ class HeaviestFrame {
   void refill() {
     Balloons& balloons = app().game().reward().balloons();
     if (!balloons.isFloating() || balloons.balloons().empty()) {
-      app().rewards.totalBalloons = 20;
+      app().game().rewards().totalBalloons = 20;
       balloons.create();
       balloons.balloonStart({});
       for (const Balloon& balloon : balloons.balloons()) balloon.image->y -= 400;  // in view at once
@@ -157,7 +157,7 @@ void BM_HeaviestFrameLogic(benchmark::State& state) {
   state.counters["balloons"] = static_cast<double>(app.game().reward().balloons().balloons().size());
   state.counters["particles"] = static_cast<double>(app.game().particles().liveCount());
   state.counters["shapes"] = static_cast<double>(app.titleScreen().background().shapes().size());
-  state.counters["cards"] = static_cast<double>(app.board.cards.size());
+  state.counters["cards"] = static_cast<double>(app.game().boardState().cards.size());
 }
 BENCHMARK(BM_HeaviestFrameLogic)->UseManualTime()->Unit(benchmark::kMicrosecond);
 

@@ -24,7 +24,7 @@ void Balloons::create() {
   engine::Engine& engine = app_.engine();
   engine::Random& random = engine.random();
   const ScreenGeometry& g = app_.geometry;
-  RewardValues& rewards = app_.rewards;
+  RewardValues& rewards = app_.game().rewards();
   engine::Group* group = app_.groups.balloonGroup.get();
   bool left = random.between(0, 1) == 0;
   for (int i = 1; i <= rewards.totalBalloons; ++i) {
@@ -100,7 +100,7 @@ void Balloons::balloonStart(std::function<void()> whenGone) {
 }
 
 void Balloons::floatBalloons() {
-  AnimationValues& a = app_.animation;
+  AnimationValues& a = app_.game().animation();
   const ScreenGeometry& g = app_.geometry;
   a.balloonSpeedY += kSpeedUpY;
   a.balloonSpeedX += kSpeedUpX;
@@ -120,7 +120,7 @@ void Balloons::floatBalloons() {
     balloon.reflection->y = image.y + balloon.offsetY;
     if (image.y < kGoneAboveY) ++above;
   }
-  if (above == balloons_.size() || app_.rewards.totalBalloons < 1) {
+  if (above == balloons_.size() || app_.game().rewards().totalBalloons < 1) {
     std::function<void()> whenGone = std::move(whenGone_);
     clear();
     if (whenGone) whenGone();
@@ -136,7 +136,7 @@ bool Balloons::pop(Balloon& balloon) {
         image, {{Property::Width, kPopSize}, {Property::Height, kPopSize}, {Property::Alpha, 0}},
         {.time = kPopMs, .easing = engine::Easing::InExpo, .onComplete = [this] { resetBalloonScale(); }});
   Sounds& sounds = app_.sounds();
-  RewardValues& rewards = app_.rewards;
+  RewardValues& rewards = app_.game().rewards();
   ChannelCounters& channels = app_.channels;
   sounds.playReservedChannel(sounds.numberWord(rewards.popBalloonCount),
                              takeChannel(channels.currentCountChannel, kCountWordPool));
@@ -185,8 +185,8 @@ void Balloons::clear() {
   }
   balloons_.clear();
   whenGone_ = nullptr;
-  app_.animation.balloonSpeedY = kStartSpeedY;
-  app_.animation.balloonSpeedX = kStartSpeedX;
+  app_.game().animation().balloonSpeedY = kStartSpeedY;
+  app_.game().animation().balloonSpeedX = kStartSpeedX;
 }
 
 }  // namespace flindle

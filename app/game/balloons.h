@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "app/shell/shared_state.h"
+#include "app/game/game_values.h"
 #include "engine/anim/frame_listeners.h"
 #include "engine/core/lifetime.h"
 #include "engine/display/image.h"

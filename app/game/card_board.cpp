@@ -18,20 +18,20 @@ bool CardBoard::isTraditional() const { return app_.game().options().traditional
 bool CardBoard::isNumbersGame() const { return app_.game().options().numbersGames(); }
 
 void CardBoard::startBoards() {
-  BoardState& board = app_.board;
+  BoardState& board = app_.game().boardState();
   // A new order of the six back designs for every game.
   for (int n = 6; n >= 2; --n)
     std::swap(board.cardBacks[static_cast<size_t>(n - 1)],
               board.cardBacks[static_cast<size_t>(app_.engine().random().between(1, n) - 1)]);
   board.currentBack = 1;
   board.layout = 0;
-  app_.rewards.reward = 0;
+  app_.game().rewards().reward = 0;
   decideLevelOrder();
   addCards();
 }
 
 void CardBoard::decideLevelOrder() {
-  BoardState& board = app_.board;
+  BoardState& board = app_.game().boardState();
   board.levelOrder.clear();
   bool shortList = isNumbersGame() && app_.game().options().range.value_or(0) == 3;
   for (std::vector<int> group : levelGroups(shortList)) {
@@ -44,7 +44,7 @@ void CardBoard::decideLevelOrder() {
 }
 
 int CardBoard::nextLayout() {
-  const BoardState& board = app_.board;
+  const BoardState& board = app_.game().boardState();
   if (!board.levelOrder.empty()) return board.levelOrder.front();
   if (isNumbersGame() && app_.game().options().range.value_or(0) == 3) return app_.engine().random().between(1, 8);
   return app_.engine().random().between(9, 17);
@@ -53,13 +53,13 @@ int CardBoard::nextLayout() {
 void CardBoard::muteMusicLayers() {
   if (!app_.savedData.isOn("enableMusic")) return;
   // The layers already earned in this cycle of four stay audible.
-  int reward = app_.rewards.reward;
+  int reward = app_.game().rewards().reward;
   for (int layer = channel::kBass + reward; layer <= channel::kInstrument; ++layer)
     app_.engine().mixer().setVolume(layer, 0);
 }
 
 void CardBoard::addCards() {
-  BoardState& board = app_.board;
+  BoardState& board = app_.game().boardState();
   muteMusicLayers();
 
   // Whatever is left of an earlier board ends here, its callbacks with it.
@@ -115,7 +115,7 @@ void CardBoard::activateCards() {
         700, [this] { app_.director.arrived(Screen::Game); }, owner());
   else
     app_.director.arrived(Screen::Game);
-  for (CardRecord& card : app_.board.cards) app_.game().play().giveTapHandler(card.id);
+  for (CardRecord& card : app_.game().boardState().cards) app_.game().play().giveTapHandler(card.id);
   routeKeysToCards();
 }
 
@@ -124,7 +124,7 @@ void CardBoard::routeKeysToCards() {
   CardPlay& play = app_.game().play();
   if (app_.version.can.rawKeysToPlay) {
     engine.input().addKeyListener(
-        [this, &play](const engine::KeyEvent& key) { return play.matchingTap(key, app_.board.targetCard); }, owner());
+        [this, &play](const engine::KeyEvent& key) { return play.matchingTap(key, app_.game().boardState().targetCard); }, owner());
   } else if (app_.deviceFlags.isTvBox) {
     engine.events().add(
         "onFTVKey",
@@ -132,14 +132,14 @@ void CardBoard::routeKeysToCards() {
           engine::KeyEvent key;
           key.keyName = event.fields.value("keyName", std::string());
           key.phase = event.fields.value("phase", std::string());
-          return play.matchingTap(key, app_.board.targetCard);
+          return play.matchingTap(key, app_.game().boardState().targetCard);
         },
         owner());
   }
 }
 
 void CardBoard::placeBoard() {
-  BoardState& board = app_.board;
+  BoardState& board = app_.game().boardState();
   const std::vector<SlotPosition>& slots = layoutSlots(board.layout);
   float xMin = slots[0].x, xMax = slots[0].x, yMin = slots[0].y, yMax = slots[0].y;
   for (const SlotPosition& slot : slots) {
@@ -182,21 +182,21 @@ std::vector<engine::Bounds> CardBoard::cornerButtons() const {
 
 void CardBoard::relayout(const ScreenGeometry& before) {
   engine::Tweens& tweens = app_.engine().tweens();
-  const engine::ImageRef& peek = app_.board.peekButton;
+  const engine::ImageRef& peek = app_.game().boardState().peekButton;
   if (peek && !peek->isRemoved()) {
     tweens.shift(*peek, engine::Property::X, peekX(app_.geometry) - peekX(before));
     tweens.shift(*peek, engine::Property::Y, peekY(app_.geometry) - peekY(before));
   }
   // A phone turned back to landscape, or a page resized: the board takes the room it now has.
   const engine::GroupRef& group = app_.groups.cardGroup;
-  if (!group || group->isRemoved() || app_.board.cards.empty()) return;
-  const float restX = app_.board.cardTransTargetX;
+  if (!group || group->isRemoved() || app_.game().boardState().cards.empty()) return;
+  const float restX = app_.game().boardState().cardTransTargetX;
   placeBoard();
-  tweens.retarget(*group, engine::Property::X, restX, app_.board.cardTransTargetX);
+  tweens.retarget(*group, engine::Property::X, restX, app_.game().boardState().cardTransTargetX);
 }
 
 void CardBoard::createPeekButton() {
-  BoardState& board = app_.board;
+  BoardState& board = app_.game().boardState();
   const ScreenGeometry& g = app_.geometry;
   board.peekButton = app_.engine().display().newImage(nullptr, "Images/UI/peekButton.png", 53, 59);
   board.peekButton->name = "peekButton";
@@ -216,7 +216,7 @@ int CardBoard::randomEvenOffset(int deckLength, int cardCount) {
 }
 
 void CardBoard::chooseLayout() {
-  BoardState& board = app_.board;
+  BoardState& board = app_.game().boardState();
   board.numCards = layoutCardCount(board.layout);
   board.deck.clear();
   chooseCards();
@@ -282,7 +282,7 @@ int CardBoard::drawUnusedItem(std::vector<int>& used) {
 }
 
 void CardBoard::chooseCards() {
-  BoardState& board = app_.board;
+  BoardState& board = app_.game().boardState();
   CardCatalogue& catalogue = app_.cardCatalogue();
   engine::Engine& engine = app_.engine();
   const Pairing pairing = app_.game().options().game->pairing;
@@ -345,23 +345,23 @@ void CardBoard::replaceView(CardRecord& card, const engine::ObjectRef& view) {
 }
 
 void CardBoard::newCard(int id) {
-  CardRecord* card = app_.board.card(id);
+  CardRecord* card = app_.game().boardState().card(id);
   if (!card) return;
   replaceView(*card, faces_.drawFace(*app_.groups.cardGroup, *card));
   card->face = true;
 }
 
 void CardBoard::showBack(int id) {
-  CardRecord* card = app_.board.card(id);
+  CardRecord* card = app_.game().boardState().card(id);
   if (!card) return;
-  replaceView(*card, faces_.drawBack(*app_.groups.cardGroup, app_.board.currentBackDesign()));
+  replaceView(*card, faces_.drawBack(*app_.groups.cardGroup, app_.game().boardState().currentBackDesign()));
   card->face = false;
 }
 
 void CardBoard::flipAll() {
-  BoardState& board = app_.board;
+  BoardState& board = app_.game().boardState();
   CardPlay& play = app_.game().play();
-  const double half = app_.timing.timeToFlip;
+  const double half = app_.game().timing().timeToFlip;
   for (int id = static_cast<int>(board.cards.size()); id >= 1; --id) {
     CardRecord& card = *board.card(id);
     bool picked = std::find(board.chosen.begin(), board.chosen.end(), id) != board.chosen.end();
@@ -373,7 +373,7 @@ void CardBoard::flipAll() {
             .step(play.cardStep(id, {{engine::Property::XScale, 0.01f}},
                                 {.time = half, .easing = engine::Easing::OutExpo}))
             .onlyIf([this, id] {
-              const CardRecord* turned = app_.board.card(id);
+              const CardRecord* turned = app_.game().boardState().card(id);
               return turned && !turned->removing;
             })
             .call([this, id] {
@@ -381,7 +381,7 @@ void CardBoard::flipAll() {
               if (isTraditional()) app_.game().play().giveTapHandler(id);
             })
             .step([this, id, half](engine::SequenceStep& step) {
-              step.tween(app_.board.card(id)->view, {{engine::Property::XScale, 1}},
+              step.tween(app_.game().boardState().card(id)->view, {{engine::Property::XScale, 1}},
                          {.time = half, .easing = engine::Easing::OutExpo});
             }),
         owner());
@@ -392,14 +392,14 @@ void CardBoard::freeze() {
   lifetime_.reset();
   app_.game().play().stopFloat();
   engine::Tweens& tweens = app_.engine().tweens();
-  for (CardRecord& card : app_.board.cards) {
+  for (CardRecord& card : app_.game().boardState().cards) {
     if (card.view) tweens.cancelAll(card.view.get());
     if (card.shadow) tweens.cancelAll(card.shadow.get());
   }
 }
 
 void CardBoard::clearBoard() {
-  BoardState& board = app_.board;
+  BoardState& board = app_.game().boardState();
   lifetime_.reset();
   app_.game().play().stopFloat();
   for (CardRecord& card : board.cards) {

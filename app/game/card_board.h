@@ -1,8 +1,9 @@
 #pragma once
 // Dealing a board: the level order of a game, the deck of each of the five games, the window of
 // pairs that fits the layout, the cards in their slots, and the board's entrance.
+#include "app/game/board_state.h"
 #include "app/game/card_faces.h"
-#include "app/shell/board_state.h"
+#include "app/shell/screen_geometry.h"
 #include "engine/core/lifetime.h"
 #include "engine/display/geometry.h"
 

@@ -14,7 +14,7 @@ double rounded(float value) { return std::round(value * 100) / 100; }
 
 engine::Json dumpCards(GameServices& app) {
   engine::Json cards = engine::Json::array();
-  for (const CardRecord& card : app.board.cards) {
+  for (const CardRecord& card : app.game().boardState().cards) {
     engine::Json fields = engine::Json::object();
     fields["id"] = card.id;
     if (card.kind == CardKind::Picture)

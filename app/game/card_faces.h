@@ -1,7 +1,7 @@
 #pragma once
 // Draws a card's two sides: its back in a design 1–6, and its face (a digit, a picture or a group of
 // items in one of the count's patterns, chosen anew at every drawing).
-#include "app/shell/board_state.h"
+#include "app/game/board_state.h"
 #include "engine/display/group.h"
 
 namespace flindle {

@@ -18,7 +18,7 @@ bool contains(const std::vector<int>& list, int id) { return std::find(list.begi
 }  // namespace
 
 bool CardPlay::isTraditional() const { return app_.game().options().traditional(); }
-bool CardPlay::isChosen(int id) const { return contains(app_.board.chosen, id); }
+bool CardPlay::isChosen(int id) const { return contains(app_.game().boardState().chosen, id); }
 
 void CardPlay::afterMs(double ms, std::function<void()> fn) {
   app_.engine().timers().after(ms, std::move(fn), app_.game().board().owner());
@@ -32,13 +32,13 @@ void CardPlay::showCursorAfter(double ms) {
 }
 
 void CardPlay::giveTapHandler(int id) {
-  CardRecord* card = app_.board.card(id);
+  CardRecord* card = app_.game().boardState().card(id);
   if (!card || !card->view) return;
   card->view->setTouchListener([this, id](const engine::TouchEvent& event) { return matchingTap(id, event); });
 }
 
 void CardPlay::takeTapHandler(int id) {
-  CardRecord* card = app_.board.card(id);
+  CardRecord* card = app_.game().boardState().card(id);
   if (card && card->view) card->view->setTouchListener(nullptr);
 }
 
@@ -54,7 +54,7 @@ bool CardPlay::matchingTap(const engine::KeyEvent& event, int targetCard) {
   if (event.phase != "began" && event.phase != "down") return false;
   for (const char* name : kIgnored)
     if (event.keyName == name) return false;
-  CardRecord* card = app_.board.card(targetCard);
+  CardRecord* card = app_.game().boardState().card(targetCard);
   // Only a card that holds its handler may be picked, by key as by touch.
   if (!card || !card->view || !card->view->hasTouchListener()) return false;
   pick(targetCard);
@@ -62,7 +62,7 @@ bool CardPlay::matchingTap(const engine::KeyEvent& event, int targetCard) {
 }
 
 void CardPlay::pick(int id) {
-  BoardState& board = app_.board;
+  BoardState& board = app_.game().boardState();
   CardRecord* card = board.card(id);
   if (!card) return;
   engine::Engine& engine = app_.engine();
@@ -97,7 +97,7 @@ void CardPlay::pick(int id) {
     if (previous) {
       leaveFloaters(*previous);
       tweenCard(*previous, {{Property::Rotation, 0}, {Property::Y, previous->initY}},
-                {.time = 2 * app_.timing.timeToFlip, .easing = Easing::OutExpo});
+                {.time = 2 * app_.game().timing().timeToFlip, .easing = Easing::OutExpo});
     }
   }
   if (!board.showAllCards)
@@ -107,7 +107,7 @@ void CardPlay::pick(int id) {
 }
 
 void CardPlay::turnUp(int id) {
-  const double half = app_.timing.timeToFlip;
+  const double half = app_.game().timing().timeToFlip;
   Sounds& sounds = app_.sounds();
   sounds.playReservedChannel(sounds.flipSound, channel::kFlip);
   app_.engine().play(
@@ -115,14 +115,14 @@ void CardPlay::turnUp(int id) {
           .step(cardStep(id, {{Property::XScale, 0.01f}}, {.time = half, .easing = Easing::OutExpo}))
           .call([this, id] {
             app_.game().board().newCard(id);
-            CardRecord& shown = *app_.board.card(id);
+            CardRecord& shown = *app_.game().boardState().card(id);
             if (isTraditional()) addShadow(shown);
             if (shown.shadow) shown.shadow->toFront();
             shown.view->toFront();
           })
           .step(cardStep(id, {{Property::XScale, 1}}, {.time = half, .easing = Easing::OutExpo}))
           .call([this, id] {
-            CardRecord& popped = *app_.board.card(id);
+            CardRecord& popped = *app_.game().boardState().card(id);
             Sounds& voices = app_.sounds();
             voices.playReservedChannel(popped.sound, takeChannel(app_.channels.currentCardChannel, kCardVoicePool));
             popped.view->xScale = popped.view->yScale = 1.5f;
@@ -131,7 +131,7 @@ void CardPlay::turnUp(int id) {
           .step(
               cardStep(id, {{Property::XScale, 1}, {Property::YScale, 1}}, {.time = kPopMs, .easing = Easing::InExpo}))
           .call([this, id] {
-            if (app_.board.pickedInPair == 1) {
+            if (app_.game().boardState().pickedInPair == 1) {
               scheduleFloat(id, kFloatStartMs);
               showCursorAfter(kFloatStartMs + 150);
             }
@@ -143,7 +143,7 @@ void CardPlay::turnUp(int id) {
 }
 
 void CardPlay::pickFaceUp(int id) {
-  BoardState& board = app_.board;
+  BoardState& board = app_.game().boardState();
   CardRecord& card = *board.card(id);
   Sounds& sounds = app_.sounds();
   sounds.playReservedChannel(card.sound, takeChannel(app_.channels.currentCardChannel, kCardVoicePool));
@@ -155,7 +155,7 @@ void CardPlay::pickFaceUp(int id) {
           .together({engine::Sequence().step(cardStep(id, {{Property::XScale, 1.15f}, {Property::YScale, 1.15f}},
                                                       {.time = kPopMs, .easing = Easing::OutExpo})),
                      engine::Sequence()
-                         .wait([this] { return app_.board.showCardsDelay; })
+                         .wait([this] { return app_.game().boardState().showCardsDelay; })
                          .call([this] { checkForMatch(); })}),
       app_.game().board().owner());
   card.face = true;
@@ -167,7 +167,7 @@ void CardPlay::pickFaceUp(int id) {
 
 void CardPlay::scheduleFloat(int id, double delayMs) {
   afterMs(delayMs, [this, id] {
-    BoardState& board = app_.board;
+    BoardState& board = app_.game().boardState();
     CardRecord* card = board.card(id);
     // Only a card still waiting for its partner floats: a partner picked meanwhile, or a pair
     // already compared, keeps it still.
@@ -179,7 +179,7 @@ void CardPlay::scheduleFloat(int id, double delayMs) {
 }
 
 void CardPlay::leaveFloaters(CardRecord& card) {
-  BoardState& board = app_.board;
+  BoardState& board = app_.game().boardState();
   board.floaters.erase(std::remove(board.floaters.begin(), board.floaters.end(), card.id), board.floaters.end());
   card.selected = false;
   if (board.floaters.empty()) stopFloat();
@@ -196,8 +196,8 @@ void CardPlay::stopFloat() {
 }
 
 void CardPlay::cardFloat() {
-  BoardState& board = app_.board;
-  const AnimationValues& a = app_.animation;
+  BoardState& board = app_.game().boardState();
+  const AnimationValues& a = app_.game().animation();
   for (int id : board.floaters) {
     CardRecord* card = board.card(id);
     if (!card || !card->selected || !card->face) continue;
@@ -212,7 +212,7 @@ void CardPlay::cardFloat() {
 }
 
 void CardPlay::checkForMatch() {
-  BoardState& board = app_.board;
+  BoardState& board = app_.game().boardState();
   board.turnedInPair += 1;
   if (board.chosen.size() < 2) {
     if (board.turnedInPair == 2) board.turnedInPair = 0;
@@ -236,7 +236,7 @@ void CardPlay::checkForMatch() {
   board.automaticPeekTimer = timers.after(
       kRearmHintsMs,
       [this] {
-        BoardState& state = app_.board;
+        BoardState& state = app_.game().boardState();
         if (!state.chosen.empty()) return;
         if (isTraditional() && state.showAllCards) return;
         state.automaticPeek = true;
@@ -246,8 +246,8 @@ void CardPlay::checkForMatch() {
 }
 
 void CardPlay::mismatch(int first, int second) {
-  BoardState& board = app_.board;
-  const GameTiming& timing = app_.timing;
+  BoardState& board = app_.game().boardState();
+  const GameTiming& timing = app_.game().timing();
   board.turnedInPair = 0;
   if (app_.game().options().numbersGames()) {
     int larger = std::clamp(std::max(board.card(first)->pair, board.card(second)->pair), 1, 10);
@@ -265,7 +265,7 @@ void CardPlay::mismatch(int first, int second) {
       app_.engine().play(engine::Sequence()
                              .wait(delay)
                              .step(cardStep(id, {{Property::XScale, 0.01f}, {Property::YScale, 1}},
-                                            {.time = app_.timing.timeToFlip, .easing = Easing::OutExpo}))
+                                            {.time = app_.game().timing().timeToFlip, .easing = Easing::OutExpo}))
                              .call([this, id] { showBack(id); }),
                          app_.game().board().owner());
     }
@@ -286,11 +286,11 @@ void CardPlay::mismatch(int first, int second) {
 }
 
 void CardPlay::showBack(int id) {
-  CardRecord* card = app_.board.card(id);
+  CardRecord* card = app_.game().boardState().card(id);
   if (!card || card->removing) return;
   app_.game().board().showBack(id);
   tweenCard(*card, {{Property::XScale, 1}},
-            {.time = app_.timing.timeToFlip, .easing = Easing::OutExpo, .onComplete = [this, id] { backFlipped(id); }});
+            {.time = app_.game().timing().timeToFlip, .easing = Easing::OutExpo, .onComplete = [this, id] { backFlipped(id); }});
 }
 
 void CardPlay::backFlipped(int id) { giveTapHandler(id); }
@@ -302,7 +302,7 @@ void CardPlay::cardWinHop(int first, int second) {
   // Both cards hop; the burst follows the first card's landing.
   std::vector<engine::Sequence> hops;
   for (int id : {first, second}) {
-    CardRecord& card = *app_.board.card(id);
+    CardRecord& card = *app_.game().boardState().card(id);
     engine::Sequence& hop = hops.emplace_back();
     const auto drop = [](const CardRecord& risen) {
       return std::vector<engine::PropertyTarget>{{Property::Y, risen.view->y + kHopDrop}};
@@ -316,7 +316,7 @@ void CardPlay::cardWinHop(int first, int second) {
 
 void CardPlay::burstAndCount(int first, int second) {
   if (!app_.director.isUp(Screen::Game)) return;
-  BoardState& board = app_.board;
+  BoardState& board = app_.game().boardState();
   Sounds& sounds = app_.sounds();
   sounds.playReservedChannel(sounds.explodeSound, channel::kBurst);
   for (int id : {first, second}) {
@@ -337,11 +337,11 @@ void CardPlay::burstAndCount(int first, int second) {
 }
 
 void CardPlay::boardComplete() {
-  BoardState& board = app_.board;
+  BoardState& board = app_.game().boardState();
   if (app_.game().stopCountTime) app_.game().stopCountTime();
   app_.engine().timers().cancel(board.automaticPeekTimer);
   Sounds& sounds = app_.sounds();
-  const int reward = app_.rewards.reward;
+  const int reward = app_.game().rewards().reward;
   sounds.playReservedChannel(reward == 3 ? sounds.crowdAmazedSound : sounds.shortClapSound, channel::kBoardDone);
   if (app_.savedData.isOn("enableMusic") && reward >= 0 && reward <= 2)
     app_.engine().mixer().setVolume(channel::kBass + reward, 1);
@@ -350,7 +350,7 @@ void CardPlay::boardComplete() {
 }
 
 void CardPlay::addShadow(CardRecord& card) {
-  const AnimationValues& a = app_.animation;
+  const AnimationValues& a = app_.game().animation();
   engine::Group& group = *app_.groups.cardGroup;
   engine::ImageRef shadow = app_.engine().display().newImage(&group, "Images/cardShadow.png", 79.12f, 94.6f);
   shadow->x = card.view->x + a.shadowOffsetX;
@@ -376,8 +376,8 @@ void CardPlay::tweenCard(CardRecord& card, std::vector<engine::PropertyTarget> t
   if (card.shadow) {
     std::vector<engine::PropertyTarget> shadowTargets = targets;
     for (engine::PropertyTarget& target : shadowTargets) {
-      if (target.property == Property::X) target.value += app_.animation.shadowOffsetX;
-      if (target.property == Property::Y) target.value += app_.animation.shadowOffsetY;
+      if (target.property == Property::X) target.value += app_.game().animation().shadowOffsetX;
+      if (target.property == Property::Y) target.value += app_.game().animation().shadowOffsetY;
     }
     tweens.to(card.shadow, std::move(shadowTargets),
               {.time = options.time, .delay = options.delay, .easing = options.easing});
@@ -387,7 +387,7 @@ void CardPlay::tweenCard(CardRecord& card, std::vector<engine::PropertyTarget> t
 
 engine::Sequence::Begin CardPlay::cardStep(int id, CardTargets targets, engine::TweenOptions options) {
   return [this, id, targets = std::move(targets), options = std::move(options)](engine::SequenceStep& step) {
-    CardRecord* card = app_.board.card(id);
+    CardRecord* card = app_.game().boardState().card(id);
     if (!card || !card->view) return step.stop();
     engine::TweenOptions stepOptions = options;
     stepOptions.onComplete = step.completion();

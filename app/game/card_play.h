@@ -5,7 +5,7 @@
 #include <functional>
 #include <vector>
 
-#include "app/shell/board_state.h"
+#include "app/game/board_state.h"
 #include "engine/anim/sequence.h"
 #include "engine/anim/tweens.h"
 #include "engine/input/key_event.h"

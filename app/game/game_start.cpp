@@ -82,14 +82,14 @@ void GameStart::startGameTimer() {
   engine::Engine& engine = app_.engine();
   // The music comes on the next timer tick, after the board has been dealt.
   engine.timers().after(
-      kFirstBoardAfterMs - app_.timing.soundDelay, [this] { startMusicLoops(); }, lifetime_);
+      kFirstBoardAfterMs - app_.game().timing().soundDelay, [this] { startMusicLoops(); }, lifetime_);
   app_.game().reward().reset();
   app_.game().board().startBoards();
 }
 
 void GameStart::closeGameScreen() {
   engine::Engine& engine = app_.engine();
-  BoardState& board = app_.board;
+  BoardState& board = app_.game().boardState();
   MatchingGame& game = app_.game();
   lifetime_.reset();  // an instruction step or music start still to come never comes
   game.reward().reset();

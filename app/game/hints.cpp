@@ -18,14 +18,14 @@ constexpr int kMaxSlotDraws = 10000;
 }  // namespace
 
 bool Hints::isChosen(int id) const {
-  const std::vector<int>& chosen = app_.board.chosen;
+  const std::vector<int>& chosen = app_.game().boardState().chosen;
   return std::find(chosen.begin(), chosen.end(), id) != chosen.end();
 }
 
 void Hints::squash(CardRecord& card, std::function<void()> then) {
   app_.engine().play(engine::Sequence()
                          .step(app_.game().play().cardStep(card.id, {{Property::XScale, 0.01f}},
-                                                           {.time = app_.timing.timeToFlip, .easing = Easing::OutExpo}))
+                                                           {.time = app_.game().timing().timeToFlip, .easing = Easing::OutExpo}))
                          .call(std::move(then)),
                      app_.game().board().owner());
 }
@@ -33,11 +33,11 @@ void Hints::squash(CardRecord& card, std::function<void()> then) {
 void Hints::unsquash(CardRecord& card) {
   card.view->xScale = 0.01f;
   app_.engine().tweens().to(card.view, {{Property::XScale, 1}},
-                            {.time = app_.timing.timeToFlip, .easing = Easing::OutExpo});
+                            {.time = app_.game().timing().timeToFlip, .easing = Easing::OutExpo});
 }
 
 bool Hints::peek(const engine::TouchEvent& event) {
-  BoardState& board = app_.board;
+  BoardState& board = app_.game().boardState();
   engine::Timers& timers = app_.engine().timers();
   if (event.phase == engine::TouchPhase::Began) {
     timers.cancel(board.showAgainTimer);
@@ -50,7 +50,7 @@ bool Hints::peek(const engine::TouchEvent& event) {
   } else if (event.phase == engine::TouchPhase::Ended) {
     timers.cancel(board.showAgainTimer);
     board.showAgainTimer = timers.after(
-        app_.timing.timeToShowAll, [this] { flipAllOver(); }, app_.game().board().owner());
+        app_.game().timing().timeToShowAll, [this] { flipAllOver(); }, app_.game().board().owner());
   }
   return false;
 }
@@ -58,7 +58,7 @@ bool Hints::peek(const engine::TouchEvent& event) {
 void Hints::flipAll() { app_.game().board().flipAll(); }
 
 void Hints::flipAllOver() {
-  BoardState& board = app_.board;
+  BoardState& board = app_.game().boardState();
   CardPlay& play = app_.game().play();
   board.showAllCards = false;
   for (int id = static_cast<int>(board.cards.size()); id >= 1; --id) {
@@ -67,12 +67,12 @@ void Hints::flipAllOver() {
     card.flipping = true;
     play.takeTapHandler(id);
     squash(card, [this, id] {
-      CardRecord* turning = app_.board.card(id);
+      CardRecord* turning = app_.game().boardState().card(id);
       if (!turning || turning->removing) return;
       app_.game().board().showBack(id);
       app_.game().play().giveTapHandler(id);
       unsquash(*turning);
-      app_.board.timeToComplete = 0;
+      app_.game().boardState().timeToComplete = 0;
     });
   }
 }
@@ -88,11 +88,11 @@ void Hints::stopCountTime() {
 }
 
 void Hints::countTime() {
-  BoardState& board = app_.board;
+  BoardState& board = app_.game().boardState();
   board.timeToComplete += 1;
   if (board.layout < 1 || board.layout > 17 || !board.automaticPeek) return;
   // Equality, not "at least": a count that passes the mark while a peek is on waits for a reset.
-  if (board.timeToComplete != app_.timing.timeBeforePeek[static_cast<size_t>(board.layout - 1)]) return;
+  if (board.timeToComplete != app_.game().timing().timeBeforePeek[static_cast<size_t>(board.layout - 1)]) return;
   if (!app_.game().board().isTraditional()) {
     wiggle();
     board.timeToComplete = 0;
@@ -104,7 +104,7 @@ void Hints::countTime() {
 }
 
 int Hints::chooseHintSlot() {
-  BoardState& board = app_.board;
+  BoardState& board = app_.game().boardState();
   const int slots = static_cast<int>(board.cards.size());
   for (int draw = 0; draw < kMaxSlotDraws && slots > 0; ++draw) {
     int slot = app_.engine().random().between(1, slots);
@@ -120,11 +120,11 @@ void Hints::wiggle() {
   Sounds& sounds = app_.sounds();
   sounds.playReservedChannel(sounds.wiggleSound, kHintChannel);
   int slot = chooseHintSlot();
-  if (slot) startWiggle(*app_.board.card(slot), kWiggleMs);
+  if (slot) startWiggle(*app_.game().boardState().card(slot), kWiggleMs);
 }
 
 void Hints::startWiggle(CardRecord& card, double duration) {
-  BoardState& board = app_.board;
+  BoardState& board = app_.game().boardState();
   board.wiggler = card.id;
   board.animPrevTime = 0;
   card.view->rotation = 0;
@@ -140,7 +140,7 @@ void Hints::startWiggle(CardRecord& card, double duration) {
 }
 
 void Hints::animateActors(double frameTimeMs) {
-  BoardState& board = app_.board;
+  BoardState& board = app_.game().boardState();
   // The first step is taken as one whole frame: seeding it 10 ms back would make k = 3 for that
   // step and throw the card to about −29 degrees instead of the intended −19.
   if (board.animPrevTime == 0) board.animPrevTime = frameTimeMs - engine::Engine::kFrameMs;
@@ -178,13 +178,13 @@ void Hints::flipOne() {
   Sounds& sounds = app_.sounds();
   sounds.playReservedChannel(sounds.attentionSound, kHintChannel);
   int slot = chooseHintSlot();
-  CardRecord* card = app_.board.card(slot);
+  CardRecord* card = app_.game().boardState().card(slot);
   if (!card || card->flipping) return;
   CardPlay& play = app_.game().play();
   play.takeTapHandler(slot);
   card->flipping = true;
   squash(*card, [this, slot] {
-    BoardState& board = app_.board;
+    BoardState& board = app_.game().boardState();
     CardPlay& cards = app_.game().play();
     cards.takeTapHandler(slot);
     // The new face carries no shadow over.
@@ -194,18 +194,18 @@ void Hints::flipOne() {
     board.flipped = slot;
     unsquash(shown);
     board.showAgainTimer = app_.engine().timers().after(
-        app_.timing.timeToShowAll, [this, slot] { flipOneOver(slot); }, app_.game().board().owner());
+        app_.game().timing().timeToShowAll, [this, slot] { flipOneOver(slot); }, app_.game().board().owner());
   });
 }
 
 void Hints::flipOneOver(int slot) {
-  CardRecord* card = app_.board.card(slot);
+  CardRecord* card = app_.game().boardState().card(slot);
   if (!card || isChosen(slot) || card->flipping) return;
   CardPlay& play = app_.game().play();
   play.takeTapHandler(slot);
   card->flipping = true;
   squash(*card, [this, slot] {
-    BoardState& board = app_.board;
+    BoardState& board = app_.game().boardState();
     app_.game().board().showBack(slot);
     app_.game().play().giveTapHandler(slot);
     unsquash(*board.card(slot));

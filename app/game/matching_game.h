@@ -4,10 +4,12 @@
 // the hand-over to the cursor (a later part) as a hook.
 #include <functional>
 
+#include "app/game/board_state.h"
 #include "app/game/card_board.h"
 #include "app/game/card_play.h"
 #include "app/game/game_options.h"
 #include "app/game/game_start.h"
+#include "app/game/game_values.h"
 #include "app/game/hints.h"
 #include "app/game/particles.h"
 #include "app/game/reward.h"
@@ -30,6 +32,12 @@ class MatchingGame {
   // The choices the game plays by, recorded by the selection screens.
   GameOptions& options() { return options_; }
   const GameOptions& options() const { return options_; }
+  // The board being played: its cards, picks, deck and hint flags.
+  BoardState& boardState() { return boardState_; }
+  const BoardState& boardState() const { return boardState_; }
+  GameTiming& timing() { return timing_; }
+  AnimationValues& animation() { return animation_; }
+  RewardValues& rewards() { return rewards_; }
 
   // Starts a game with these options straight away, as the instruction does when it ends: state
   // "game", the music, a new back order and level order, and the first board.
@@ -48,6 +56,10 @@ class MatchingGame {
  private:
   GameServices& app_;
   GameOptions options_;
+  BoardState boardState_;
+  GameTiming timing_;
+  AnimationValues animation_;
+  RewardValues rewards_;
   CardBoard board_;
   CardPlay play_;
   Hints hints_;

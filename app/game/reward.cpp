@@ -37,12 +37,12 @@ void Reward::showBanner(const engine::ImageRef& image) {
 void Reward::fadeControlsOut() {
   engine::Engine& engine = app_.engine();
   if (app_.game().board().isTraditional())
-    easeTo(engine, app_.board.peekButton, {{Property::Alpha, 0}}, kControlsFadeMs);
+    easeTo(engine, app_.game().boardState().peekButton, {{Property::Alpha, 0}}, kControlsFadeMs);
   easeTo(engine, app_.chrome.backButton, {{Property::Alpha, 0}}, kControlsFadeMs);
 }
 
 void Reward::goodJobSequence() {
-  RewardValues& rewards = app_.rewards;
+  RewardValues& rewards = app_.game().rewards();
   engine::Engine& engine = app_.engine();
   rewards.reward += 1;
   if (rewards.reward == 4) {
@@ -116,14 +116,14 @@ void Reward::balloonFloatEnd2() {
 void Reward::goodJobSequenceClose() {
   engine::Engine& engine = app_.engine();
   app_.game().board().clearBoard();
-  if (app_.rewards.reward == 0) {
-    app_.rewards.popBalloonCount = 1;
+  if (app_.game().rewards().reward == 0) {
+    app_.game().rewards().popBalloonCount = 1;
     engine::Mixer& mixer = engine.mixer();
     mixer.stop(channel::kDrums);
     mixer.setVolume(channel::kDrums, 1);
     for (int layer : {channel::kBass, channel::kTriangle, channel::kInstrument}) mixer.stop(layer);
     easeTo(engine, youreDoingGreat_, {{Property::Alpha, 0}}, kBannerFadeMs);
-    after(app_.timing.victoryMusicTimer, [this] {
+    after(app_.game().timing().victoryMusicTimer, [this] {
       engine::Mixer& m = app_.engine().mixer();
       m.stop(kVictoryChannel);
       m.setVolume(channel::kDrums, 1);

@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "app/game/matching_game.h"
 #include "app/menus/button_dispatcher.h"
 #include "app/menus/handovers.h"
 #include "app/menus/menu_services.h"
@@ -15,6 +16,7 @@ using engine::Property;
 
 namespace {
 const char* const kUI = "Images/UI/";
+constexpr float kPlayArrowFloat = 2.5f;  // how far the play arrow floats to either side
 
 // The corner buttons sit inside the safe area, by their outer corners.
 float forParentsRestX(const ScreenGeometry& g) { return g.safeScreenEdgeX() - 65; }
@@ -25,7 +27,7 @@ float backY(const ScreenGeometry& g) { return g.safeScreenOriginY + g.cornerInse
 
 bool TitleScreen::isCoveredAt(const engine::DisplayObject* button, engine::Point point) const {
   // A card being turned has no tap handler for a moment, so the board's cards count by their place.
-  for (const CardRecord& card : app_.board.cards) {
+  for (const CardRecord& card : app_.game().boardState().cards) {
     const engine::ObjectRef& view = card.view;
     if (view && !view->isRemoved() && view->isShownInTree() && view->alphaInTree() > 0 &&
         view->contentBounds().contains(point))
@@ -224,7 +226,7 @@ void TitleScreen::showPlainTitle() {
 void TitleScreen::playArrowFloat() {
   TitleElements& el = elements_;
   ++el.playArrowFrame;
-  el.playArrow->x = el.playArrowInitX + app_.animation.floatRangeArrow * std::sin(el.playArrowFrame / 30.0f);
+  el.playArrow->x = el.playArrowInitX + kPlayArrowFloat * std::sin(el.playArrowFrame / 30.0f);
 }
 
 void TitleScreen::calmChanged() {

@@ -17,7 +17,7 @@ bool isDirection(const std::string& key) { return key == "right" || key == "left
 BoardHand::BoardHand(GameServices& app) : app_(app), route_(app, [this](const RemoteKey& key) { trackCursor(key); }) {}
 
 bool BoardHand::inPlay(int slot) const {
-  const std::vector<CardRecord>& cards = app_.board.cards;
+  const std::vector<CardRecord>& cards = app_.game().boardState().cards;
   if (slot < 1 || slot > static_cast<int>(cards.size())) return false;
   const CardRecord& card = cards[static_cast<size_t>(slot - 1)];
   return card.view && card.view->alpha != 0 && !card.selected;
@@ -25,13 +25,13 @@ bool BoardHand::inPlay(int slot) const {
 
 std::vector<HandSlot> BoardHand::slots() const {
   std::vector<HandSlot> out;
-  for (const CardRecord& card : app_.board.cards) out.push_back({card.origX, card.origY, inPlay(card.id)});
+  for (const CardRecord& card : app_.game().boardState().cards) out.push_back({card.origX, card.origY, inPlay(card.id)});
   return out;
 }
 
 void BoardHand::placeOn(int slot) {
   const engine::ImageRef& hand = app_.chrome.cursor;
-  CardRecord* card = app_.board.card(slot);
+  CardRecord* card = app_.game().boardState().card(slot);
   if (!hand || !card || !card->view) return;
   const engine::Bounds bounds = card->view->localBounds();
   const float w = bounds.width(), h = bounds.height();
@@ -42,7 +42,7 @@ void BoardHand::placeOn(int slot) {
   hand->x = at.x;
   hand->y = at.y;
   hand->toFront();
-  app_.board.targetCard = slot;
+  app_.game().boardState().targetCard = slot;
 }
 
 void BoardHand::boardDealt() {
@@ -63,9 +63,9 @@ void BoardHand::boardDealt() {
 
 void BoardHand::showCursor() {
   currentCardSelected_ = 1;
-  const int n = static_cast<int>(app_.board.cards.size());
+  const int n = static_cast<int>(app_.game().boardState().cards.size());
   for (int slot = 1; slot <= n; ++slot) {
-    const CardRecord& card = *app_.board.card(slot);
+    const CardRecord& card = *app_.game().boardState().card(slot);
     if (!card.view || card.view->y >= app_.geometry.screenEdgeY || !inPlay(slot)) continue;
     currentCardSelected_ = slot;
     placeOn(slot);
@@ -98,11 +98,11 @@ void BoardHand::closeGame() {
 void BoardHand::trackCursor(const RemoteKey& key) {
   if (!isRemotePress(app_, key)) return;
   if (isDirection(key.keyName)) {
-    currentCardSelected_ = nextHandSlot(slots(), currentCardSelected_, app_.board.layout, key.keyName);
+    currentCardSelected_ = nextHandSlot(slots(), currentCardSelected_, app_.game().boardState().layout, key.keyName);
     Sounds& sounds = app_.sounds();
     sounds.playReservedChannel(sounds.shakeSound, takeChannel(app_.channels.currentCursorChannel, kCursorBumpPool));
   }
-  if (app_.board.card(currentCardSelected_)) placeOn(currentCardSelected_);
+  if (app_.game().boardState().card(currentCardSelected_)) placeOn(currentCardSelected_);
 }
 
 }  // namespace flindle

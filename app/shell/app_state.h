@@ -4,7 +4,6 @@
 // narrow interface, which adds only the subsystems that folder may reach.
 #include <string>
 
-#include "app/shell/board_state.h"
 #include "app/shell/build_config.h"
 #include "app/shell/chrome.h"
 #include "app/shell/saved_data.h"
@@ -47,13 +46,9 @@ class AppState {
   ScreenDirector director;
   ScreenState screen;
   Chrome chrome;
-  GameTiming timing;
-  AnimationValues animation;
-  RewardValues rewards;
   ChannelCounters channels;
   DisplayGroups groups;
   TextLines text;
-  BoardState board;
 
  protected:
   ~AppState() = default;

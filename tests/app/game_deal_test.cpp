@@ -30,7 +30,7 @@ class DealTest : public ::testing::Test {
  protected:
   DealTest() : scenario_(appSetup(documents_.path())) { scenario_.waitMs(1200); }
   App& app() { return scenario_.app(); }
-  BoardState& board() { return app().board; }
+  BoardState& board() { return app().game().boardState(); }
   // Clears the board and deals the given layout as the current entry of the level order.
   void dealLayout(int layout) {
     app().game().board().clearBoard();
@@ -204,7 +204,7 @@ TEST_F(DealTest, TheDealMutesTheLayersNotYetEarnedAndWakesTheCardsAfter550Ms) {
     SCOPED_TRACE("reward " + std::to_string(c.reward) + (c.music ? " music on" : " music off"));
     app().savedData.setBool("enableMusic", c.music);
     app().game().begin(game(1, 3, 2));
-    app().rewards.reward = c.reward;
+    app().game().rewards().reward = c.reward;
     app().game().board().clearBoard();
     size_t from = scenario_.audio().size();
     app().game().board().addCards();

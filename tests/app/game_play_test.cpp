@@ -125,7 +125,7 @@ TEST_F(PlayTest, AMismatchTurnsBackAfterTheDelayOfItsLargerPair) {
     deal(c.options, c.layout);
     auto [a, b] = mismatchedCards();
     int larger = std::max(card(a).pair, card(b).pair);
-    double delay = c.options.family == flindle::GameFamily::Pictures ? 500 : app().timing.showCardsDelayNum[static_cast<size_t>(larger - 1)];
+    double delay = c.options.family == flindle::GameFamily::Pictures ? 500 : app().game().timing().showCardsDelayNum[static_cast<size_t>(larger - 1)];
     if (c.options.range == 3) {
       EXPECT_EQ(delay, 300);
     }
@@ -251,7 +251,7 @@ TEST_F(PlayTest, TheLastPairEndsTheBoardWithTheCrowdOrTheClapAndTheNextLayer) {
     int completions = 0;
     app().game().goodJobSequence = [&] { ++completions; };
     deal(game(4, {}, 2), 2);
-    app().rewards.reward = c.reward;
+    app().game().rewards().reward = c.reward;
     for (int channel : {2, 3, 4}) app().engine().mixer().setVolume(channel, 0);
     const auto levelOrder = board().levelOrder;
     size_t from = scenario_.audio().size();
@@ -274,7 +274,7 @@ TEST_F(PlayTest, AFinishedBoardIsFollowedByTheNextLayoutAfterThePraise) {
   const std::vector<int> order = board().levelOrder;
   ASSERT_GE(order.size(), 2u);
   solveBoard();
-  EXPECT_EQ(app().rewards.reward, 1);
+  EXPECT_EQ(app().game().rewards().reward, 1);
   scenario_.waitMs(1000);
   EXPECT_EQ(board().layout, order[1]);
   EXPECT_EQ(board().correctNum, 0);
@@ -373,7 +373,7 @@ TEST(CardKeysTest, RemoteBuildsPickTheCardUnderTheCursorByKey) {
     ASSERT_TRUE(app.isRemoteDriven());
     app.game().begin(game(1, 3, 2));
     scenario.waitMs(720);
-    EXPECT_FALSE(app.board.peekButton && app.board.peekButton->alpha > 0) << "no peek button on a remote";
+    EXPECT_FALSE(app.game().boardState().peekButton && app.game().boardState().peekButton->alpha > 0) << "no peek button on a remote";
     EXPECT_FALSE(app.director.inputOpen()) << "controls come 700 ms after the cards on a remote";
     scenario.waitMs(600);
     ASSERT_TRUE(app.director.inputOpen());
@@ -389,22 +389,22 @@ TEST(CardKeysTest, RemoteBuildsPickTheCardUnderTheCursorByKey) {
     };
     // ("back" and "menu" are the dispatcher's: they leave the game.)
     for (const char* ignored : {"right", "up", "buttonY", "mediaPlayPause"}) press(ignored);
-    EXPECT_TRUE(app.board.chosen.empty()) << "moving keys pick nothing";
+    EXPECT_TRUE(app.game().boardState().chosen.empty()) << "moving keys pick nothing";
     ASSERT_TRUE(app.director.inputOpen());
     // The cursor's moves decide the card under it.
-    const int underCursor = app.board.targetCard;
+    const int underCursor = app.game().boardState().targetCard;
     ASSERT_NE(underCursor, 0);
     press(c.normalised ? "select" : "buttonA");
-    EXPECT_EQ(app.board.chosen, std::vector<int>{underCursor});
+    EXPECT_EQ(app.game().boardState().chosen, std::vector<int>{underCursor});
     EXPECT_FALSE(app.director.inputOpen()) << "a pick closes the controls until the cursor is back";
-    app.board.targetCard = 3;
+    app.game().boardState().targetCard = 3;
     press(c.normalised ? "select" : "buttonA");
-    EXPECT_EQ(app.board.chosen, std::vector<int>{underCursor}) << "no key while the controls are closed";
+    EXPECT_EQ(app.game().boardState().chosen, std::vector<int>{underCursor}) << "no key while the controls are closed";
     scenario.waitMs(430);
     EXPECT_FALSE(app.director.inputOpen());
     scenario.waitMs(40);
     EXPECT_TRUE(app.director.inputOpen()) << "the cursor is back 150 ms after the card began to float";
-    EXPECT_TRUE(app.board.card(underCursor)->selected);
+    EXPECT_TRUE(app.game().boardState().card(underCursor)->selected);
   }
 }
 

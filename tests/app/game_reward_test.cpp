@@ -20,7 +20,7 @@ class RewardTest : public ::testing::Test, public GameScenario {
   void playToTheParty() {
     while (true) {
       scenario().waitMs(720);
-      const int before = app().rewards.reward;
+      const int before = app().game().rewards().reward;
       solveBoard();
       if (before == 3) return;
       scenario().waitMs(1000);
@@ -70,7 +70,7 @@ TEST_F(RewardTest, FourBoardsGiveThreePraisesThenTheBalloonPartyAndTheFifthStart
     const int layout = board().levelOrder.at(1);
     size_t from = audioMark();
     solveBoard();
-    EXPECT_EQ(app().rewards.reward, boardNo);
+    EXPECT_EQ(app().game().rewards().reward, boardNo);
     auto plays = audioSince(from, "play");
     ASSERT_FALSE(plays.empty());
     const std::string last = plays.back();
@@ -87,7 +87,7 @@ TEST_F(RewardTest, FourBoardsGiveThreePraisesThenTheBalloonPartyAndTheFifthStart
   scenario().waitMs(720);
   size_t from = audioMark();
   solveBoard();
-  EXPECT_EQ(app().rewards.reward, 0);
+  EXPECT_EQ(app().game().rewards().reward, 0);
   const auto fades = audioSince(from, "fade");
   for (const char* fade : {"fade @6 1000", "fade @2 1000", "fade @3 1000", "fade @4 1000"})
     EXPECT_NE(std::find(fades.begin(), fades.end(), fade), fades.end()) << fade;
@@ -137,7 +137,7 @@ TEST_F(RewardTest, PoppingEveryBalloonCountsAloudAndEndsThePartyAtOnceCountsRest
     const int countChannel = app().channels.currentCountChannel;
     const double finished = runPartyPopping(true);
     EXPECT_GT(finished, 0);
-    EXPECT_EQ(app().rewards.totalBalloons, 0);
+    EXPECT_EQ(app().game().rewards().totalBalloons, 0);
     // One, two, three … on the count pool in pop order.
     const std::vector<std::string> numbers = {"one",     "two",       "three",    "four",     "five",
                                               "six",     "seven",     "eight",    "nine",     "ten",
@@ -156,9 +156,9 @@ TEST_F(RewardTest, PoppingEveryBalloonCountsAloudAndEndsThePartyAtOnceCountsRest
     EXPECT_EQ(pops, total);
     EXPECT_TRUE(balloons().empty()) << "all popped: the party ends at once";
     scenario().waitMs(1700 + 3550 + 400 + 50);
-    EXPECT_EQ(app().rewards.popBalloonCount, 1);
+    EXPECT_EQ(app().game().rewards().popBalloonCount, 1);
   }
-  EXPECT_EQ(app().rewards.reward, 0) << "eight boards, two parties";
+  EXPECT_EQ(app().game().rewards().reward, 0) << "eight boards, two parties";
   for (const std::string& path : scenario().missing()) ADD_FAILURE() << "missing " << path;
 }
 
@@ -168,7 +168,7 @@ TEST_F(RewardTest, ScreenshotsOfTheParty) {
   const std::string folder = dir ? dir : documents();
   std::string error;
   deal(game(1, 3, 2), 1);
-  app().rewards.reward = 3;
+  app().game().rewards().reward = 3;
   solveBoard();
   for (int frame = 0; frame < 300; ++frame) {
     scenario().frames(1);
@@ -192,7 +192,7 @@ TEST_F(RewardTest, ScreenshotsOfTheParty) {
 
 TEST_F(RewardTest, ThePartyKeepsItsTimelineFromTheBoardsEnd) {
   deal(game(4, {}, 2), 1);
-  app().rewards.reward = 3;
+  app().game().rewards().reward = 3;
   // Time of each moment, from the crowd that ends the board.
   struct Moment {
     const char* entry;
@@ -241,7 +241,7 @@ TEST_F(RewardTest, ThePartyKeepsItsTimelineFromTheBoardsEnd) {
 
 TEST_F(RewardTest, BalloonsAreMadeInAlternatingSidesAndRisingBandsInTheShuffledColours) {
   deal(game(1, 3, 2), 1);
-  app().rewards.totalBalloons = 20;
+  app().game().rewards().totalBalloons = 20;
   app().game().reward().balloons().create();
   ASSERT_EQ(balloons().size(), 20u);
   const auto& g = app().geometry;
@@ -250,7 +250,7 @@ TEST_F(RewardTest, BalloonsAreMadeInAlternatingSidesAndRisingBandsInTheShuffledC
     const int band = 100 * (b.id / 3);
     EXPECT_GE(b.image->y, 420 + band);
     EXPECT_LE(b.image->y, 520 + band);
-    const auto& colour = app().rewards.colorsTable[static_cast<size_t>((b.id - 1) % 7)];
+    const auto& colour = app().game().rewards().colorsTable[static_cast<size_t>((b.id - 1) % 7)];
     EXPECT_EQ(b.rgb.r, colour.r);
     EXPECT_EQ(b.rgb.b, colour.b);
     EXPECT_NEAR(b.reflection->x - b.image->x, b.offsetX, 1e-3);
@@ -284,7 +284,7 @@ TEST_F(RewardTest, ABalloonRisingThroughTheTurnBandNearASideDriftsAwayFromIt) {
                         {g.screenOriginX + 100, 720, 1, 1},
                         {g.halfW, 680, 1, 1}};
   for (const Case& c : cases) {
-    app().rewards.totalBalloons = 10;
+    app().game().rewards().totalBalloons = 10;
     auto& balloons = app().game().reward().balloons();
     balloons.create();
     Balloon& b = const_cast<Balloon&>(balloons.balloons()[0]);
@@ -317,19 +317,19 @@ TEST(RewardRemoteTest, EachKeyPopsARandomBalloonOnTheScreen) {
       }
     };
     const std::string down = c.normalised ? "began" : "down";
-    app.rewards.totalBalloons = 12;
+    app.game().rewards().totalBalloons = 12;
     auto& balloons = app.game().reward().balloons();
     balloons.create();
     press("buttonA", down);
-    EXPECT_EQ(app.rewards.totalBalloons, 12) << "none on the screen yet";
+    EXPECT_EQ(app.game().rewards().totalBalloons, 12) << "none on the screen yet";
     balloons.balloonStart({});
     remote.scenario().frames(60);  // the first balloon's centre comes onto the screen
     if (!c.normalised) press("menu", down);
     press("buttonA", c.normalised ? "ended" : "up");
-    EXPECT_EQ(app.rewards.totalBalloons, 12) << "menu, and a release, pop nothing";
+    EXPECT_EQ(app.game().rewards().totalBalloons, 12) << "menu, and a release, pop nothing";
     press(c.normalised ? "menu" : "buttonA", down);
-    EXPECT_EQ(app.rewards.totalBalloons, 11) << "any key of the normalised event";
-    EXPECT_EQ(app.rewards.popBalloonCount, 2);
+    EXPECT_EQ(app.game().rewards().totalBalloons, 11) << "any key of the normalised event";
+    EXPECT_EQ(app.game().rewards().popBalloonCount, 2);
     int poppedOnScreen = 0;
     for (const Balloon& b : balloons.balloons())
       if (b.popped && b.image->y < 384) ++poppedOnScreen;
@@ -347,7 +347,7 @@ TEST_F(RewardTest, SoundAndMusicSwitches) {
     app().savedData.setBool("enableMusic", c.music);
     size_t from = audioMark();
     app().game().begin(game(1, 3, 1));
-    app().rewards.reward = 3;
+    app().game().rewards().reward = 3;
     scenario().waitMs(720);
     solveBoard();
     ASSERT_FALSE(balloons().empty()) << "the balloons appear whatever the switches";

@@ -41,7 +41,7 @@ class GameScenario {
 
   flindle::Scenario& scenario() { return scenario_; }
   flindle::App& app() { return scenario_.app(); }
-  flindle::BoardState& board() { return app().board; }
+  flindle::BoardState& board() { return app().game().boardState(); }
   flindle::CardRecord& card(int id) { return *board().card(id); }
   const std::string& documents() const { return documents_.path(); }
 

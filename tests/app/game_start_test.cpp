@@ -86,7 +86,7 @@ TEST_F(GameStartTest, EachGameShowsAndSpeaksItsInstructionThenDealsTheFirstBoard
       }
       from = fresh.scenario().audio().size();
       if (now < 1290 && text.middleLine->alpha > 0) line3Early = true;
-      if (dealAt < 0 && !app.board.cards.empty()) dealAt = now;
+      if (dealAt < 0 && !app.game().boardState().cards.empty()) dealAt = now;
     }
     EXPECT_NEAR(voiceAt, c.voiceAt, 17);
     EXPECT_NEAR(menuStopAt, 1300, 17);
@@ -150,7 +150,7 @@ TEST_F(GameStartTest, ASecondGameGetsAFreshBackOrderAndLevelOrderAndDrumsOnly) {
     app().game().begin(game(1, 10, 2));
     backs.push_back(board().cardBacks);
     orders.push_back(board().levelOrder);
-    EXPECT_EQ(app().rewards.reward, 0);
+    EXPECT_EQ(app().game().rewards().reward, 0);
     EXPECT_EQ(board().currentBack, 2) << "the first board uses the order's second design";
     scenario().frames(2);
     EXPECT_FLOAT_EQ(app().engine().mixer().volume(2), 0);
@@ -224,7 +224,7 @@ TEST_F(GameStartTest, LeavingRemovesTheBoardCleanlyWhateverIsUnderWay) {
       case Moment::Praise:
       case Moment::Party:
       case Moment::PartyRising:
-        app().rewards.reward = moment == Moment::Praise ? 0 : 3;
+        app().game().rewards().reward = moment == Moment::Praise ? 0 : 3;
         solveBoard();
         if (moment == Moment::PartyRising) {
           scenario().waitMs(5000);

@@ -9,7 +9,7 @@
 #include "app/menus/title_screen.h"
 #include "app/root/app.h"
 #include "app/runner/script.h"
-#include "app/shell/board_state.h"
+#include "app/game/board_state.h"
 #include "tests/app/menu_support.h"
 
 namespace {
@@ -189,7 +189,7 @@ namespace {
 
 // Finishes the board on screen by tapping each card and then its partner, by name.
 void finishBoard(Scenario& scenario) {
-  const flindle::BoardState& board = scenario.app().board;
+  const flindle::BoardState& board = scenario.app().game().boardState();
   ASSERT_FALSE(board.cards.empty());
   std::vector<std::pair<int, int>> pairs;
   for (const flindle::CardRecord& card : board.cards)
@@ -222,7 +222,7 @@ TEST(MenuPathsTest, BothGameTypesAreReachedPlayedAndLeftByTaps) {
   scenario.waitMs(menu_testing::kSettleMs);
   tapAndSettle(scenario, "back");
   EXPECT_EQ(app.currentState(), "select");
-  EXPECT_TRUE(app.board.cards.empty()) << "the board went with the game";
+  EXPECT_TRUE(app.game().boardState().cards.empty()) << "the board went with the game";
   tapPath(scenario, {"shapes", "colorsChosen", "showMeChosen"});
   ASSERT_EQ(app.currentState(), "game");
   EXPECT_STREQ(app.game().options().game->name, "colors");

@@ -203,7 +203,7 @@ TEST(RemoteHandTest, TheHandComesToSlotOneAfterTheDealAndPointsAtTheLowerOrUpper
   ASSERT_FALSE(HasFatalFailure());
   flindle::App& app = player.app();
   const engine::ImageRef& hand = app.chrome.cursor;
-  flindle::CardRecord& first = *app.board.card(1);
+  flindle::CardRecord& first = *app.game().boardState().card(1);
   auto expectedPoint = [](const flindle::CardRecord& card, float fx, float fy) {
     engine::Bounds b = card.view->localBounds();
     return card.view->localToContent({b.center().x + fx * b.width(), b.center().y + fy * b.height()});
@@ -211,7 +211,7 @@ TEST(RemoteHandTest, TheHandComesToSlotOneAfterTheDealAndPointsAtTheLowerOrUpper
   engine::Point resting = expectedPoint(first, 0.37f, 0.5f);
   EXPECT_NEAR(hand->x, resting.x, 0.01);
   EXPECT_NEAR(hand->y, resting.y, 0.01);
-  EXPECT_EQ(app.board.targetCard, 1);
+  EXPECT_EQ(app.game().boardState().targetCard, 1);
   EXPECT_EQ(app.remote().hand().currentCardSelected(), 1);
 
   // A pick fades the hand out; once the card floats it comes back on the first card in play.
@@ -223,7 +223,7 @@ TEST(RemoteHandTest, TheHandComesToSlotOneAfterTheDealAndPointsAtTheLowerOrUpper
   EXPECT_EQ(app.remote().hand().currentCardSelected(), 2) << "the raised card is passed over";
   player.wait(100);
   EXPECT_FLOAT_EQ(hand->alpha, 1);
-  engine::Point second = expectedPoint(*app.board.card(2), 0.37f, 0.5f);
+  engine::Point second = expectedPoint(*app.game().boardState().card(2), 0.37f, 0.5f);
   EXPECT_NEAR(hand->x, second.x, 0.01);
 
   const char* shots = std::getenv("FLINDLE_REMOTE_SCREENSHOTS");
@@ -236,15 +236,15 @@ TEST(RemoteHandTest, TheHandComesToSlotOneAfterTheDealAndPointsAtTheLowerOrUpper
   engine::Point raised = expectedPoint(first, 0.41f, -0.52f);
   EXPECT_NEAR(hand->x, raised.x, 0.01);
   EXPECT_NEAR(hand->y, raised.y, 0.01);
-  EXPECT_EQ(app.board.targetCard, 1);
+  EXPECT_EQ(app.game().boardState().targetCard, 1);
 
   // A key that does not move puts the hand back on its own card, without a sound.
   const size_t from = player.scenario().audio().size();
   player.press("buttonY");
   EXPECT_NEAR(hand->x, second.x, 0.01);
-  EXPECT_EQ(app.board.targetCard, 2);
+  EXPECT_EQ(app.game().boardState().targetCard, 2);
   EXPECT_TRUE(playsSince(player.scenario(), from).empty());
-  EXPECT_TRUE(app.board.chosen == std::vector<int>{1}) << "buttonY picks nothing";
+  EXPECT_TRUE(app.game().boardState().chosen == std::vector<int>{1}) << "buttonY picks nothing";
 }
 
 TEST(RemoteHandTest, OnOuyaButtonBOnTheBoardLeavesTheGameAndPicksNothing) {
@@ -255,7 +255,7 @@ TEST(RemoteHandTest, OnOuyaButtonBOnTheBoardLeavesTheGameAndPicksNothing) {
   flindle::App& app = player.app();
   player.scenario().key("buttonB", 0, "down");
   EXPECT_EQ(app.currentState(), "select") << "the dispatcher listens first and takes it as back";
-  EXPECT_TRUE(app.board.chosen.empty());
+  EXPECT_TRUE(app.game().boardState().chosen.empty());
 }
 
 TEST(RemoteHandTest, ShowCursorWithNoCardInPlayOpensInputAndLeavesTheHand) {
@@ -265,7 +265,7 @@ TEST(RemoteHandTest, ShowCursorWithNoCardInPlayOpensInputAndLeavesTheHand) {
   ASSERT_FALSE(HasFatalFailure());
   flindle::App& app = player.app();
   const engine::ImageRef& hand = app.chrome.cursor;
-  for (flindle::CardRecord& card : app.board.cards) card.view->alpha = 0;
+  for (flindle::CardRecord& card : app.game().boardState().cards) card.view->alpha = 0;
   const float x = hand->x, y = hand->y, alpha = hand->alpha;
   app.director.closeInput();
   app.game().showCursor();

@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "app/game/matching_game.h"
 #include "app/remote/hand_moves.h"
 #include "app/remote/remote.h"
 #include "tests/support/app_fixture.h"
@@ -101,7 +102,7 @@ class RemotePlayer {
   void moveHandTo(int slot) {
     flindle::BoardHand& hand = app().remote().hand();
     const std::vector<flindle::HandSlot> slots = hand.slots();
-    const int layout = app().board.layout;
+    const int layout = app().game().boardState().layout;
     std::map<int, std::vector<std::string>> paths = {{hand.currentCardSelected(), {}}};
     std::deque<int> queue = {hand.currentCardSelected()};
     while (!queue.empty() && !paths.count(slot)) {
@@ -124,14 +125,14 @@ class RemotePlayer {
   }
 
   int partnerOf(int id) {
-    for (const flindle::CardRecord& other : app().board.cards)
-      if (other.id != id && other.pair == app().board.card(id)->pair) return other.id;
+    for (const flindle::CardRecord& other : app().game().boardState().cards)
+      if (other.id != id && other.pair == app().game().boardState().card(id)->pair) return other.id;
     return 0;
   }
 
   // Finds every pair of the board by keys; returns once the board is complete.
   void solveBoard() {
-    flindle::BoardState& board = app().board;
+    flindle::BoardState& board = app().game().boardState();
     const int pairs = board.totalPairs;
     for (int found = 0; found < pairs; ++found) {
       // The last card in play first, so that the hand has to walk the board.

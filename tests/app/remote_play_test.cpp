@@ -41,7 +41,7 @@ TEST(RemotePlayTest, ATvBoxPlaysTwoBoardsByNativeCodesAndGoesBackToTheSelectScre
     ASSERT_FALSE(HasFatalFailure());
     ASSERT_TRUE(player.waitForInput());
   }
-  EXPECT_EQ(app.rewards.reward, 2);
+  EXPECT_EQ(app.game().rewards().reward, 2);
   player.press("back");
   ASSERT_TRUE(player.waitForState("select"));
   player.wait(500);
@@ -80,7 +80,7 @@ TEST(RemotePlayTest, TheKeysOnlyScriptReachesTheSelectScreenAfterTwoBoardsWithNo
   // running the walk above with FLINDLE_WRITE_REMOTE_SCRIPT=1.
   ASSERT_TRUE(result.ok) << result.error;
   EXPECT_EQ(scenario.app().currentState(), "select");
-  EXPECT_EQ(scenario.app().rewards.reward, 2) << "two boards finished";
+  EXPECT_EQ(scenario.app().game().rewards().reward, 2) << "two boards finished";
   EXPECT_EQ(praiseWords(scenario), 2u);
   EXPECT_TRUE(scenario.missing().empty());
 }
@@ -105,13 +105,13 @@ TEST(RemotePlayTest, OuyaPlaysFourBoardsByControllerKeysAndPopsTheBalloonsByKeys
       if (!balloon.popped && balloon.image->y < app.geometry.screenEdgeY) return true;
     return false;
   }));
-  const int before = app.rewards.popBalloonCount;
+  const int before = app.game().rewards().popBalloonCount;
   for (int i = 0; i < 6; ++i) {
     player.press("select");
     player.wait(300);
   }
-  EXPECT_GT(app.rewards.popBalloonCount, before) << "keys pop the balloons";
-  ASSERT_TRUE(player.waitFor([&] { return app.director.inputOpen() && !app.board.cards.empty(); }, 40000))
+  EXPECT_GT(app.game().rewards().popBalloonCount, before) << "keys pop the balloons";
+  ASSERT_TRUE(player.waitFor([&] { return app.director.inputOpen() && !app.game().boardState().cards.empty(); }, 40000))
       << "the next board comes after the party";
   EXPECT_EQ(app.currentState(), "game");
   EXPECT_TRUE(player.scenario().missing().empty());

@@ -76,7 +76,7 @@ inline void tapToGame(flindle::Scenario& scenario, const GameKind& kind) {
     if (::testing::Test::HasFatalFailure()) return;
   }
   flindle::App& app = scenario.app();
-  ASSERT_TRUE(waitFor(scenario, [&] { return app.currentState() == "game" && !app.board.cards.empty(); }));
+  ASSERT_TRUE(waitFor(scenario, [&] { return app.currentState() == "game" && !app.game().boardState().cards.empty(); }));
 }
 
 inline int partnerOf(flindle::BoardState& board, int id) {
@@ -86,14 +86,14 @@ inline int partnerOf(flindle::BoardState& board, int id) {
 }
 
 inline void touchCard(flindle::Scenario& scenario, int id) {
-  engine::Point centre = scenario.app().board.card(id)->view->contentCenter();
+  engine::Point centre = scenario.app().game().boardState().card(id)->view->contentCenter();
   scenario.touch(centre.x, centre.y, engine::TouchPhase::Began);
   scenario.touch(centre.x, centre.y, engine::TouchPhase::Ended);
 }
 
 // Finds every pair of the board by touch, waiting for input to open before each card.
 inline void solveBoardByTouch(flindle::Scenario& scenario) {
-  flindle::BoardState& board = scenario.app().board;
+  flindle::BoardState& board = scenario.app().game().boardState();
   ASSERT_TRUE(waitFor(
       scenario, [&] { return !board.cards.empty() && board.correctNum == 0; }, 20000))
       << "a board is dealt";

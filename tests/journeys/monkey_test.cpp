@@ -149,7 +149,7 @@ class Monkey {
   // On a board, a card in play, most often the partner of the one waiting, so that boards get
   // finished and the parties come.
   bool tapCard() {
-    flindle::BoardState& board = app().board;
+    flindle::BoardState& board = app().game().boardState();
     std::vector<int> inPlay;
     for (const flindle::CardRecord& card : board.cards)
       if (!card.removing && card.view && card.view->alpha > 0) inPlay.push_back(card.id);
@@ -263,7 +263,7 @@ class Monkey {
     const std::string& state = a.currentState();
     statesSeen_.insert(state);
     if (!kKnownStates.count(state)) return "unknown screen state \"" + state + "\"";
-    const flindle::BoardState& board = a.board;
+    const flindle::BoardState& board = a.game().boardState();
     if (board.correctNum > board.totalPairs)
       return "correctNum " + std::to_string(board.correctNum) + " exceeds totalPairs " +
              std::to_string(board.totalPairs);

@@ -46,7 +46,7 @@ TEST_P(RemoteJourneyTest, EachGameIsPlayedByKeysToTheBalloonPartyAndBack) {
     ASSERT_TRUE(player.waitForState("mode"));
     player.choose(kind.mode);
     ASSERT_TRUE(player.waitFor(
-        [&] { return app.currentState() == "game" && app.director.inputOpen() && !app.board.cards.empty(); }));
+        [&] { return app.currentState() == "game" && app.director.inputOpen() && !app.game().boardState().cards.empty(); }));
     ASSERT_FALSE(HasFatalFailure());
     for (int board = 1; board <= 4; ++board) {
       SCOPED_TRACE("board " + std::to_string(board));
@@ -62,14 +62,14 @@ TEST_P(RemoteJourneyTest, EachGameIsPlayedByKeysToTheBalloonPartyAndBack) {
         if (!balloon.popped && balloon.image->y < app.geometry.screenEdgeY) return true;
       return false;
     }));
-    const int before = app.rewards.popBalloonCount;
+    const int before = app.game().rewards().popBalloonCount;
     for (int i = 0; i < 6; ++i) {
       player.press("select");
       player.wait(300);
     }
-    EXPECT_GT(app.rewards.popBalloonCount, before) << "keys pop the balloons";
+    EXPECT_GT(app.game().rewards().popBalloonCount, before) << "keys pop the balloons";
     ASSERT_TRUE(player.waitFor(
-        [&] { return app.director.inputOpen() && !app.board.cards.empty() && app.board.correctNum == 0; }, 40000))
+        [&] { return app.director.inputOpen() && !app.game().boardState().cards.empty() && app.game().boardState().correctNum == 0; }, 40000))
         << "the next board comes after the party";
     player.press("back");
     ASSERT_TRUE(player.waitForState("select"));

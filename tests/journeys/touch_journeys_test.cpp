@@ -56,7 +56,7 @@ TEST_P(TouchPlayJourneyTest, EachGameIsPlayedByTouchToTheBalloonPartyAndOn) {
     ASSERT_FALSE(HasFatalFailure());
     for (int board = 1; board <= 4; ++board) {
       SCOPED_TRACE("board " + std::to_string(board));
-      ASSERT_EQ(app.rewards.reward, board - 1);
+      ASSERT_EQ(app.game().rewards().reward, board - 1);
       journeys::solveBoardByTouch(scenario);
       ASSERT_FALSE(HasFatalFailure());
     }
@@ -68,7 +68,7 @@ TEST_P(TouchPlayJourneyTest, EachGameIsPlayedByTouchToTheBalloonPartyAndOn) {
         scenario,
         [&] {
           popped += journeys::popVisibleBalloons(scenario);
-          return app.director.inputOpen() && !app.board.cards.empty() && app.board.correctNum == 0;
+          return app.director.inputOpen() && !app.game().boardState().cards.empty() && app.game().boardState().correctNum == 0;
         },
         40000))
         << "the next board comes after the party";

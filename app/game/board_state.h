@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "app/shell/shared_state.h"
+#include "app/game/game_values.h"
 #include "engine/anim/frame_listeners.h"
 #include "engine/anim/timers.h"
 #include "engine/anim/tweens.h"
