@@ -124,7 +124,10 @@ void CardBoard::routeKeysToCards() {
   CardPlay& play = app_.game().play();
   if (app_.version.can.rawKeysToPlay) {
     engine.input().addKeyListener(
-        [this, &play](const engine::KeyEvent& key) { return play.matchingTap(key, app_.game().boardState().targetCard); }, owner());
+        [this, &play](const engine::KeyEvent& key) {
+          return play.matchingTap(key, app_.game().boardState().targetCard);
+        },
+        owner());
   } else if (app_.deviceFlags.isTvBox) {
     engine.events().add(
         "onFTVKey",
@@ -368,23 +371,22 @@ void CardBoard::flipAll() {
     if (card.view->alpha == 0 || picked || card.removing || card.face || card.flipping) continue;
     card.flipping = true;
     play.takeTapHandler(id);
-    app_.engine().play(
-        engine::Sequence()
-            .step(play.cardStep(id, {{engine::Property::XScale, 0.01f}},
-                                {.time = half, .easing = engine::Easing::OutExpo}))
-            .onlyIf([this, id] {
-              const CardRecord* turned = app_.game().boardState().card(id);
-              return turned && !turned->removing;
-            })
-            .call([this, id] {
-              newCard(id);
-              if (isTraditional()) app_.game().play().giveTapHandler(id);
-            })
-            .step([this, id, half](engine::SequenceStep& step) {
-              step.tween(app_.game().boardState().card(id)->view, {{engine::Property::XScale, 1}},
-                         {.time = half, .easing = engine::Easing::OutExpo});
-            }),
-        owner());
+    app_.engine().play(engine::Sequence()
+                           .step(play.cardStep(id, {{engine::Property::XScale, 0.01f}},
+                                               {.time = half, .easing = engine::Easing::OutExpo}))
+                           .onlyIf([this, id] {
+                             const CardRecord* turned = app_.game().boardState().card(id);
+                             return turned && !turned->removing;
+                           })
+                           .call([this, id] {
+                             newCard(id);
+                             if (isTraditional()) app_.game().play().giveTapHandler(id);
+                           })
+                           .step([this, id, half](engine::SequenceStep& step) {
+                             step.tween(app_.game().boardState().card(id)->view, {{engine::Property::XScale, 1}},
+                                        {.time = half, .easing = engine::Easing::OutExpo});
+                           }),
+                       owner());
   }
 }
 

@@ -154,9 +154,9 @@ void CardPlay::pickFaceUp(int id) {
                          {.time = kPopMs, .easing = Easing::InExpo}))
           .together({engine::Sequence().step(cardStep(id, {{Property::XScale, 1.15f}, {Property::YScale, 1.15f}},
                                                       {.time = kPopMs, .easing = Easing::OutExpo})),
-                     engine::Sequence()
-                         .wait([this] { return app_.game().boardState().showCardsDelay; })
-                         .call([this] { checkForMatch(); })}),
+                     engine::Sequence().wait([this] { return app_.game().boardState().showCardsDelay; }).call([this] {
+                       checkForMatch();
+                     })}),
       app_.game().board().owner());
   card.face = true;
   if (board.pickedInPair == 1) {
@@ -290,7 +290,9 @@ void CardPlay::showBack(int id) {
   if (!card || card->removing) return;
   app_.game().board().showBack(id);
   tweenCard(*card, {{Property::XScale, 1}},
-            {.time = app_.game().timing().timeToFlip, .easing = Easing::OutExpo, .onComplete = [this, id] { backFlipped(id); }});
+            {.time = app_.game().timing().timeToFlip, .easing = Easing::OutExpo, .onComplete = [this, id] {
+               backFlipped(id);
+             }});
 }
 
 void CardPlay::backFlipped(int id) { giveTapHandler(id); }

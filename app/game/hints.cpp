@@ -23,11 +23,12 @@ bool Hints::isChosen(int id) const {
 }
 
 void Hints::squash(CardRecord& card, std::function<void()> then) {
-  app_.engine().play(engine::Sequence()
-                         .step(app_.game().play().cardStep(card.id, {{Property::XScale, 0.01f}},
-                                                           {.time = app_.game().timing().timeToFlip, .easing = Easing::OutExpo}))
-                         .call(std::move(then)),
-                     app_.game().board().owner());
+  app_.engine().play(
+      engine::Sequence()
+          .step(app_.game().play().cardStep(card.id, {{Property::XScale, 0.01f}},
+                                            {.time = app_.game().timing().timeToFlip, .easing = Easing::OutExpo}))
+          .call(std::move(then)),
+      app_.game().board().owner());
 }
 
 void Hints::unsquash(CardRecord& card) {

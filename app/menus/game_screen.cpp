@@ -31,7 +31,8 @@ void GameScreen::back() {
   app_.director.show(Screen::Select);
   app_.menuHandOvers().closeGameScreen();
   easeTo(engine, app_.chrome.backButton, {{Property::Alpha, 0}}, 700);
-  if (app_.game().options().traditional()) easeTo(engine, app_.game().boardState().peekButton, {{Property::Alpha, 0}}, 700);
+  if (app_.game().options().traditional())
+    easeTo(engine, app_.game().boardState().peekButton, {{Property::Alpha, 0}}, 700);
   app_.menuHandOvers().stopCountTime();
   easeTo(engine, app_.groups.chooseGameButtons, {{Property::X, 900}}, 700);
   easeTo(engine, app_.groups.chooseModeButtons, {{Property::X, 900}}, 700);

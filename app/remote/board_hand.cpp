@@ -25,7 +25,8 @@ bool BoardHand::inPlay(int slot) const {
 
 std::vector<HandSlot> BoardHand::slots() const {
   std::vector<HandSlot> out;
-  for (const CardRecord& card : app_.game().boardState().cards) out.push_back({card.origX, card.origY, inPlay(card.id)});
+  for (const CardRecord& card : app_.game().boardState().cards)
+    out.push_back({card.origX, card.origY, inPlay(card.id)});
   return out;
 }
 

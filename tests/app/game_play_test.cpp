@@ -125,7 +125,9 @@ TEST_F(PlayTest, AMismatchTurnsBackAfterTheDelayOfItsLargerPair) {
     deal(c.options, c.layout);
     auto [a, b] = mismatchedCards();
     int larger = std::max(card(a).pair, card(b).pair);
-    double delay = c.options.family == flindle::GameFamily::Pictures ? 500 : app().game().timing().showCardsDelayNum[static_cast<size_t>(larger - 1)];
+    double delay = c.options.family == flindle::GameFamily::Pictures
+                       ? 500
+                       : app().game().timing().showCardsDelayNum[static_cast<size_t>(larger - 1)];
     if (c.options.range == 3) {
       EXPECT_EQ(delay, 300);
     }
@@ -373,7 +375,8 @@ TEST(CardKeysTest, RemoteBuildsPickTheCardUnderTheCursorByKey) {
     ASSERT_TRUE(app.isRemoteDriven());
     app.game().begin(game(1, 3, 2));
     scenario.waitMs(720);
-    EXPECT_FALSE(app.game().boardState().peekButton && app.game().boardState().peekButton->alpha > 0) << "no peek button on a remote";
+    EXPECT_FALSE(app.game().boardState().peekButton && app.game().boardState().peekButton->alpha > 0)
+        << "no peek button on a remote";
     EXPECT_FALSE(app.director.inputOpen()) << "controls come 700 ms after the cards on a remote";
     scenario.waitMs(600);
     ASSERT_TRUE(app.director.inputOpen());

@@ -4,12 +4,12 @@
 #include <fstream>
 #include <sstream>
 
+#include "app/game/board_state.h"
 #include "app/game/matching_game.h"
 #include "app/menus/selection_screens.h"
 #include "app/menus/title_screen.h"
 #include "app/root/app.h"
 #include "app/runner/script.h"
-#include "app/game/board_state.h"
 #include "tests/app/menu_support.h"
 
 namespace {

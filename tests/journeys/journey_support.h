@@ -76,7 +76,8 @@ inline void tapToGame(flindle::Scenario& scenario, const GameKind& kind) {
     if (::testing::Test::HasFatalFailure()) return;
   }
   flindle::App& app = scenario.app();
-  ASSERT_TRUE(waitFor(scenario, [&] { return app.currentState() == "game" && !app.game().boardState().cards.empty(); }));
+  ASSERT_TRUE(
+      waitFor(scenario, [&] { return app.currentState() == "game" && !app.game().boardState().cards.empty(); }));
 }
 
 inline int partnerOf(flindle::BoardState& board, int id) {

@@ -45,8 +45,9 @@ TEST_P(RemoteJourneyTest, EachGameIsPlayedByKeysToTheBalloonPartyAndBack) {
     }
     ASSERT_TRUE(player.waitForState("mode"));
     player.choose(kind.mode);
-    ASSERT_TRUE(player.waitFor(
-        [&] { return app.currentState() == "game" && app.director.inputOpen() && !app.game().boardState().cards.empty(); }));
+    ASSERT_TRUE(player.waitFor([&] {
+      return app.currentState() == "game" && app.director.inputOpen() && !app.game().boardState().cards.empty();
+    }));
     ASSERT_FALSE(HasFatalFailure());
     for (int board = 1; board <= 4; ++board) {
       SCOPED_TRACE("board " + std::to_string(board));
@@ -69,7 +70,11 @@ TEST_P(RemoteJourneyTest, EachGameIsPlayedByKeysToTheBalloonPartyAndBack) {
     }
     EXPECT_GT(app.game().rewards().popBalloonCount, before) << "keys pop the balloons";
     ASSERT_TRUE(player.waitFor(
-        [&] { return app.director.inputOpen() && !app.game().boardState().cards.empty() && app.game().boardState().correctNum == 0; }, 40000))
+        [&] {
+          return app.director.inputOpen() && !app.game().boardState().cards.empty() &&
+                 app.game().boardState().correctNum == 0;
+        },
+        40000))
         << "the next board comes after the party";
     player.press("back");
     ASSERT_TRUE(player.waitForState("select"));

@@ -68,7 +68,8 @@ TEST_P(TouchPlayJourneyTest, EachGameIsPlayedByTouchToTheBalloonPartyAndOn) {
         scenario,
         [&] {
           popped += journeys::popVisibleBalloons(scenario);
-          return app.director.inputOpen() && !app.game().boardState().cards.empty() && app.game().boardState().correctNum == 0;
+          return app.director.inputOpen() && !app.game().boardState().cards.empty() &&
+                 app.game().boardState().correctNum == 0;
         },
         40000))
         << "the next board comes after the party";
