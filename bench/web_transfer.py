@@ -5,7 +5,8 @@ the first screen's package and the device's picture scale before the first scree
 then the rest; against the budgets. What Chromium really receives is counted by
 tests/web/loading.test.mjs and ../shared/tools/web-received-bytes.
 
-Usage: web_transfer.py SITE_DIR   (exit 1 when a budget is exceeded)
+Usage: web_transfer.py SITE_DIR [--json FILE]   (exit 1 when a budget is exceeded)
+--json also writes each device's two totals, in MB, for bench/figures_table.py.
 """
 import json
 import pathlib
@@ -34,6 +35,7 @@ def main():
     worker = (site / "service-worker.js").read_text()
     installed = json.loads(re.search(r"const FILES = (\[.*\]);", worker).group(1))
     ok = True
+    figures = {}
     for device, scale, budget_first, budget_total in DEVICES:
         first_files = sorted(set(shell + [packages["first"], packages["images" + scale]]))
         first = sum(sent(site, name) for name in first_files)
@@ -41,9 +43,13 @@ def main():
         total = first + sum(sent(site, name) for name in rest_files)
         print(f"{device}: before the first screen {first:,} (budget {budget_first:,}); whole first visit {total:,}"
               + (f" (budget {budget_total:,})" if budget_total else ""))
+        figures[device] = {"first_screen_mb": first / 1e6, "first_visit_mb": total / 1e6}
         ok = ok and first <= budget_first and (budget_total is None or total <= budget_total)
     for name in sorted(p.name for p in site.iterdir() if not p.name.endswith((".br", ".gz"))):
         print(f"  {name:<44} {(site / name).stat().st_size:>10,}  {sent(site, name):>10,}")
+    if len(sys.argv) == 4 and sys.argv[2] == "--json":
+        with open(sys.argv[3], "w") as f:
+            json.dump(figures, f)
     return 0 if ok else 1
 
 
