@@ -12,6 +12,7 @@ README's figures markers and leaves the rest as it is.
 """
 import json
 import os
+import re
 import sys
 
 BEGIN = "<!-- figures table: made by bench/figures_table.py -->"
@@ -31,7 +32,10 @@ def benchmark(results, executable, name):
     data = load(results, executable + ".json")
     if not data:
         return None
-    runs = [b for b in data.get("benchmarks", []) if b.get("run_name", b["name"]) == name]
+    def base(run):  # without what a benchmark's own settings add (/manual_time, /iterations:1)
+        return re.sub(r"/(manual_time|real_time|iterations:\d+)", "", run.get("run_name", run["name"]))
+
+    runs = [b for b in data.get("benchmarks", []) if base(b) == name]
     for run in runs:
         if run.get("aggregate_name") == "median":
             return run
