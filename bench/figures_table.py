@@ -147,8 +147,7 @@ def machine(results):
         if name.startswith("bench_") and name.endswith(".json"):
             cpus = load(results, name).get("context", {}).get("num_cpus", "?")
             break
-    return (f"a {context.get('build_type', '?')} build of `{context.get('commit', '?')}`, {cpus} cores, "
-            f"load average {context.get('load', '?')} at the start")
+    return f"a {context.get('build_type', '?')} build, {cpus} cores, load average {context.get('load', '?')} at the start"
 
 
 def table(results):

@@ -14,8 +14,8 @@ results=$2
 mkdir -p "$results"
 export SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy
 build_type=$(sed -n 's/^CMAKE_BUILD_TYPE:[A-Z]*=//p' "$build/CMakeCache.txt")
-printf '{"build_type": "%s", "commit": "%s", "load": "%s"}\n' "$build_type" \
-  "$(git -C "$root" rev-parse --short HEAD)" "$(cut -d' ' -f1-3 /proc/loadavg)" > "$results/context.json"
+printf '{"build_type": "%s", "load": "%s"}\n' "$build_type" "$(cut -d' ' -f1-3 /proc/loadavg)" \
+  > "$results/context.json"
 for executable in bench_engine_step bench_frame_allocations bench_software_render bench_startup bench_game bench_audio; do
   "$build/bench/$executable" --benchmark_repetitions=5 --benchmark_report_aggregates_only=true \
     --benchmark_out="$results/$executable.json" --benchmark_out_format=json >/dev/null
