@@ -21,7 +21,7 @@ for executable in bench_engine_step bench_frame_allocations bench_software_rende
     --benchmark_out="$results/$executable.json" --benchmark_out_format=json >/dev/null
 done
 for case_name in title board play; do
-  "$root/bench/window_bench.sh" "$build/flindle" "$case_name" > "$results/window_$case_name.json"
+  "$root/bench/window_bench.sh" "$build/flindle" "$case_name" default > "$results/window_$case_name.json"
 done
 if [ -d "$root/build-web/site" ]; then
   python3 "$root/bench/web_transfer.py" "$root/build-web/site" --json "$results/web_transfer.json" >/dev/null || true
