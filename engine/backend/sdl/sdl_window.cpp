@@ -5,10 +5,10 @@
 #include <algorithm>
 #include <vector>
 
+#include "engine/backend/sdl/frame_loop.h"
 #include "engine/backend/sdl/heap_policy.h"
 #include "engine/backend/sdl/renderer.h"
 #include "engine/backend/sdl/renderer_choice.h"
-#include "engine/backend/sdl/sdl_input.h"
 #include "engine/core/engine.h"
 #include "engine/display/rect_merger.h"
 
@@ -145,74 +145,43 @@ float SdlWindow::pixelsPerMm() const {
 void SdlWindow::run(Engine& engine, FontLibrary& fonts, const std::function<void()>& step) {
   if (!isOpen()) return;
   Renderer renderer(impl_->renderer, fonts, engine.area());
-  // Native codes in the convention of the platform the device reports, as the key adapter reads them.
-  SdlInput input(nativeKeyCodesFor(engine.device().platformName));
+  FrameLoop::Hooks hooks;
+  hooks.stopped = [this] { return closeRequested_; };
+  hooks.present = [&] { stats_.pixelsPresented += impl_->present(renderer.changedOutput()); };
+  FrameLoop loop(engine, renderer, step, std::move(hooks), 0);
 
   SDL_RendererInfo info{};
   bool vsync = SDL_GetRendererInfo(impl_->renderer, &info) == 0 && (info.flags & SDL_RENDERER_PRESENTVSYNC);
   const double frequency = static_cast<double>(SDL_GetPerformanceFrequency());
-  Uint64 previous = SDL_GetPerformanceCounter();
-  double pending = 0;
+  const Uint64 start = SDL_GetPerformanceCounter();
   Uint64 lastStep = 0;
   stats_.stepIntervalsUs.reserve(1 << 16);
   stats_.pixelsDrawnByTurn.reserve(1 << 16);
   stats_.pixelsRedrawnByTurn.reserve(1 << 16);
   bool running = true;
   while (running && !closeRequested_) {
-    SDL_Event event;
-    while (SDL_PollEvent(&event)) {
-      switch (event.type) {
-        case SDL_QUIT: running = false; break;
-        case SDL_WINDOWEVENT:
-          if (event.window.event == SDL_WINDOWEVENT_EXPOSED || event.window.event == SDL_WINDOWEVENT_SIZE_CHANGED)
-            renderer.outputLost();
-          break;
-        case SDL_RENDER_TARGETS_RESET:
-        case SDL_RENDER_DEVICE_RESET:
-          renderer.redrawAll();
-          renderer.outputLost();
-          break;
-        default: input.handle(event, engine); break;
-      }
-    }
-
-    Uint64 now = SDL_GetPerformanceCounter();
-    pending += static_cast<double>(now - previous) * 1000.0 / frequency;
-    previous = now;
-    // After a stall, catch up a little rather than racing through seconds of game time.
-    if (pending > 5 * Engine::kFrameMs) {
-      stats_.droppedSteps += static_cast<std::uint64_t>(pending / Engine::kFrameMs) - 5;
-      pending = 5 * Engine::kFrameMs;
-    }
-    int steps = 0;
-    while (pending >= Engine::kFrameMs && !closeRequested_) {
-      step();
-      pending -= Engine::kFrameMs;
-      ++steps;
-    }
-    // Nothing changed on screen: nothing is drawn and nothing presented.
-    bool drawn = steps > 0 && renderer.draw(engine.display());
-    bool presented = drawn || (steps > 0 && renderer.outputIsStale());
-    if (presented) {
-      renderer.copyToOutput();
-      stats_.pixelsPresented += impl_->present(renderer.changedOutput());
+    const Uint64 now = SDL_GetPerformanceCounter();
+    const FrameLoop::Turn turn = loop.turn(static_cast<double>(now - start) * 1000.0 / frequency);
+    running = !turn.quit;
+    stats_.droppedSteps += turn.dropped;
+    if (turn.presented) {
       ++stats_.presented;
       stats_.pixelsDrawn += renderer.lastFrame().pixelsDrawn;
       stats_.pixelsRedrawn += renderer.lastFrame().pixelsRedrawn;
     }
-    if (steps > 0) {
-      stats_.steps += static_cast<std::uint64_t>(steps);
-      stats_.lateSteps += static_cast<std::uint64_t>(steps - 1);
+    if (turn.steps > 0) {
+      stats_.steps += static_cast<std::uint64_t>(turn.steps);
+      stats_.lateSteps += static_cast<std::uint64_t>(turn.steps - 1);
       if (lastStep != 0) {
         stats_.stepIntervalsUs.push_back(
             static_cast<std::uint32_t>(static_cast<double>(now - lastStep) * 1e6 / frequency));
-        stats_.pixelsDrawnByTurn.push_back(drawn ? renderer.lastFrame().pixelsDrawn : 0);
-        stats_.pixelsRedrawnByTurn.push_back(drawn ? renderer.lastFrame().pixelsRedrawn : 0);
+        stats_.pixelsDrawnByTurn.push_back(turn.drawn ? renderer.lastFrame().pixelsDrawn : 0);
+        stats_.pixelsRedrawnByTurn.push_back(turn.drawn ? renderer.lastFrame().pixelsRedrawn : 0);
       }
       lastStep = now;
     }
     // Without vsync, or without a present to wait on, sleep out the rest of the frame.
-    if (!vsync || !presented) SDL_Delay(static_cast<Uint32>(std::max(1.0, Engine::kFrameMs - pending)));
+    if (!vsync || !turn.presented) SDL_Delay(static_cast<Uint32>(std::max(1.0, Engine::kFrameMs - loop.pendingMs())));
   }
 }
 

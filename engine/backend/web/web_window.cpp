@@ -5,6 +5,7 @@
 
 #include <vector>
 
+#include "engine/backend/sdl/frame_loop.h"
 #include "engine/backend/sdl/renderer.h"
 #include "engine/backend/sdl/sdl_input.h"
 #include "engine/backend/web/js_glue.h"
@@ -19,10 +20,8 @@ struct WebWindow::Impl {
 
   Engine* engine = nullptr;
   std::unique_ptr<Renderer> drawing;
-  std::unique_ptr<SdlInput> input;
-  std::function<void()> beforeFrame, step;
-  double previousMs = 0;
-  double pendingMs = 0;
+  std::unique_ptr<FrameLoop> loop;
+  std::function<void()> beforeFrame;
   bool held = false;
   bool redrawPending = false;
   bool backPending = false;  // the browser's back gesture, for the next frame
@@ -30,15 +29,16 @@ struct WebWindow::Impl {
 
   ~Impl() {
     if (running) emscripten_cancel_main_loop();
+    loop.reset();
     drawing.reset();
-    input.reset();
     if (renderer) SDL_DestroyRenderer(renderer);
     if (window) SDL_DestroyWindow(window);
     SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_GAMECONTROLLER | SDL_INIT_EVENTS);
   }
 
-  void handle(const SDL_Event& event);
+  void windowChanged(const SDL_WindowEvent& event);
   void refit();
+  void answerBack();
 };
 
 WebWindow::WebWindow(int width, int height) : impl_(std::make_unique<Impl>()) {
@@ -72,12 +72,15 @@ void WebWindow::run(Engine& engine, FontLibrary& fonts, std::function<void()> be
   Impl& impl = *impl_;
   impl.engine = &engine;
   impl.beforeFrame = std::move(beforeFrame);
-  impl.step = std::move(step);
-  impl.input = std::make_unique<SdlInput>(nativeKeyCodesFor(engine.device().platformName));
   const ContentArea& area = engine.area();
   SDL_RenderSetLogicalSize(impl.renderer, area.screenWidth, area.screenHeight);
   impl.drawing = std::make_unique<Renderer>(impl.renderer, fonts, area);
-  impl.previousMs = emscripten_get_now();
+  FrameLoop::Hooks hooks;
+  hooks.windowEvent = [&impl](const SDL_WindowEvent& event) { impl.windowChanged(event); };
+  hooks.afterEvents = [&impl] { impl.answerBack(); };
+  hooks.present = [&impl] { SDL_RenderPresent(impl.renderer); };
+  impl.loop =
+      std::make_unique<FrameLoop>(engine, *impl.drawing, std::move(step), std::move(hooks), emscripten_get_now());
   impl.running = true;
   // fps 0: the browser's animation frames; no simulated infinite loop, so run() returns.
   emscripten_set_main_loop_arg(&WebWindow::frameCallback, this, 0, 0);
@@ -96,8 +99,7 @@ void WebWindow::pageLifeChanged(void* window, int hidden) {
     return;
   }
   // The time away is not played: the game goes on from where it stood.
-  impl.previousMs = emscripten_get_now();
-  impl.pendingMs = 0;
+  impl.loop->restartClock(emscripten_get_now());
   impl.redrawPending = true;
   impl.resumed = true;
   impl.drawing->outputLost();
@@ -117,22 +119,22 @@ void WebWindow::hold(bool held) { impl_->held = held; }
 
 void WebWindow::frameCallback(void* window) { static_cast<WebWindow*>(window)->frame(); }
 
-void WebWindow::Impl::handle(const SDL_Event& event) {
-  switch (event.type) {
-    case SDL_WINDOWEVENT:
-      if (event.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) refit();
-      if (event.window.event == SDL_WINDOWEVENT_EXPOSED || event.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) {
-        drawing->redrawAll();
-        drawing->outputLost();
-      }
-      break;
-    case SDL_RENDER_TARGETS_RESET:
-    case SDL_RENDER_DEVICE_RESET:
-      drawing->redrawAll();
-      drawing->outputLost();
-      break;
-    default: input->handle(event, *engine); break;
-  }
+void WebWindow::Impl::windowChanged(const SDL_WindowEvent& event) {
+  if (event.event == SDL_WINDOWEVENT_SIZE_CHANGED) refit();
+  if (event.event == SDL_WINDOWEVENT_EXPOSED || event.event == SDL_WINDOWEVENT_SIZE_CHANGED) drawing->redrawAll();
+}
+
+// The back gesture is a back key pressed and released, after the frame's other input; the page
+// is told whether the game used it.
+void WebWindow::Impl::answerBack() {
+  if (!backPending) return;
+  backPending = false;
+  KeyEvent back;
+  if (!keyFromKeyboard(SDLK_AC_BACK, nativeKeyCodesFor(engine->device().platformName), back)) return;
+  const bool used = engine->key(back);
+  back.phase = "up";
+  engine->key(back);
+  flindle_web_back_answered(used ? 1 : 0);
 }
 
 // A turned phone or a resized page: the game is laid out again for the canvas's new drawing
@@ -150,44 +152,13 @@ void WebWindow::frame() {
   const double startMs = emscripten_get_now();
   ++counts_.animationFrames;
   impl.beforeFrame();
-  SDL_Event event;
-  while (SDL_PollEvent(&event)) impl.handle(event);
-  if (impl.backPending) {
-    impl.backPending = false;
-    KeyEvent back;
-    if (keyFromKeyboard(SDLK_AC_BACK, nativeKeyCodesFor(impl.engine->device().platformName), back)) {
-      const bool used = impl.engine->key(back);
-      back.phase = "up";
-      impl.engine->key(back);
-      flindle_web_back_answered(used ? 1 : 0);
-    }
-  }
-
-  const double now = emscripten_get_now();
-  impl.pendingMs = impl.held ? 0 : impl.pendingMs + (now - impl.previousMs);
-  impl.previousMs = now;
-  // A hidden tab gets no frames; back again, it catches up a little rather than racing through
-  // seconds of game time.
-  if (impl.pendingMs > 5 * Engine::kFrameMs) impl.pendingMs = 5 * Engine::kFrameMs;
-  int steps = 0;
-  while (impl.pendingMs >= Engine::kFrameMs) {
-    impl.step();
-    impl.pendingMs -= Engine::kFrameMs;
-    ++steps;
-  }
-  // Nothing changed on screen: nothing drawn, nothing presented.
-  const bool due = steps > 0 || impl.redrawPending;
+  const FrameLoop::Turn turn = impl.loop->turn(emscripten_get_now(), impl.redrawPending, impl.held);
   impl.redrawPending = false;
-  bool drawn = due && impl.drawing->draw(impl.engine->display());
-  if (drawn || (due && impl.drawing->outputIsStale())) {
-    impl.drawing->copyToOutput();
-    SDL_RenderPresent(impl.renderer);
-    ++counts_.presented;
-  }
-  counts_.steps += static_cast<std::uint64_t>(steps);
-  if (impl.resumed) counts_.resumedSteps = steps;
+  if (turn.presented) ++counts_.presented;
+  counts_.steps += static_cast<std::uint64_t>(turn.steps);
+  if (impl.resumed) counts_.resumedSteps = turn.steps;
   impl.resumed = false;
-  if (drawn) {
+  if (turn.drawn) {
     const FrameReport& report = impl.drawing->lastFrame();
     ++counts_.drawn;
     if (report.full) ++counts_.drawnWhole;
