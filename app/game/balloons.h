@@ -9,7 +9,7 @@
 
 #include "app/game/game_values.h"
 #include "engine/anim/frame_listeners.h"
-#include "engine/core/lifetime.h"
+#include "engine/base/lifetime.h"
 #include "engine/display/image.h"
 
 namespace flindle {

@@ -4,7 +4,7 @@
 #include "app/game/board_state.h"
 #include "app/game/card_faces.h"
 #include "app/shell/screen_geometry.h"
-#include "engine/core/lifetime.h"
+#include "engine/base/lifetime.h"
 #include "engine/display/geometry.h"
 
 namespace flindle {

@@ -8,8 +8,8 @@
 #include "app/game/board_state.h"
 #include "engine/anim/sequence.h"
 #include "engine/anim/tweens.h"
+#include "engine/display/touch_event.h"
 #include "engine/input/key_event.h"
-#include "engine/input/touch_event.h"
 
 namespace flindle {
 

@@ -4,7 +4,7 @@
 // takes the board away whatever is under way and hands back to the selection screen.
 #include <array>
 
-#include "engine/core/lifetime.h"
+#include "engine/base/lifetime.h"
 
 namespace flindle {
 

@@ -4,7 +4,7 @@
 // turns one card up for a moment (traditional). The counter counts logic frames: the engine runs
 // fixed 1/60 s frames, so 500 frames are 8⅓ s of play on every machine.
 #include "engine/anim/frame_listeners.h"
-#include "engine/input/touch_event.h"
+#include "engine/display/touch_event.h"
 
 namespace flindle {
 

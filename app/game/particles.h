@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "engine/anim/frame_listeners.h"
-#include "engine/core/lifetime.h"
+#include "engine/base/lifetime.h"
 #include "engine/display/group.h"
 #include "engine/display/image.h"
 

@@ -5,7 +5,7 @@
 // "You're doing great!" — and then the next board with the music back at its first layer.
 #include "app/game/balloons.h"
 #include "engine/anim/timers.h"
-#include "engine/core/lifetime.h"
+#include "engine/base/lifetime.h"
 
 namespace flindle {
 

@@ -12,10 +12,10 @@
 #include "app/menus/menu_audio.h"
 #include "app/shell/button_event.h"
 #include "app/shell/screen.h"
-#include "engine/core/lifetime.h"
+#include "engine/base/lifetime.h"
 #include "engine/display/geometry.h"
+#include "engine/display/touch_event.h"
 #include "engine/input/key_event.h"
-#include "engine/input/touch_event.h"
 
 namespace engine {
 class DisplayObject;

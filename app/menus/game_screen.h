@@ -2,7 +2,7 @@
 // The game screen as the director sees it: the back action leaves the game for the select screen,
 // the game music fading into the menu music. The game itself is MatchingGame's.
 #include "app/shell/screen_contract.h"
-#include "engine/core/lifetime.h"
+#include "engine/base/lifetime.h"
 
 namespace flindle {
 

@@ -5,9 +5,9 @@
 #include <functional>
 #include <vector>
 
-#include "engine/core/lifetime.h"
+#include "engine/base/lifetime.h"
 #include "engine/display/image.h"
-#include "engine/input/touch_event.h"
+#include "engine/display/touch_event.h"
 
 namespace flindle {
 

@@ -8,7 +8,7 @@
 #include "app/shell/screen.h"
 #include "app/shell/screen_geometry.h"
 #include "engine/audio/mixer.h"
-#include "engine/core/lifetime.h"
+#include "engine/base/lifetime.h"
 #include "engine/display/group.h"
 #include "engine/display/image.h"
 

@@ -7,7 +7,7 @@
 #include "app/shell/screen_contract.h"
 #include "app/shell/screen_geometry.h"
 #include "engine/anim/frame_listeners.h"
-#include "engine/core/lifetime.h"
+#include "engine/base/lifetime.h"
 #include "engine/display/group.h"
 #include "engine/display/image.h"
 

@@ -9,12 +9,12 @@
 
 #include "app/shell/gate_destination.h"
 #include "app/shell/screen_contract.h"
-#include "engine/core/lifetime.h"
+#include "engine/base/lifetime.h"
 #include "engine/display/group.h"
 #include "engine/display/image.h"
 #include "engine/display/text.h"
+#include "engine/display/touch_event.h"
 #include "engine/input/key_event.h"
-#include "engine/input/touch_event.h"
 
 namespace flindle {
 

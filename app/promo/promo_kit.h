@@ -8,8 +8,8 @@
 #include <optional>
 #include <string>
 
+#include "engine/base/lifetime.h"
 #include "engine/core/engine.h"
-#include "engine/core/lifetime.h"
 #include "engine/storage/json.h"
 
 namespace flindle {

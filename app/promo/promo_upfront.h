@@ -8,7 +8,7 @@
 
 #include "app/promo/upfront_keys.h"
 #include "app/shell/screen_contract.h"
-#include "engine/core/lifetime.h"
+#include "engine/base/lifetime.h"
 #include "engine/display/group.h"
 #include "engine/display/image.h"
 #include "engine/system/video_view.h"

@@ -6,7 +6,7 @@
 
 #include "app/shell/gate_destination.h"
 #include "app/shell/screen.h"
-#include "engine/core/lifetime.h"
+#include "engine/base/lifetime.h"
 #include "engine/input/key_event.h"
 
 namespace flindle {

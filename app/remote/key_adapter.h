@@ -8,7 +8,7 @@
 
 #include <nlohmann/json_fwd.hpp>
 
-#include "engine/core/lifetime.h"
+#include "engine/base/lifetime.h"
 #include "engine/input/key_event.h"
 
 namespace engine {

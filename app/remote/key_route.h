@@ -4,7 +4,7 @@
 #include <functional>
 #include <string>
 
-#include "engine/core/lifetime.h"
+#include "engine/base/lifetime.h"
 
 namespace flindle {
 

@@ -5,7 +5,7 @@
 #include <optional>
 #include <string>
 
-#include "engine/core/lifetime.h"
+#include "engine/base/lifetime.h"
 #include "engine/input/key_event.h"
 
 namespace engine {

@@ -1,7 +1,7 @@
 #pragma once
 // The menus' hand-overs, carried out on the subsystems above the menus.
 #include "app/menus/handovers.h"
-#include "engine/core/lifetime.h"
+#include "engine/base/lifetime.h"
 
 namespace flindle {
 

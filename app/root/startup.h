@@ -5,7 +5,7 @@
 #include <string>
 
 #include "app/shell/build_config.h"
-#include "engine/core/lifetime.h"
+#include "engine/base/lifetime.h"
 
 namespace flindle {
 

@@ -4,8 +4,8 @@
 #include <string>
 
 #include "engine/display/geometry.h"
+#include "engine/display/touch_event.h"
 #include "engine/input/key_event.h"
-#include "engine/input/touch_event.h"
 
 namespace engine {
 struct Event;

@@ -2,8 +2,8 @@
 // On a phone held upright the game would be a strip between bands: a friendly picture of the
 // phone being turned covers the screen instead, and takes every touch, until it is turned back.
 #include "app/shell/screen_geometry.h"
+#include "engine/base/lifetime.h"
 #include "engine/core/engine.h"
-#include "engine/core/lifetime.h"
 #include "engine/display/group.h"
 
 namespace flindle {

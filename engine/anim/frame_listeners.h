@@ -6,7 +6,7 @@
 #include <memory>
 #include <vector>
 
-#include "engine/core/lifetime.h"
+#include "engine/base/lifetime.h"
 
 namespace engine {
 

@@ -14,7 +14,7 @@
 
 #include "engine/anim/timers.h"
 #include "engine/anim/tweens.h"
-#include "engine/core/lifetime.h"
+#include "engine/base/lifetime.h"
 
 namespace engine {
 

@@ -5,7 +5,7 @@
 #include <functional>
 #include <vector>
 
-#include "engine/core/lifetime.h"
+#include "engine/base/lifetime.h"
 
 namespace engine {
 

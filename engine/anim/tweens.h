@@ -11,7 +11,7 @@
 #include <vector>
 
 #include "engine/anim/easing.h"
-#include "engine/core/lifetime.h"
+#include "engine/base/lifetime.h"
 #include "engine/display/display_object.h"
 
 namespace engine {

@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "engine/core/diagnostics.h"
+#include "engine/base/diagnostics.h"
 #include "engine/storage/resources.h"
 
 namespace engine {

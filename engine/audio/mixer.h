@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "engine/audio/audio_device.h"
-#include "engine/core/lifetime.h"
+#include "engine/base/lifetime.h"
 
 namespace engine {
 

@@ -1,6 +1,6 @@
 #include "engine/display/display.h"
 
-#include "engine/core/diagnostics.h"
+#include "engine/base/diagnostics.h"
 #include "engine/storage/resources.h"
 
 namespace engine {

@@ -5,9 +5,9 @@
 #include <memory>
 #include <string>
 
-#include "engine/core/lifetime.h"
+#include "engine/base/lifetime.h"
 #include "engine/display/geometry.h"
-#include "engine/input/touch_event.h"
+#include "engine/display/touch_event.h"
 
 namespace engine {
 

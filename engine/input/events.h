@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/core/lifetime.h"
+#include "engine/base/lifetime.h"
 
 namespace engine {
 

@@ -8,10 +8,10 @@
 #include <memory>
 #include <vector>
 
-#include "engine/core/lifetime.h"
+#include "engine/base/lifetime.h"
 #include "engine/display/group.h"
+#include "engine/display/touch_event.h"
 #include "engine/input/key_event.h"
-#include "engine/input/touch_event.h"
 
 namespace engine {
 

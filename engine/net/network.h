@@ -12,7 +12,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/core/lifetime.h"
+#include "engine/base/lifetime.h"
 #include "engine/net/http_client.h"
 #include "engine/net/network_event.h"
 #include "engine/net/network_options.h"

@@ -15,7 +15,7 @@
 #include "engine/backend/sdl/font_library.h"
 #include "engine/backend/sdl/renderer.h"
 #include "engine/backend/sdl/screenshot.h"
-#include "engine/core/diagnostics.h"
+#include "engine/base/diagnostics.h"
 #include "engine/display/display.h"
 #include "engine/storage/resources.h"
 #include "tests/support/temp_dir.h"
