@@ -7,7 +7,7 @@ file(REMOVE_RECURSE ${copy})
 file(MAKE_DIRECTORY ${copy}/flindle)
 file(COPY ${SOURCE}/CMakeLists.txt DESTINATION ${copy}/flindle)
 file(COPY ${SOURCE}/engine DESTINATION ${copy}/flindle PATTERN backend EXCLUDE)
-file(COPY ${SOURCE}/app DESTINATION ${copy}/flindle PATTERN runner EXCLUDE PATTERN main.cpp EXCLUDE)
+file(COPY ${SOURCE}/app DESTINATION ${copy}/flindle PATTERN runner EXCLUDE PATTERN main.cpp EXCLUDE PATTERN web_main.cpp EXCLUDE)
 file(COPY ${CMAKE_CURRENT_LIST_DIR}/bare_platform_main.cpp DESTINATION ${copy})
 file(WRITE ${copy}/CMakeLists.txt [=[
 cmake_minimum_required(VERSION 3.25)
