@@ -22,7 +22,11 @@ const char* const kUI = "Images/UI/";
 const char* const kQuestionClip = "Audio/whatDoYouWantToPlay.mp3";
 constexpr double kCursorFadeMs = 700, kCursorDelayMs = 700, kRemoteActiveMs = 1400, kCursorOutMs = 400;
 
-float headingY(const ScreenGeometry& g) { return g.screenOriginY + 20; }
+// The choose screens' headings are set like the select screen's question, as large as the strip
+// above the first choice allows.
+constexpr float kHeadingWidth = 300, kHeadingHeight = 44;
+const engine::Color kHeadingTint = engine::Color::rgb255(255, 50, 0);
+float headingY(const ScreenGeometry& g) { return g.screenOriginY + 4 + kHeadingHeight / 2; }
 }  // namespace
 
 // --- building, once ---
@@ -32,12 +36,12 @@ void SelectionScreens::loadSelectScreen() {
   const engine::ContentArea& area = engine.area();
   engine::GroupRef& group = app_.groups.selectButtons;
   whatDoYouWant_ = engine.display().newImage(nullptr, std::string(kUI) + "whatDoYouWant.png", 354, 199);
-  whatDoYouWant_->tint = engine::Color::rgb255(255, 50, 0);
+  whatDoYouWant_->tint = kHeadingTint;
   whatDoYouWant_->x = app_.geometry.center;
   whatDoYouWant_->y = kQuestionWaitY;
   whatDoYouWant_->alpha = 0;
 
-  orImage_ = engine.display().newImage(group.get(), std::string(kUI) + "orImage.png", 27, 17);
+  orImage_ = engine.display().newImage(group.get(), std::string(kUI) + "orImage.png", 40, 26);
   orImage_->x = (area.contentWidth / 3.85f + area.contentWidth / 1.35f) / 2;
   orImage_->y = area.contentHeight / 1.2f;
 
@@ -85,8 +89,10 @@ SelectionScreens::Buttons SelectionScreens::makeChooseButtons(engine::Group& gro
   return buttons;
 }
 
-engine::ImageRef SelectionScreens::makeHeading(const char* image, float width, float alpha) {
-  engine::ImageRef heading = app_.engine().display().newImage(nullptr, std::string(kUI) + image, width, 16);
+engine::ImageRef SelectionScreens::makeHeading(const char* image, float alpha) {
+  engine::ImageRef heading =
+      app_.engine().display().newImage(nullptr, std::string(kUI) + image, kHeadingWidth, kHeadingHeight);
+  heading->tint = kHeadingTint;
   heading->x = app_.geometry.center;
   heading->y = headingY(app_.geometry);
   heading->alpha = alpha;
@@ -285,7 +291,7 @@ void SelectionScreens::updateChooseGameButtons() {
   // Coming back from the range or mode screen the heading is there at once.
   bool fromSelect = app_.director.isUp(Screen::Match);
   removeHeading(gameTitle_);
-  gameTitle_ = makeHeading("chooseAGame.png", 157, fromSelect ? 0 : 1);
+  gameTitle_ = makeHeading("chooseAGame.png", fromSelect ? 0 : 1);
   if (fromSelect) easeTo(engine, gameTitle_, {{Property::Alpha, 1}}, kSlideMs);
 
   engine::Group& group = *app_.groups.chooseGameButtons;
@@ -338,7 +344,7 @@ void SelectionScreens::updateChooseRangeButtons() {
   engine::Engine& engine = app_.engine();
   removeHeading(gameTitle_);
   removeHeading(rangeTitle_);
-  rangeTitle_ = makeHeading("chooseARange.png", 216, 1);
+  rangeTitle_ = makeHeading("chooseARange.png", 1);
   engine::Group& group = *app_.groups.chooseRangeButtons;
   removeButtons(rangeButtons_);
   rangeButtons_ = makeChooseButtons(
@@ -378,7 +384,7 @@ void SelectionScreens::updateChooseModeButtons() {
   removeHeading(gameTitle_);
   removeHeading(rangeTitle_);
   removeHeading(modeTitle_);
-  modeTitle_ = makeHeading("chooseAMode.png", 216, 1);
+  modeTitle_ = makeHeading("chooseAMode.png", 1);
   engine::Group& group = *app_.groups.chooseModeButtons;
   removeButtons(modeButtons_);
   modeButtons_ = makeChooseButtons(

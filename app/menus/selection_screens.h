@@ -72,7 +72,7 @@ class SelectionScreens {
   engine::ImageRef makeButton(engine::Group& group, const ButtonSpec& spec);
   Buttons makeChooseButtons(engine::Group& group, std::initializer_list<ButtonSpec> specs);
   void keepClearOfBack(Buttons& buttons);
-  engine::ImageRef makeHeading(const char* image, float width, float alpha);
+  engine::ImageRef makeHeading(const char* image, float alpha);
   void removeButtons(Buttons& buttons);
   void removeHeading(engine::ImageRef& heading);
   void slideIn(const engine::GroupRef& group);

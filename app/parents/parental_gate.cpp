@@ -16,7 +16,10 @@ using engine::Property;
 namespace {
 
 const Color kOrange = Color::rgb255(241, 103, 69);
-const Color kBlue = Color::rgb255(3, 119, 250);
+// Words in colours that read on the yellow pane (at least 4.5:1), and keys dark enough for white digits.
+const Color kWordsRed = Color::rgb255(140, 40, 10);
+const Color kWordsBlue = Color::rgb255(0, 70, 170);
+const Color kKeyBlue = Color::rgb255(0, 90, 200);
 constexpr float kKeySpacing = 54;
 
 // The gate is built before the shared text lines settle the body font's name, so it decides the
@@ -58,14 +61,14 @@ void ParentalGate::initParentalGate() {
     mark->tint = Color::rgb255(255, 0, 0);
     image(panel, "upfrontXButtonX.png", 20, 20, mark->x, mark->y);
   }
-  text("PARENTS ONLY", g.halfW, g.halfH - 116, 22, kOrange);
-  text("ENTER THE NUMBERS BELOW", g.halfW, g.halfH - 90.5f, 13, kOrange);
-  gateNumberWords_ = text("", g.halfW, g.halfH - 61, 18, kBlue);
+  text("PARENTS ONLY", g.halfW, g.halfH - 116, 22, kWordsRed);
+  text("ENTER THE NUMBERS BELOW", g.halfW, g.halfH - 90.5f, 13, kWordsRed);
+  gateNumberWords_ = text("", g.halfW, g.halfH - 61, 18, kWordsBlue);
 
   engine::ImageRef box = image(panel, "parentalGateTextbox.png", 224, 52, g.halfW, g.halfH - 15);
-  image(panel, "parentalGateTextboxUnderlines.png", 144, 8, g.halfW, box->y + 16)->tint = kBlue;
+  image(panel, "parentalGateTextboxUnderlines.png", 144, 8, g.halfW, box->y + 16)->tint = kWordsBlue;
   const float slotX[3] = {g.halfW - 50, g.halfW + 2, g.halfW + 54};
-  for (size_t i = 0; i < gateNumbers_.size(); ++i) gateNumbers_[i] = text("", slotX[i], g.halfH - 20, 30, kBlue);
+  for (size_t i = 0; i < gateNumbers_.size(); ++i) gateNumbers_[i] = text("", slotX[i], g.halfH - 20, 30, kWordsBlue);
 
   const float keypadY = g.halfH + 78.5f;
   for (size_t i = 0; i < gateNumberButtons_.size(); ++i) {
@@ -73,7 +76,7 @@ void ParentalGate::initParentalGate() {
     float x = g.halfW + (static_cast<float>(i % 5) - 2) * kKeySpacing;
     float y = keypadY + (i < 5 ? -kKeySpacing / 2 : kKeySpacing / 2);
     engine::ImageRef key = image(panel, "parentalGateButton.png", 52, 52, x, y);
-    key->tint = kBlue;
+    key->tint = kKeyBlue;
     key->name = std::to_string(digit);
     gateNumberButtons_[i] = key;
     text(key->name, x, y, 32, Color::rgb255(255, 255, 255));

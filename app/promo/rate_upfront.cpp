@@ -55,7 +55,8 @@ void RateUpfrontScreen::initRateUpfront() {
   rateButton->name = "rateApp";
   rateButton->id = kWindowId;
   rateButtonTwo = image("upfrontButton.png", 304, 84, cx, cy + 92);
-  rateButtonTwo->tint = engine::Color::rgb255(0, 180, 255);
+  // Deep enough that the white label reads on it.
+  rateButtonTwo->tint = engine::Color::rgb255(0, 105, 190);
   if (!app_.isRemoteDriven()) {
     // No handler of its own: it lies in the exit area, so the surround closes the screen.
     closeMark = image("parentalGateButton.png", 52, 52, cx + 160, cy - 144);

@@ -243,7 +243,7 @@ def switch(entry):
     """On/off toggle: a track with the word and a white knob at the side it is set to."""
     w, h = entry["size"]
     on = entry["state"] == "on"
-    colour = "#49c45a" if on else "#b9b2aa"
+    colour = "#23883a" if on else "#6e6760"  # deep enough for the white word on the track
     r = h / 2 - 1
     knob_x = w - r - 1 if on else r + 1
     text_x = (1 + knob_x - r) / 2 if on else (knob_x + r + w - 1) / 2

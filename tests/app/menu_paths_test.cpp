@@ -103,8 +103,10 @@ TEST(MenuPathsTest, BackFromTheModeScreenReturnsByGameTypeWithTheHeadingAtOnce) 
     EXPECT_LT(top->contentCenter().x, 0);
     // Its heading shows at once: the only choose heading on screen, fully opaque.
     int opaqueHeadings = 0;
-    for (const auto& child : app.engine().display().root().children())
-      if (child->kind() == engine::ObjectKind::Image && child->height() == 16 && child->alpha == 1) ++opaqueHeadings;
+    for (const auto& child : app.engine().display().root().children()) {
+      auto image = std::dynamic_pointer_cast<engine::Image>(child);
+      if (image && image->resourceName().find("Images/UI/chooseA") == 0 && image->alpha == 1) ++opaqueHeadings;
+    }
     EXPECT_EQ(opaqueHeadings, 1);
     scenario.waitMs(menu_testing::kSettleMs);
     EXPECT_NEAR(top->contentCenter().x, 256, 0.01);

@@ -55,21 +55,23 @@ TEST(WordPicturesTest, HeadingsAndBannersStandOutFromEveryBackdropTheyAreDrawnOn
   const Backdrop topSky{"the sky at the top", meanOver(sky, 0.4, 0.03, 0.6, 0.08, none)};
   const Backdrop wave{"the coloured panel", meanOver(panel, 0.45, 0.45, 0.55, 0.55, themeBlue)};
   const Backdrop midSky{"the sky at the centre", meanOver(sky, 0.34, 0.45, 0.66, 0.55, none)};
+  const Rgba headingTint{1, 50 / 255.0f, 0, 1};  // the choose headings are tinted as the select heading
   struct Case {
     const char* file;
     std::vector<Backdrop> backdrops;
+    Rgba tint;
   };
   const Case cases[] = {
-      {"chooseAGame@2x.png", {topSky, wave}}, {"chooseARange@2x.png", {topSky, wave}},
-      {"chooseAMode@2x.png", {topSky, wave}}, {"popThoseBalloons@2x.png", {midSky}},
-      {"youreDoingGreat@2x.png", {midSky}},
+      {"chooseAGame@2x.png", {topSky, wave}, headingTint},   {"chooseARange@2x.png", {topSky, wave}, headingTint},
+      {"chooseAMode@2x.png", {topSky, wave}, headingTint},   {"popThoseBalloons@2x.png", {midSky}, none},
+      {"youreDoingGreat@2x.png", {midSky}, none},
   };
   for (const Case& c : cases) {
     const Picture words = loaded(c.file);
     for (const Backdrop& backdrop : c.backdrops) {
       SCOPED_TRACE(std::string(c.file) + " on " + backdrop.name);
       const Picture under = filled(words.w, words.h, backdrop.colour);
-      const RingContrast edge = ringContrast(place(words, 1, {1, 1, 1, 1}, under), under, 2);
+      const RingContrast edge = ringContrast(place(words, 1, c.tint, under), under, 2);
       ASSERT_GT(edge.pixels, 0);
       EXPECT_GE(edge.low, kLeast) << "median " << edge.median;
     }
