@@ -20,7 +20,10 @@ const Color kOrange = Color::rgb255(241, 103, 69);
 const Color kWordsRed = Color::rgb255(140, 40, 10);
 const Color kWordsBlue = Color::rgb255(0, 70, 170);
 const Color kKeyBlue = Color::rgb255(0, 90, 200);
-constexpr float kKeySpacing = 54;
+// Keys a fingertip wide (10 mm on a 6-inch phone) with 1.5 mm between them, on a panel wide
+// enough for a row of five.
+constexpr float kKeySize = 61, kKeySpacing = 70.5f;
+constexpr float kPanelWidth = 392, kPanelHeight = 330;
 
 // The gate is built before the shared text lines settle the body font's name, so it decides the
 // name the same way.
@@ -52,30 +55,32 @@ void ParentalGate::initParentalGate() {
   gateBG_->name = "gateExit";
   gateBG_->alpha = 0;
 
-  image(panel, "parentalGateFrame.png", 344, 312, g.halfW, g.halfH)->tint = kOrange;
-  image(panel, "parentalGateBackground.png", 344, 312, g.halfW, g.halfH)->tint = Color::rgb255(255, 198, 93);
+  image(panel, "parentalGateFrame.png", kPanelWidth, kPanelHeight, g.halfW, g.halfH)->tint = kOrange;
+  image(panel, "parentalGateBackground.png", kPanelWidth, kPanelHeight, g.halfW, g.halfH)->tint =
+      Color::rgb255(255, 198, 93);
   if (!app_.isRemoteDriven()) {
     // No handler: it lies outside the cancel area, so a touch on it reaches the backdrop.
-    engine::ImageRef mark = image(panel, "parentalGateButton.png", 52, 52, g.halfW + 160, g.halfH - 144);
+    engine::ImageRef mark = image(panel, "parentalGateButton.png", 52, 52, g.halfW + kPanelWidth / 2 - 12,
+                                  g.halfH - kPanelHeight / 2 + 21);
     mark->xScale = mark->yScale = 0.75f;
     mark->tint = Color::rgb255(255, 0, 0);
     image(panel, "upfrontXButtonX.png", 20, 20, mark->x, mark->y);
   }
-  text("PARENTS ONLY", g.halfW, g.halfH - 116, 22, kWordsRed);
-  text("ENTER THE NUMBERS BELOW", g.halfW, g.halfH - 90.5f, 13, kWordsRed);
-  gateNumberWords_ = text("", g.halfW, g.halfH - 61, 18, kWordsBlue);
+  text("PARENTS ONLY", g.halfW, g.halfH - 128, 22, kWordsRed);
+  text("ENTER THE NUMBERS BELOW", g.halfW, g.halfH - 103, 13, kWordsRed);
+  gateNumberWords_ = text("", g.halfW, g.halfH - 77, 18, kWordsBlue);
 
-  engine::ImageRef box = image(panel, "parentalGateTextbox.png", 224, 52, g.halfW, g.halfH - 15);
+  engine::ImageRef box = image(panel, "parentalGateTextbox.png", 224, 52, g.halfW, g.halfH - 34);
   image(panel, "parentalGateTextboxUnderlines.png", 144, 8, g.halfW, box->y + 16)->tint = kWordsBlue;
   const float slotX[3] = {g.halfW - 50, g.halfW + 2, g.halfW + 54};
-  for (size_t i = 0; i < gateNumbers_.size(); ++i) gateNumbers_[i] = text("", slotX[i], g.halfH - 20, 30, kWordsBlue);
+  for (size_t i = 0; i < gateNumbers_.size(); ++i) gateNumbers_[i] = text("", slotX[i], box->y - 5, 30, kWordsBlue);
 
-  const float keypadY = g.halfH + 78.5f;
+  const float keypadY = g.halfH + 76;
   for (size_t i = 0; i < gateNumberButtons_.size(); ++i) {
     int digit = static_cast<int>((i + 1) % 10);
     float x = g.halfW + (static_cast<float>(i % 5) - 2) * kKeySpacing;
     float y = keypadY + (i < 5 ? -kKeySpacing / 2 : kKeySpacing / 2);
-    engine::ImageRef key = image(panel, "parentalGateButton.png", 52, 52, x, y);
+    engine::ImageRef key = image(panel, "parentalGateButton.png", kKeySize, kKeySize, x, y);
     key->tint = kKeyBlue;
     key->name = std::to_string(digit);
     gateNumberButtons_[i] = key;
@@ -139,7 +144,8 @@ bool ParentalGate::gateKey(const engine::KeyEvent& key) {
 void ParentalGate::moveKeyFocus(const std::string& direction) {
   if (!keyFocus_) {
     engine::Group* panel = app_.groups.parentalGateGroup.get();
-    keyFocus_ = app_.engine().display().newImage(panel, "Images/UI/parentalGateButton.png", 64, 64);
+    keyFocus_ = app_.engine().display().newImage(panel, "Images/UI/parentalGateButton.png", kKeySize + 8,
+                                                       kKeySize + 8);
     keyFocus_->tint = Color::rgb255(255, 255, 255);
     // Beneath the first key, so it rings the key rather than covering its digit.
     panel->remove(keyFocus_.get());

@@ -28,8 +28,8 @@ class ParentalGate final : public ScreenContract {
   static constexpr int kClickChannel = 8;
   static constexpr int kAnswerChannel = 10;
   // The area a backdrop touch must leave to cancel, relative to the centre: a little inside the
-  // frame, so its outer border and the close mark cancel.
-  static constexpr float kCancelLeft = -150, kCancelRight = 140, kCancelTop = -130, kCancelBottom = 140;
+  // frame, so its outer border and the close mark cancel, and around every key of the keypad.
+  static constexpr float kCancelLeft = -180, kCancelRight = 180, kCancelTop = -140, kCancelBottom = 150;
 
   explicit ParentalGate(ParentsServices& app) : app_(app) {}
 

@@ -24,7 +24,7 @@ const std::string kGateClick = "Audio/click.mp3@8";
 std::vector<std::string> slots(Scenario& scenario) {
   // The slots are the size-30 texts; read them back from the screen in left-to-right order.
   std::vector<std::pair<float, std::string>> found;
-  const float y = scenario.app().geometry.halfH - 20;
+  const float y = scenario.app().geometry.halfH - 39;
   const engine::Json dump = scenario.dump();
   for (const auto& text : dump["texts"])
     if (std::abs(text["y"].get<float>() - y) < 6 && text["text"].get<std::string>().size() <= 1)
@@ -80,15 +80,15 @@ TEST(ParentsGateTest, OpeningShowsThePanelAndDrawsEveryDigitWithRepeats) {
   EXPECT_EQ(digitsOnScreen(scenario), std::vector<int>(drawn.begin(), drawn.end()));
   EXPECT_EQ(slots(scenario), (std::vector<std::string>{"", "", ""}));
 
-  // The keypad: 1 to 5 above, 6 to 9 and 0 below, 54 apart, around (halfW, halfH + 78.5).
+  // The keypad: 1 to 5 above, 6 to 9 and 0 below, 70.5 apart, around (halfW, halfH + 76).
   const flindle::ScreenGeometry& g = app.geometry;
   const int order[] = {1, 2, 3, 4, 5, 6, 7, 8, 9, 0};
   for (int i = 0; i < 10; ++i) {
     auto key = scenario.findTouchable(std::to_string(order[i]));
     ASSERT_TRUE(key) << order[i];
     engine::Point at = key->contentCenter();
-    EXPECT_FLOAT_EQ(at.x, g.halfW + (i % 5 - 2) * 54.0f) << order[i];
-    EXPECT_FLOAT_EQ(at.y, g.halfH + 78.5f + (i < 5 ? -27 : 27)) << order[i];
+    EXPECT_FLOAT_EQ(at.x, g.halfW + (i % 5 - 2) * 70.5f) << order[i];
+    EXPECT_FLOAT_EQ(at.y, g.halfH + 76 + (i < 5 ? -35.25f : 35.25f)) << order[i];
   }
   EXPECT_TRUE(scenario.missing().empty()) << scenario.missing().front();
 
@@ -190,17 +190,17 @@ TEST(ParentsGateTest, TouchesOutsideTheCancelRectangleGoBackAndInsideItDoNothing
     bool cancels;
   };
   const Case cases[] = {
-      {"the frame's right border", 145, 0, true},
-      {"the close mark", 160, -144, true},
-      {"the frame's left border", -155, 0, true},
-      {"the frame's top border", 0, -135, true},
-      {"the frame's bottom border", 0, 145, true},
+      {"the frame's right border", 188, 0, true},
+      {"the close mark", 184, -144, true},
+      {"the frame's left border", -188, 0, true},
+      {"the frame's top border", 0, -155, true},
+      {"the frame's bottom border", 0, 158, true},
       {"the backdrop far left", -240, 100, true},
-      {"between the keys 3 and 4", 27, 78.5f - 27, false},
-      {"between the two key rows", -27, 78.5f, false},
-      {"the entry box", 0, -15, false},
-      {"inside the bottom-right corner", 138, 138, false},
-      {"the title", 0, -116, false},
+      {"between the keys 3 and 4", 35.25f, 76 - 35.25f, false},
+      {"between the two key rows", -35.25f, 76, false},
+      {"the entry box", 0, -34, false},
+      {"inside the bottom-right corner", 176, 146, false},
+      {"the title", 0, -128, false},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.where);
