@@ -13,9 +13,16 @@ using engine::Property;
 
 namespace {
 constexpr int kClickChannel = 29;
-constexpr float kSecondPanelY = 230;
-constexpr float kLabelX = 116;  // where the first card's labels begin
-}
+// Two cards side by side, rows a fingertip tall (9 mm on a 6-inch phone) with 2 mm between them,
+// clear of the back button in the top-left corner.
+constexpr float kHeadingY = 44;
+constexpr float kRowY[3] = {122, 192, 262};
+constexpr float kSwitchWidth = 108, kSwitchHeight = 56;
+constexpr float kLeftCardX = 136, kRightCardX = 380, kCardWidth = 236;
+constexpr float kCardTop = 86;
+constexpr float kCardInset = 10;  // from a card's edge to its labels and switches
+const engine::Color kWords = engine::Color::rgb255(74, 52, 38);
+}  // namespace
 
 void ParentsMenu::loadParentsMenu() {
   if (app_.isRemoteDriven()) return;
@@ -29,29 +36,46 @@ void ParentsMenu::loadParentsMenu() {
     picture->y = y;
     return picture;
   };
+  auto text = [&](const char* words, float x, float y, float size) {
+    engine::TextRef line = display.newText(&group, words, x, y, app_.text.bodyFont, size);
+    line->tint = kWords;
+    return line;
+  };
 
-  const float row1 = area.contentHeight / 3.18f, row2 = area.contentHeight / 2.585f;
-  // One card behind the three rows, reaching from the header's badges to past the switches.
-  image("optionsPanel.png", 360, 100, app_.geometry.center, row2);
-  header_ = image("optionsHeader.png", 175, 109, area.contentWidth / 3, area.contentHeight / 2.335f);
-  buildSwitch(music_, "musicOn", "musicOff", 74, row1);
-  buildSwitch(sound_, "soundOn", "soundOff", 74.5f, row2);
-  buildSwitch(promo_, "promoOn", "promoOff", 74.5f, area.contentHeight / 2.18f);
+  // A calm veil over the title behind the whole menu.
+  image("parentsBackdrop.png", 504, 340, app_.geometry.center, 190)->alpha = 0.6f;
+  text("For parents", app_.geometry.center, kHeadingY, 26);
+
+  const float leftSwitchX = kLeftCardX + kCardWidth / 2 - kCardInset - kSwitchWidth / 2;
+  const float rightSwitchX = kRightCardX + kCardWidth / 2 - kCardInset - kSwitchWidth / 2;
+  image("optionsPanel.png", kCardWidth, 236, kLeftCardX, kCardTop + 118);
+  // The labels with their badges; the promotion label stands higher to leave room for its line.
+  header_ = image("optionsHeader.png", 150, 196, kLeftCardX - kCardWidth / 2 + 2 + 75, kRowY[0] - 28 + 98);
+  buildSwitch(music_, "musicOn", "musicOff", leftSwitchX, kRowY[0]);
+  buildSwitch(sound_, "soundOn", "soundOff", leftSwitchX, kRowY[1]);
+  buildSwitch(promo_, "promoOn", "promoOff", leftSwitchX, kRowY[2]);
+  engine::TextRef promoLine =
+      text("Shows our other apps on the title", kLeftCardX - kCardWidth / 2 + kCardInset, kRowY[2] + 42, 12);
+  promoLine->anchorX = 0;
+
   // A second card for the switches about how the game behaves in small hands.
-  image("optionsPanelTwoRows.png", 360, 62, app_.geometry.center, kSecondPanelY);
-  buildLabelledSwitch(holdToLeave_, "Hold to leave a game", "holdToLeaveOn", "holdToLeaveOff", kSecondPanelY - 14);
-  buildLabelledSwitch(calmMotion_, "Calm motion", "calmMotionOn", "calmMotionOff", kSecondPanelY + 14);
+  image("optionsPanelTwoRows.png", kCardWidth, 146, kRightCardX, kCardTop + 73);
+  const float labelX = kRightCardX - kCardWidth / 2 + kCardInset;
+  buildLabelledSwitch(holdToLeave_, "Hold to leave\na game", "holdToLeaveOn", "holdToLeaveOff", labelX,
+                      rightSwitchX, kRowY[0]);
+  buildLabelledSwitch(calmMotion_, "Calm motion", "calmMotionOn", "calmMotionOff", labelX, rightSwitchX, kRowY[1]);
 
+  // The links below the second card, the rating link last.
   ButtonDispatcher& dispatcher = app_.buttonDispatcher();
-  if (app_.version.can.rateInParentsMenu) {
-    rateAppButton_ = image("pleaseRateThisApp.png", 220, 26, app_.geometry.center, row1 - 46);
-    rateAppButton_->name = "rateApp";
-    dispatcher.attach(*rateAppButton_);
-  }
   if (app_.promoEnabled) {
-    privacyPolicyButton_ = image("privacyPolicy.png", 135, 24, app_.geometry.center, kSecondPanelY + 31 + 12 + 14);
+    privacyPolicyButton_ = image("privacyPolicy.png", 135, 24, kRightCardX, 262);
     privacyPolicyButton_->name = "privacyPolicy";
     dispatcher.attach(*privacyPolicyButton_);
+  }
+  if (app_.version.can.rateInParentsMenu) {
+    rateAppButton_ = image("pleaseRateThisApp.png", 220, 26, kRightCardX, 304);
+    rateAppButton_->name = "rateApp";
+    dispatcher.attach(*rateAppButton_);
   }
 
   group.x = area.contentWidth + 200;
@@ -59,14 +83,12 @@ void ParentsMenu::loadParentsMenu() {
   group.toFront();
 }
 
-void ParentsMenu::buildSwitch(MenuSwitch& pair, const char* onName, const char* offName, float width, float y) {
+void ParentsMenu::buildSwitch(MenuSwitch& pair, const char* onName, const char* offName, float x, float y) {
   engine::Display& display = app_.engine().display();
   engine::Group* group = app_.groups.parentsMenuGroup.get();
-  // The switches stand at x = the content height, right of the header's labels.
-  const float x = app_.engine().area().contentHeight;
   auto handler = [this](const engine::TouchEvent& event) { return menuToggleTouched(event); };
-  pair.onButton = display.newImage(group, "Images/UI/onButton.png", width, 25);
-  pair.offButton = display.newImage(group, "Images/UI/offButton.png", width, 25);
+  pair.onButton = display.newImage(group, "Images/UI/onButton.png", kSwitchWidth, kSwitchHeight);
+  pair.offButton = display.newImage(group, "Images/UI/offButton.png", kSwitchWidth, kSwitchHeight);
   pair.onButton->name = onName;
   pair.offButton->name = offName;
   for (const engine::ImageRef& button : {pair.onButton, pair.offButton}) {
@@ -78,12 +100,13 @@ void ParentsMenu::buildSwitch(MenuSwitch& pair, const char* onName, const char* 
 }
 
 void ParentsMenu::buildLabelledSwitch(MenuSwitch& pair, const char* label, const char* onName, const char* offName,
-                                      float y) {
-  engine::TextRef text = app_.engine().display().newText(app_.groups.parentsMenuGroup.get(), label, kLabelX, y,
+                                      float labelX, float switchX, float y) {
+  engine::TextRef text = app_.engine().display().newText(app_.groups.parentsMenuGroup.get(), label, labelX, y,
                                                          app_.text.bodyFont, 15);
   text->anchorX = 0;
-  text->tint = engine::Color::rgb255(74, 52, 38);
-  buildSwitch(pair, onName, offName, 74.5f, y);
+  text->align = engine::TextAlign::Left;
+  text->tint = kWords;
+  buildSwitch(pair, onName, offName, switchX, y);
 }
 
 void ParentsMenu::showSwitch(const MenuSwitch& pair) {
@@ -100,7 +123,6 @@ void ParentsMenu::enter(Screen) {
   TitleElements& el = title.elements();
   easeTo(engine, el.forParentsButton, {{Property::Alpha, 0}, {Property::X, engine.area().contentWidth + 400}},
          kSlideMs);
-  easeTo(engine, el.stripes, {{Property::Alpha, 1}}, kSlideMs);
   easeTo(engine, el.playLogoButton, {{Property::Alpha, 0}}, kSlideMs);
   easeTo(engine, app_.groups.parentsMenuGroup, {{Property::X, 0}, {Property::Alpha, 1}}, kSlideMs);
   title.closeMenu();
@@ -114,7 +136,6 @@ void ParentsMenu::leave(Screen) {
   engine::Engine& engine = app_.engine();
   TitleElements& el = app_.titleScreen().elements();
   app_.menuHandOvers().slideInPromo();
-  easeTo(engine, el.stripes, {{Property::Alpha, 0}}, kSlideMs);
   easeTo(engine, el.playLogoButton, {{Property::Alpha, 1}}, 900);
   if (!app_.isRemoteDriven())
     easeTo(engine, el.forParentsButton, {{Property::X, el.forParentsButtonX}, {Property::Alpha, 1}}, 1100);

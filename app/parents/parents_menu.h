@@ -1,6 +1,6 @@
 #pragma once
 // The parents menu: switches for music, sound effects and promotion that take effect and are
-// saved at once, a rate link and a privacy link (through the button dispatcher), reached from the
+// saved at once, a privacy link and a rate link (through the button dispatcher), reached from the
 // title through the parental gate and left by the shared back button. Built once, then slid.
 #include <string>
 
@@ -46,10 +46,11 @@ class ParentsMenu final : public ScreenContract {
   const engine::ImageRef& privacyPolicyButton() const { return privacyPolicyButton_; }
 
  private:
-  void buildSwitch(MenuSwitch& pair, const char* onName, const char* offName, float width, float y);
+  void buildSwitch(MenuSwitch& pair, const char* onName, const char* offName, float x, float y);
   void showSwitch(const MenuSwitch& pair);
-  // A row below the first three: its label written out, its switch at the same place as theirs.
-  void buildLabelledSwitch(MenuSwitch& pair, const char* label, const char* onName, const char* offName, float y);
+  // A row of the second card: its label written out, its switch at the card's right.
+  void buildLabelledSwitch(MenuSwitch& pair, const char* label, const char* onName, const char* offName, float labelX,
+                           float switchX, float y);
   ParentsServices& app_;
   engine::ImageRef header_;
   MenuSwitch music_{"enableMusic", nullptr, nullptr};

@@ -247,12 +247,14 @@ def switch(entry):
     r = h / 2 - 1
     knob_x = w - r - 1 if on else r + 1
     text_x = (1 + knob_x - r) / 2 if on else (knob_x + r + w - 1) / 2
-    size = h * 0.56
+    word = "ON" if on else "OFF"
+    # The word fits the track beside the knob however tall the switch is drawn.
+    size = min(h * 0.56, (w - 2 * r - 6) / (len(word) * 0.62))
     body = (f'<rect x="1" y="1.5" width="{w - 2}" height="{h - 2.5}" rx="{r}" fill="{shade(colour, 0.75)}"/>'
             f'<rect x="1" y="1" width="{w - 2}" height="{h - 3}" rx="{r}" fill="{colour}" stroke="#ffffff" '
             f'stroke-width="1.5"/>'
-            + words(text_x, h / 2, "ON" if on else "OFF", size, "#ffffff")
-            + f'<circle cx="{knob_x}" cy="{h / 2}" r="{r - 2.5}" fill="#ffffff" stroke="{shade(colour, 0.8)}" '
+            + words(text_x, h / 2, word, size, "#ffffff")
+            + f'<circle cx="{knob_x}" cy="{h / 2}" r="{r - max(2.5, h * 0.08)}" fill="#ffffff" stroke="{shade(colour, 0.8)}" '
               f'stroke-width="1"/>')
     return document(w, h, body)
 

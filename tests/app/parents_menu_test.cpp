@@ -63,34 +63,40 @@ TEST(ParentsMenuTest, TheElementsStandInPlaceAndTheLinksDependOnTheEdition) {
     EXPECT_EQ(group->x, 0);
     EXPECT_EQ(group->alpha, 1);
     EXPECT_TRUE(app.director.inputOpen());
-    EXPECT_EQ(app.titleScreen().elements().stripes->alpha, 1) << "the stripes band shows behind the menu";
+    EXPECT_EQ(app.titleScreen().elements().stripes->alpha, 0) << "a calm panel, not the stripes, behind the menu";
+    bool heading = false;
+    const engine::Json dump = scenario.dump();
+    for (const auto& text : dump["texts"]) heading = heading || text["text"] == "For parents";
+    EXPECT_TRUE(heading) << "the menu says what it is";
     EXPECT_EQ(app.titleScreen().elements().playLogoButton->alpha, 0);
     EXPECT_FALSE(scenario.findTouchable("openParentsMenu"));
     EXPECT_TRUE(scenario.findTouchable("back"));
 
-    const float switchY[] = {384 / 3.18f, 384 / 2.585f, 384 / 2.18f};
+    const float switchY[] = {122, 192, 262};
     const char* shown[] = {"musicOn", "soundOn", "promoOn"};  // the shipped defaults switch all three on
     const char* hidden[] = {"musicOff", "soundOff", "promoOff"};
     for (int row = 0; row < 3; ++row) {
       auto on = scenario.findTouchable(shown[row]);
       ASSERT_TRUE(on) << shown[row];
       EXPECT_FALSE(scenario.findTouchable(hidden[row])) << "only the visible image of a pair takes touches";
-      EXPECT_FLOAT_EQ(on->contentCenter().x, 384);
+      EXPECT_FLOAT_EQ(on->contentCenter().x, 190);
       EXPECT_FLOAT_EQ(on->contentCenter().y, switchY[row]);
     }
     auto rate = scenario.findTouchable("rateApp");
     auto privacy = scenario.findTouchable("privacyPolicy");
     EXPECT_EQ(static_cast<bool>(rate), c.rate);
     EXPECT_EQ(static_cast<bool>(privacy), c.privacy);
-    if (rate) {
-      EXPECT_FLOAT_EQ(rate->contentCenter().y, switchY[0] - 46);
+    // The links stand below the second card's switches, the rating link last.
+    auto lowest = scenario.findTouchable("calmMotionOff");
+    ASSERT_TRUE(lowest);
+    for (const auto& link : {rate, privacy}) {
+      if (!link) continue;
+      EXPECT_GT(link->contentBounds().yMin, lowest->contentBounds().yMax) << link->name;
+      // Centred on the second card, whose switches stand 54 right of its middle.
+      EXPECT_FLOAT_EQ(link->contentCenter().x, lowest->contentCenter().x - 54) << link->name;
     }
-    if (privacy) {
-      // Below every switch, the two about small hands included.
-      auto lowest = scenario.findTouchable("calmMotionOff");
-      ASSERT_TRUE(lowest);
-      EXPECT_GT(privacy->contentBounds().yMin, lowest->contentBounds().yMax);
-      EXPECT_FLOAT_EQ(privacy->contentCenter().x, 256);
+    if (rate && privacy) {
+      EXPECT_GT(rate->contentBounds().yMin, privacy->contentBounds().yMax);
     }
     EXPECT_TRUE(scenario.missing().empty()) << scenario.missing().front();
   }
@@ -153,8 +159,6 @@ TEST(ParentsMenuTest, TheRowsStandOnOnePanelThatTheLinksKeepClearOf) {
       ASSERT_TRUE(link);
       EXPECT_TRUE(apart(link->contentBounds(), card)) << link->name << " overlaps the panel";
     }
-    const engine::Bounds band = app.titleScreen().elements().stripes->contentBounds();
-    EXPECT_NEAR(card.center().y, band.center().y, 2) << "the panel sits on the stripes band";
   }
 }
 
