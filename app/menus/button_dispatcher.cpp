@@ -94,6 +94,15 @@ bool ButtonDispatcher::answerOnEveryScreen(const ButtonEvent& e) {
       audio.click(MenuAudio::kUpfrontClickChannel);
       handOvers.openParentalGate();
     }
+  } else if (touched("closeOffer")) {
+    // The offers' close buttons: the one whose screen is up closes it.
+    if (gateHidden() && (state == Screen::RateMenu || state == Screen::PromoMenu)) {
+      rememberWindowPress(e);
+      app_.director.closeInput();
+      audio.click(MenuAudio::kUpfrontClickChannel);
+      if (state == Screen::RateMenu) handOvers.closeRateUpfront();
+      else handOvers.closePromoUpfront();
+    }
   } else if (touched("rateExit") || (backKey && state == Screen::RateMenu)) {
     if (touch && state == Screen::RateMenu && inExit() && gateHidden() && !isWindowPress(e)) {
       app_.director.closeInput();

@@ -2,6 +2,7 @@
 
 #include "app/menus/button_dispatcher.h"
 #include "app/menus/title_screen.h"
+#include "app/promo/close_button.h"
 #include "app/promo/promo_services.h"
 #include "app/shell/ease_to.h"
 
@@ -34,6 +35,11 @@ void PromoUpfrontScreen::initPromoUpfront() {
   promoButton->id = kWindowId;
   vidImage = image("vidImage.png", 208, 156, cy + 4.4f);
   vidImage->xScale = vidImage->yScale = 0.775f;
+  // The offer is for the grown-ups holding the device, and says so.
+  forParentsLabel = display.newText(group.get(), "For parents", cx - 212, cy - 152, app_.text.bodyFont, 14);
+  forParentsLabel->anchorX = 0;
+  forParentsLabel->tint = engine::Color::rgb255(16, 60, 100);
+  if (!app_.isRemoteDriven()) closeButton = makeCloseButton(display, *group, cx + 222, cy - 130);
 
   // Anchored at the middle of its contents and set 5 lower, which brings the still picture under
   // the video's place.
@@ -42,6 +48,7 @@ void PromoUpfrontScreen::initPromoUpfront() {
   group->y = cy + 5;
   if (isSmallerScreen(app_.engine())) group->xScale = group->yScale = 0.9f;
   for (engine::ImageRef* touchable : {&promoBG, &promoButton}) app_.buttonDispatcher().attach(**touchable);
+  if (closeButton) app_.buttonDispatcher().attach(*closeButton);
   group->alpha = 0;
   group->toFront();
 }

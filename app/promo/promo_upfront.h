@@ -5,12 +5,14 @@
 // everything, so the still picture beneath it stands in whenever the video is not there.
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "app/promo/upfront_keys.h"
 #include "app/shell/screen_contract.h"
 #include "engine/base/lifetime.h"
 #include "engine/display/group.h"
 #include "engine/display/image.h"
+#include "engine/display/text.h"
 #include "engine/system/video_view.h"
 
 namespace flindle {
@@ -40,9 +42,15 @@ class PromoUpfrontScreen final : public ScreenContract {
 
   const std::string& promoUpfrontLink() const { return promoUpfrontLink_; }
   bool isBuilt() const { return built_; }
+  // Where a key cursor stops: the window, then the close button.
+  std::vector<CursorTarget> cursorTargets() override {
+    return {{"promoApp", "promoApp", nullptr, 0}, {"closeOffer", "closeOffer", nullptr, 0}};
+  }
   const std::shared_ptr<engine::VideoView>& video() const { return video_; }
 
   engine::ImageRef promoBG, promoButton, vidImage;
+  engine::ImageRef closeButton;  // "closeOffer", touch devices only
+  engine::TextRef forParentsLabel;
 
  private:
   void startVideo();

@@ -4,6 +4,7 @@
 
 #include "app/menus/button_dispatcher.h"
 #include "app/menus/title_screen.h"
+#include "app/promo/close_button.h"
 #include "app/promo/promo_services.h"
 #include "app/shell/ease_to.h"
 
@@ -57,13 +58,7 @@ void RateUpfrontScreen::initRateUpfront() {
   rateButtonTwo = image("upfrontButton.png", 304, 84, cx, cy + 92);
   // Deep enough that the white label reads on it.
   rateButtonTwo->tint = engine::Color::rgb255(0, 105, 190);
-  if (!app_.isRemoteDriven()) {
-    // No handler of its own: it lies in the exit area, so the surround closes the screen.
-    closeMark = image("parentalGateButton.png", 52, 52, cx + 160, cy - 144);
-    closeMark->xScale = closeMark->yScale = 0.75f;
-    closeMark->tint = engine::Color::rgb255(255, 0, 0);
-    closeCross = image("upfrontXButtonX.png", 20, 20, cx + 160, cy - 144);
-  }
+  if (!app_.isRemoteDriven()) closeButton = makeCloseButton(display, *group, cx + 158, cy - 138);
 
   const std::string& font = app_.text.bodyFont.empty() ? std::string("Full Dece Sans") : app_.text.bodyFont;
   const std::string fontFile = display.fontFile(font);
@@ -77,6 +72,7 @@ void RateUpfrontScreen::initRateUpfront() {
   rateBottomText->tint = engine::Color::rgb255(255, 255, 255);
 
   for (engine::ImageRef* touchable : {&rateBG, &rateButton}) app_.buttonDispatcher().attach(**touchable);
+  if (closeButton) app_.buttonDispatcher().attach(*closeButton);
   group->alpha = 0;
   group->toFront();
 }

@@ -1,7 +1,7 @@
 #pragma once
 // The rating upfront screen: offered at some launches instead of the plain title, it asks parents
 // to rate the app. Its window opens the parental gate towards the rating link; the dimmed
-// surround (with the close mark) returns to the title.
+// surround and the close button return to the title.
 #include <string>
 #include <vector>
 
@@ -40,8 +40,13 @@ class RateUpfrontScreen final : public ScreenContract {
   void closeRateUpfront();
 
   bool isBuilt() const { return built_; }
+  // Where a key cursor stops: the window, then the close button.
+  std::vector<CursorTarget> cursorTargets() override {
+    return {{"rateApp", "rateApp", nullptr, 0}, {"closeOffer", "closeOffer", nullptr, 0}};
+  }
 
-  engine::ImageRef rateBG, rateButton, rateButtonTwo, closeMark, closeCross;
+  engine::ImageRef rateBG, rateButton, rateButtonTwo;
+  engine::ImageRef closeButton;  // "closeOffer", touch devices only
   engine::TextRef rateTopText, rateBottomText;
 
  private:

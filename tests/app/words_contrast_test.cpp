@@ -166,6 +166,13 @@ std::vector<Figure> everyMenuAt(int width, int height) {
     EXPECT_EQ(scenario.app().currentState(), "RateMenu");
     measureScreen(scenario, "rating offer", figures);
   }
+  {
+    TempDir documents;  // a first launch brings the promotion offer
+    Scenario scenario(testing_support::appSetup(documents.path(), "Google Play", width, height));
+    scenario.waitMs(menu_testing::kTitleReadyMs + 1200);
+    EXPECT_EQ(scenario.app().currentState(), "PromoMenu");
+    measureScreen(scenario, "promotion offer", figures);
+  }
   return figures;
 }
 
