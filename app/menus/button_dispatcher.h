@@ -1,21 +1,10 @@
 #pragma once
-// `buttonTouched`: the one entry of every named button and every key that acts on a button. The
-// parents menu's links and the offers' parts answer first, on whatever screen (an offer still
-// fading out under the title swallows its touches); then the screen up takes the press or the
-// back action; then the selection choices, rows of a table, record the child's choice, start the
-// screen change and play the click and voice.
-#include <cstdint>
-#include <optional>
-#include <string>
-
-#include "app/game/game_options.h"
+// `buttonTouched`: the one entry of every named button and every key that acts on a button. A
+// press goes to the screen up; one it does not take that means back is that screen's back action,
+// and clicks whether or not the screen acts on it.
 #include "app/menus/menu_audio.h"
 #include "app/shell/button_event.h"
-#include "app/shell/screen.h"
 #include "engine/base/lifetime.h"
-#include "engine/display/geometry.h"
-#include "engine/display/touch_event.h"
-#include "engine/input/key_event.h"
 
 namespace engine {
 class DisplayObject;
@@ -24,7 +13,6 @@ class DisplayObject;
 namespace flindle {
 
 class MenuServices;
-struct ChoiceRow;
 
 // The `id` carried by the two windows of the upfront offers.
 inline constexpr int kWindowId = 1;
@@ -33,8 +21,8 @@ class ButtonDispatcher {
  public:
   explicit ButtonDispatcher(MenuServices& app) : app_(app), audio_(app) {}
 
-  // Carries out the first routing row the press matches; true only where the platform must take
-  // no default action (the back event, on an edition that handles it, off a TV box).
+  // Hands a press to the screen up; true only where the platform must take no default action
+  // (the back event, on an edition that handles it, off a TV box).
   bool buttonTouched(const ButtonEvent& event);
   bool isPress(const ButtonEvent& event) const;
 
@@ -46,25 +34,8 @@ class ButtonDispatcher {
   MenuAudio& audio() { return audio_; }
 
  private:
-  void route(const ButtonEvent& event);
-  // The parents menu's links and the offers' window and surround; true when the press was theirs.
-  bool answerOnEveryScreen(const ButtonEvent& event);
-  bool cursorOn(const ButtonEvent& event, const char* target, Screen state) const;
-  bool gateHidden() const;
-  void choose(const ChoiceRow& row);
-  void chooseType(GameFamily family, Screen next);
-  void chooseGame(const GameMode& game, Screen next);
-  void chooseRange(int range, Screen next);
-  void chooseMode(PlayMode mode, Screen next);
-  void openLink(const std::string& url);
-  // The window rows remember the touch they took, so that the same touch passed on to the
-  // surround beneath does not also close the screen.
-  void rememberWindowPress(const ButtonEvent& event);
-  bool isWindowPress(const ButtonEvent& event) const;
   MenuServices& app_;
   MenuAudio audio_;
-  std::uint64_t windowPressFrame_ = ~std::uint64_t(0);
-  engine::Point windowPressAt_;
   engine::Lifetime lifetime_;
 };
 

@@ -1,31 +1,47 @@
 #include "app/menus/choice_rows.h"
 
 #include "app/game/game_modes.h"
+#include "app/menus/button_dispatcher.h"
+#include "app/menus/menu_services.h"
 
 namespace flindle {
 
 const std::vector<ChoiceRow>& choiceRows() {
   static const std::vector<ChoiceRow> rows = [] {
     std::vector<ChoiceRow> r = {
-        {Screen::Select, true, "colors", "colors", GameFamily::Numbers, Screen::Match, &Sounds::numbersButtonSound, 7},
-        {Screen::Select, true, "shapes", "shapes", GameFamily::Pictures, Screen::Match, &Sounds::picturesButtonSound,
-         7},
-        {Screen::Range, true, "upToThree", "threeChosen", 3, Screen::Mode, &Sounds::upToThreeSound, 12},
-        {Screen::Range, true, "upToFive", "fiveChosen", 5, Screen::Mode, &Sounds::upToFiveSound, 12},
-        {Screen::Range, true, "upToTen", "tenChosen", 10, Screen::Mode, &Sounds::upToTenSound, 12},
-        {Screen::Mode, false, "showMeChosen", "showMeChosen", PlayMode::ShowMe, Screen::Game,
-         &Sounds::showMeButtonSound, 16},
-        {Screen::Mode, false, "traditionalChosen", "traditionalChosen", PlayMode::Traditional, Screen::Game,
+        {Screen::Select, "colors", "colors", GameFamily::Numbers, Screen::Match, &Sounds::numbersButtonSound, 7},
+        {Screen::Select, "shapes", "shapes", GameFamily::Pictures, Screen::Match, &Sounds::picturesButtonSound, 7},
+        {Screen::Range, "upToThree", "threeChosen", 3, Screen::Mode, &Sounds::upToThreeSound, 12},
+        {Screen::Range, "upToFive", "fiveChosen", 5, Screen::Mode, &Sounds::upToFiveSound, 12},
+        {Screen::Range, "upToTen", "tenChosen", 10, Screen::Mode, &Sounds::upToTenSound, 12},
+        {Screen::Mode, "showMeChosen", "showMeChosen", PlayMode::ShowMe, Screen::Game, &Sounds::showMeButtonSound, 16},
+        {Screen::Mode, "traditionalChosen", "traditionalChosen", PlayMode::Traditional, Screen::Game,
          &Sounds::traditionalButtonSound, 16},
     };
     // The numbers games ask for a range next; the picture games go straight to the mode.
     for (const GameMode& game : gameModes())
-      r.push_back({Screen::Match, false, game.button, game.button, &game,
+      r.push_back({Screen::Match, game.button, game.button, &game,
                    game.family == GameFamily::Numbers ? Screen::Range : Screen::Mode, game.buttonVoice,
                    kChooseGameVoiceChannel});
     return r;
   }();
   return rows;
+}
+
+const ChoiceRow* chosenRow(const MenuServices& app, const ButtonEvent& event, Screen screen) {
+  const bool cursorKey =
+      event.isKey("buttonA") || (app.deviceFlags.isTvBox && event.isKey("select"));
+  for (const ChoiceRow& row : choiceRows()) {
+    if (row.state != screen) continue;
+    if (event.touched(row.button) || (cursorKey && app.screen.currentCursorSelect == row.cursorTarget)) return &row;
+  }
+  return nullptr;
+}
+
+void announceChoice(MenuServices& app, const ChoiceRow& row) {
+  MenuAudio& audio = app.buttonDispatcher().audio();
+  audio.play(app.sounds().*row.voice, row.channel);
+  audio.click();
 }
 
 }  // namespace flindle

@@ -1,22 +1,25 @@
 #pragma once
-// The dispatcher's rows for the choices on the selection screens, as data: which button (or remote
-// cursor target) on which screen records which choice, the screen it leads to, and the voice that
-// names the choice with its channel. The choose-game rows come from the table of games.
+// The selection screens' choices, as data: which button (or remote cursor target) on which screen
+// records which value, the screen it leads to, and the voice that names the choice with its
+// channel. The choose-game rows come from the table of games. Each choose screen takes the rows of
+// its own screen.
 #include <variant>
 #include <vector>
 
 #include "app/audio/sounds.h"
 #include "app/game/game_options.h"
+#include "app/shell/button_event.h"
 #include "app/shell/screen.h"
 
 namespace flindle {
+
+class MenuServices;
 
 // The choice a row records: a family of games, a game, a range (3, 5 or 10) or a mode.
 using ChoiceValue = std::variant<GameFamily, const GameMode*, int, PlayMode>;
 
 struct ChoiceRow {
   Screen state;              // the screen the choice is made on
-  bool touchOnlyThere;       // false: a touch on the button counts whatever screen is up
   const char* button;        // the touched button's name
   const char* cursorTarget;  // the remote cursor's target for the same choice
   ChoiceValue value;
@@ -26,5 +29,11 @@ struct ChoiceRow {
 };
 
 const std::vector<ChoiceRow>& choiceRows();
+
+// The row of `screen` that the press chooses: a touch on its button, or buttonA (on a TV box also
+// select) while the remote cursor rests on its target; null when none.
+const ChoiceRow* chosenRow(const MenuServices& app, const ButtonEvent& event, Screen screen);
+// The choice's voice, then the click.
+void announceChoice(MenuServices& app, const ChoiceRow& row);
 
 }  // namespace flindle

@@ -2,11 +2,29 @@
 
 #include "app/game/game_modes.h"
 #include "app/game/matching_game.h"
+#include "app/menus/choice_rows.h"
 #include "app/menus/menu_services.h"
 #include "app/menus/selection_screens.h"
 #include "app/shell/ease_to.h"
 
 namespace flindle {
+
+bool ChooseGameScreen::press(const ButtonEvent& event) {
+  const ChoiceRow* row = chosenRow(app_, event, Screen::Match);
+  if (!row) return false;
+  choose(*row);
+  announceChoice(app_, *row);
+  return true;
+}
+
+void ChooseGameScreen::choose(const ChoiceRow& row) {
+  SelectionScreens& screens = app_.selectionScreens();
+  app_.game().options().game = std::get<const GameMode*>(row.value);
+  app_.director.show(row.next);
+  screens.hideBigCursor();
+  screens.closeChooseGameScreen();
+  app_.director.closeInput();
+}
 
 void ChooseGameScreen::back() {
   SelectionScreens& screens = app_.selectionScreens();
@@ -20,6 +38,9 @@ void ChooseGameScreen::back() {
   app_.director.closeInput();
   app_.director.show(Screen::Select);
 }
+
+// The choose screens' headings and choices, and the panel above them, move together.
+void ChooseGameScreen::relayout(const ScreenGeometry& before) { app_.selectionScreens().relayout(before); }
 
 std::vector<CursorTarget> ChooseGameScreen::cursorTargets() {
   std::vector<CursorTarget> targets;

@@ -2,10 +2,29 @@
 
 #include "app/audio/sounds.h"
 #include "app/game/matching_game.h"
+#include "app/menus/choice_rows.h"
 #include "app/menus/menu_services.h"
 #include "app/menus/selection_screens.h"
 
 namespace flindle {
+
+bool ChooseModeScreen::press(const ButtonEvent& event) {
+  const ChoiceRow* row = chosenRow(app_, event, Screen::Mode);
+  if (!row) return false;
+  choose(*row);
+  announceChoice(app_, *row);
+  return true;
+}
+
+void ChooseModeScreen::choose(const ChoiceRow& row) {
+  SelectionScreens& screens = app_.selectionScreens();
+  app_.engine().mixer().fadeOut(1, 1000);
+  app_.game().options().mode = std::get<PlayMode>(row.value);
+  app_.director.show(row.next);
+  screens.hideBigCursor();
+  screens.closeChooseModeScreen();
+  app_.director.closeInput();
+}
 
 void ChooseModeScreen::back() {
   SelectionScreens& screens = app_.selectionScreens();

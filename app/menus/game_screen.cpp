@@ -1,5 +1,6 @@
 #include "app/menus/game_screen.h"
 
+#include "app/game/card_board.h"
 #include "app/game/matching_game.h"
 #include "app/menus/handovers.h"
 #include "app/menus/menu_services.h"
@@ -8,6 +9,8 @@
 namespace flindle {
 
 using engine::Property;
+
+void GameScreen::relayout(const ScreenGeometry& before) { app_.game().board().relayout(before); }
 
 void GameScreen::back() {
   engine::Engine& engine = app_.engine();

@@ -13,6 +13,7 @@ class GameScreen final : public ScreenContract {
   explicit GameScreen(MenuServices& app) : app_(app) {}
 
   void back() override;
+  void relayout(const ScreenGeometry& before) override;
 
  private:
   MenuServices& app_;

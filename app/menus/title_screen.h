@@ -48,7 +48,7 @@ class TitleScreen final : public ScreenContract {
   void calmChanged();
   void updateBottomMenuButtons();
   // The screen changed shape: the corner buttons follow its corners, mid-slide or at rest.
-  void relayout(const ScreenGeometry& before);
+  void relayout(const ScreenGeometry& before) override;
 
   TitleElements& elements() { return elements_; }
   const BackgroundAnimation& background() const { return background_; }

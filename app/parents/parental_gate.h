@@ -55,6 +55,8 @@ class ParentalGate final : public ScreenContract {
 
   // The gate remembers the screen it opened over, which a cancel goes back to.
   void enter(Screen from) override { below_ = from; }
+  // The gate's keys are gateKey's: a back key is taken here so it is not also the screen's back.
+  bool press(const ButtonEvent& event) override { return event.keyName && event.isBack(); }
 
  private:
   void cancel();

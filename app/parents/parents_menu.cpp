@@ -144,6 +144,27 @@ void ParentsMenu::leave(Screen) {
          kSlideMs);
 }
 
+bool ParentsMenu::press(const ButtonEvent& e) {
+  MenuAudio& audio = app_.buttonDispatcher().audio();
+  MenuHandOvers& handOvers = app_.menuHandOvers();
+  auto openLink = [this](const std::string& url) {
+    if (!url.empty()) app_.engine().openURL(url);
+  };
+  if (e.touched("privacyPolicy")) {
+    audio.linkClick();
+    openLink(handOvers.promotionLink("privacyPolicy"));
+    return true;
+  }
+  if (e.touched("rateApp")) {
+    audio.linkClick();
+    openLink(handOvers.promotionLink("rateThisAppURL"));
+    app_.savedData.setBool("showRateUpfront", false);
+    app_.savedData.save();
+    return true;
+  }
+  return false;
+}
+
 void ParentsMenu::back() {
   app_.director.closeInput();
   app_.director.show(Screen::Title);

@@ -35,6 +35,8 @@ class ParentsMenu final : public ScreenContract {
   void leave(Screen to) override;
   // The menu slides out as it leaves, and the title rises again as it is entered.
   void back() override;
+  // The rate and privacy lines open their links.
+  bool press(const ButtonEvent& event) override;
   bool menuToggleTouched(const engine::TouchEvent& event);
 
   const MenuSwitch& music() const { return music_; }

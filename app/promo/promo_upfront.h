@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "app/promo/upfront_keys.h"
+#include "app/promo/upfront_touches.h"
 #include "app/shell/screen_contract.h"
 #include "engine/base/lifetime.h"
 #include "engine/display/group.h"
@@ -34,6 +35,7 @@ class PromoUpfrontScreen final : public ScreenContract {
   void initPromoUpfront();
   void openPromoUpfront();
   void closePromoUpfront();
+  bool press(const ButtonEvent& event) override { return touches_.press(event); }
   void videoListener(const engine::VideoEvent& event);
   // The window was touched: the still picture takes the video's place until the gate is left.
   void stopVideo();
@@ -56,6 +58,7 @@ class PromoUpfrontScreen final : public ScreenContract {
   void startVideo();
   PromoServices& app_;
   UpfrontKeys keys_{app_, Screen::PromoMenu, GateDestination::PromoApp, [this] { closePromoUpfront(); }};
+  UpfrontTouches touches_{app_, "promoApp", "promoExit", GateDestination::PromoApp, [this] { closePromoUpfront(); }};
   bool built_ = false;
   std::string promoUpfrontLink_;
   std::shared_ptr<engine::VideoView> video_;

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "app/promo/upfront_keys.h"
+#include "app/promo/upfront_touches.h"
 #include "app/shell/screen_contract.h"
 #include "engine/base/lifetime.h"
 #include "engine/display/group.h"
@@ -38,6 +39,7 @@ class RateUpfrontScreen final : public ScreenContract {
   void initRateUpfront();
   void openRateUpfront();
   void closeRateUpfront();
+  bool press(const ButtonEvent& event) override { return touches_.press(event); }
 
   bool isBuilt() const { return built_; }
   // Where a key cursor stops: the window, then the close button.
@@ -52,6 +54,7 @@ class RateUpfrontScreen final : public ScreenContract {
  private:
   PromoServices& app_;
   UpfrontKeys keys_{app_, Screen::RateMenu, GateDestination::RateApp, [this] { closeRateUpfront(); }};
+  UpfrontTouches touches_{app_, "rateApp", "rateExit", GateDestination::RateApp, [this] { closeRateUpfront(); }};
   bool built_ = false;
   engine::Lifetime lifetime_;
 };

@@ -90,9 +90,8 @@ void App::start() {
 void App::relayout() {
   const ScreenGeometry before = geometry;
   geometry = screenGeometryFor(engine().area(), engine().device().pixelsPerMm);
-  titleScreen_->relayout(before);
-  selectionScreens_->relayout(before);
-  game_->board().relayout(before);
+  director.relayout(before);
+  // The promotion button is the title's but built by the promotion subsystem above the menus.
   promoButton_->relayout(before);
   turnMe_->update(geometry);
 }

@@ -1,7 +1,8 @@
 #pragma once
 // What a screen answers. Each screen is one object that registers once with the director; the
 // director calls `leave` on the screen going and, once the change is reported, `enter` on the
-// screen coming, and hands presses and the back action only to the screen that is up. A screen
+// screen coming, hands presses and the back action only to the screen that is up, and a change of
+// the screen's shape to every screen. A screen
 // whose entrance has ended calls `ScreenDirector::arrived`, which opens input only if that screen
 // is still the one up.
 #include <vector>
@@ -9,6 +10,7 @@
 #include "app/shell/button_event.h"
 #include "app/shell/cursor_target.h"
 #include "app/shell/screen.h"
+#include "app/shell/screen_geometry.h"
 
 namespace flindle {
 
@@ -27,6 +29,8 @@ class ScreenContract {
   virtual void back() {}
   // Where the remote's up and down keys move the cursor on this screen, top to bottom.
   virtual std::vector<CursorTarget> cursorTargets() { return {}; }
+  // The screen changed shape (up or not): what hangs on its edges moves to the new geometry.
+  virtual void relayout(const ScreenGeometry& before) { (void)before; }
 
  protected:
   ~ScreenContract() = default;

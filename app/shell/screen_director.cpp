@@ -26,6 +26,11 @@ std::vector<CursorTarget> ScreenDirector::cursorTargets() {
   return up ? up->cursorTargets() : std::vector<CursorTarget>{};
 }
 
+void ScreenDirector::relayout(const ScreenGeometry& before) {
+  for (ScreenContract* screen : contracts_)
+    if (screen) screen->relayout(before);
+}
+
 void ScreenDirector::arrived(Screen screen) {
   if (screen == current_) openInput();
 }

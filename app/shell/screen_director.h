@@ -38,6 +38,8 @@ class ScreenDirector {
   void back();
   // The cursor's stops on the screen up.
   std::vector<CursorTarget> cursorTargets();
+  // The screen changed shape: every screen, in the order of the enum, relays itself out.
+  void relayout(const ScreenGeometry& before);
 
   void add(Screen screen, ScreenContract& contract) { contracts_[index(screen)] = &contract; }
   void setObserver(Observer observer) { observer_ = std::move(observer); }

@@ -356,6 +356,8 @@ TEST(MenuDispatcherTest, TheParentsLinesAndButtonOpenThroughTheGateOrDirectly) {
   EXPECT_EQ(app.screen.nextScene, flindle::GateDestination::ParentsMenu);
   EXPECT_EQ(playsSince(scenario, from), std::vector<std::string>{kClick});
 
+  // The rate line is the parents menu's.
+  app.director.show(flindle::Screen::ParentsMenu);
   ButtonEvent rate;
   rate.phase = "began";
   rate.name = "rateApp";

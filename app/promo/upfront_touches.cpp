@@ -1,0 +1,61 @@
+#include "app/promo/upfront_touches.h"
+
+#include "app/menus/button_dispatcher.h"
+#include "app/menus/handovers.h"
+#include "app/menus/menu_audio.h"
+#include "app/menus/upfront_areas.h"
+#include "app/promo/close_button.h"
+#include "app/promo/promo_services.h"
+
+namespace flindle {
+
+bool UpfrontTouches::press(const ButtonEvent& e) {
+  const ScreenGeometry& g = app_.geometry;
+  MenuAudio audio(app_);
+  if (e.touched(window_)) {
+    if (e.id == kWindowId && e.position && inUpfrontWindowArea(e.position->x, e.position->y, g.halfW, g.halfH) &&
+        gateHidden()) {
+      rememberWindowPress(e);
+      app_.screen.nextScene = towards_;
+      audio.click(MenuAudio::kUpfrontClickChannel);
+      app_.menuHandOvers().openParentalGate();
+    }
+    return true;
+  }
+  if (e.touched(kCloseOfferName)) {
+    if (gateHidden()) {
+      rememberWindowPress(e);
+      app_.director.closeInput();
+      audio.click(MenuAudio::kUpfrontClickChannel);
+      close_();
+    }
+    return true;
+  }
+  if (e.touched(surround_)) {
+    if (e.position && inUpfrontExitArea(e.position->x, e.position->y, g.halfW, g.halfH) && gateHidden() &&
+        !isWindowPress(e)) {
+      app_.director.closeInput();
+      audio.click(MenuAudio::kUpfrontClickChannel);
+      close_();
+    }
+    return true;
+  }
+  return e.isKey("buttonB") || e.isKey("back");
+}
+
+bool UpfrontTouches::gateHidden() const {
+  const engine::GroupRef& gate = app_.groups.parentalGateGroup;
+  return !gate || gate->alpha == 0;
+}
+
+void UpfrontTouches::rememberWindowPress(const ButtonEvent& event) {
+  windowPressFrame_ = app_.engine().frameCount();
+  windowPressAt_ = event.position.value_or(engine::Point{});
+}
+
+bool UpfrontTouches::isWindowPress(const ButtonEvent& event) const {
+  if (!event.position || windowPressFrame_ != app_.engine().frameCount()) return false;
+  return event.position->x == windowPressAt_.x && event.position->y == windowPressAt_.y;
+}
+
+}  // namespace flindle
