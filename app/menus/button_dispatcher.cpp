@@ -15,10 +15,16 @@ void ButtonDispatcher::attachKeys() {
   if (app_.deviceFlags.isTvBox) {
     engine.events().add(
         "onFTVKey", [this](const engine::Event& e) { return buttonTouched(ButtonEvent::fromRemoteKey(e)); }, lifetime_);
-  } else if (app_.version.can.rawKeysToButtons) {
-    engine.input().addKeyListener(
-        [this](const engine::KeyEvent& k) { return buttonTouched(ButtonEvent::fromRawKey(k)); }, lifetime_);
+  } else {
+    engine.input().addKeyListener([this](const engine::KeyEvent& k) { return rawKey(k); }, lifetime_);
   }
+}
+
+bool ButtonDispatcher::rawKey(const engine::KeyEvent& key) {
+  ButtonEvent event = ButtonEvent::fromRawKey(key);
+  // Editions that give no keys to the buttons still give them to a screen that takes keys everywhere.
+  if (!app_.version.can.rawKeysToButtons && !app_.director.takesKey(event)) return false;
+  return buttonTouched(event);
 }
 
 bool ButtonDispatcher::isPress(const ButtonEvent& event) const {
@@ -29,7 +35,8 @@ bool ButtonDispatcher::isPress(const ButtonEvent& event) const {
 
 bool ButtonDispatcher::buttonTouched(const ButtonEvent& event) {
   bool backEvent = event.keyName ? (*event.keyName == "buttonB" || *event.keyName == "back") : event.name == "back";
-  bool handled = backEvent && app_.version.can.backKeyHandled && !app_.deviceFlags.isTvBox;
+  bool handled = (backEvent && app_.version.can.backKeyHandled && !app_.deviceFlags.isTvBox) ||
+                 (event.keyName && app_.director.takesKey(event));
   if (isPress(event) && !app_.director.press(event) && event.isBack()) {
     app_.director.back();
     audio_.click();

@@ -5,6 +5,7 @@
 #include "app/menus/menu_audio.h"
 #include "app/shell/button_event.h"
 #include "engine/base/lifetime.h"
+#include "engine/input/key_event.h"
 
 namespace engine {
 class DisplayObject;
@@ -28,12 +29,13 @@ class ButtonDispatcher {
 
   // Makes an object a button of this dispatcher.
   void attach(engine::DisplayObject& button);
-  // The key paths of this edition and device: remote keys on a TV box, else raw keys where the
-  // edition gives them to the buttons, else none.
+  // The key paths of this edition and device: remote keys on a TV box, else raw keys, which reach
+  // only a screen that takes keys everywhere (the gate) where the edition gives no keys to buttons.
   void attachKeys();
   MenuAudio& audio() { return audio_; }
 
  private:
+  bool rawKey(const engine::KeyEvent& key);
   MenuServices& app_;
   MenuAudio audio_;
   engine::Lifetime lifetime_;

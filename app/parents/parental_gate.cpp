@@ -112,28 +112,34 @@ void ParentalGate::setHandlers(bool on) {
   gateBG_->setTouchListener(on ? engine::DisplayObject::TouchListener(handler) : nullptr);
   for (const engine::ImageRef& key : gateNumberButtons_)
     key->setTouchListener(on ? engine::DisplayObject::TouchListener(handler) : nullptr);
-  keysLifetime_.reset();
-  if (on)
-    app_.engine().input().addKeyListener([this](const engine::KeyEvent& key) { return gateKey(key); },
-                                         keysLifetime_);
   if (keyFocus_) keyFocus_->alpha = 0;
 }
 
-bool ParentalGate::gateKey(const engine::KeyEvent& key) {
-  // A TV box's adapter has renamed the phase by the time later listeners see the key.
-  const bool press = key.phase == "down" || key.phase == "began";
-  const std::string& name = key.keyName;
-  const bool back = name == "back" || name == "buttonB";
-  const bool move = name == "left" || name == "right" || name == "up" || name == "down";
-  const bool enter = name == "enter" || name == "select" || name == "buttonA" || name == "space";
-  if (!back && !move && !enter) return false;
-  if (!press || !open_ || !app_.director.inputOpen()) return true;
-  if (back) {
+namespace {
+enum class GateKey { None, Back, Move, Enter };
+
+GateKey gateKeyOf(const ButtonEvent& event) {
+  if (!event.keyName) return GateKey::None;
+  const std::string& name = *event.keyName;
+  if (name == "back" || name == "buttonB") return GateKey::Back;
+  if (name == "left" || name == "right" || name == "up" || name == "down") return GateKey::Move;
+  if (name == "enter" || name == "select" || name == "buttonA" || name == "space") return GateKey::Enter;
+  return GateKey::None;
+}
+}  // namespace
+
+bool ParentalGate::takesKey(const ButtonEvent& event) { return open_ && gateKeyOf(event) != GateKey::None; }
+
+bool ParentalGate::press(const ButtonEvent& event) {
+  const GateKey key = gateKeyOf(event);
+  if (key == GateKey::None) return false;
+  if (!open_) return true;
+  if (key == GateKey::Back) {
     cancel();
   } else if (!keyFocus_ || keyFocus_->alpha == 0) {
     moveKeyFocus("");  // the first key shows where the highlight is
-  } else if (move) {
-    moveKeyFocus(name);
+  } else if (key == GateKey::Move) {
+    moveKeyFocus(*event.keyName);
   } else {
     keyTouched(std::stoi(gateNumberButtons_[keyFocusIndex_]->name));
   }

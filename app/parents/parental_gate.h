@@ -14,7 +14,6 @@
 #include "engine/display/image.h"
 #include "engine/display/text.h"
 #include "engine/display/touch_event.h"
-#include "engine/input/key_event.h"
 
 namespace flindle {
 
@@ -38,10 +37,6 @@ class ParentalGate final : public ScreenContract {
   // The caller has set nextScene.
   void openParentalGate();
   bool parentalGateTouched(const engine::TouchEvent& event);
-  // Keys while the gate is open, in every edition: back (Escape, Backspace, a controller's B)
-  // cancels as a touch outside the panel does; arrows move a highlight over the keypad and
-  // enter (select, buttonA) types the digit under it.
-  bool gateKey(const engine::KeyEvent& key);
   void closeParentalGate();
   void goToScene(GateDestination destination);
 
@@ -55,8 +50,11 @@ class ParentalGate final : public ScreenContract {
 
   // The gate remembers the screen it opened over, which a cancel goes back to.
   void enter(Screen from) override { below_ = from; }
-  // The gate's keys are gateKey's: a back key is taken here so it is not also the screen's back.
-  bool press(const ButtonEvent& event) override { return event.keyName && event.isBack(); }
+  // Keys while the gate is open, on every key path and edition: back (Escape, Backspace, a
+  // controller's B) cancels as a touch outside the panel does; arrows move a highlight over the
+  // keypad and enter (select, buttonA) types the digit under it.
+  bool press(const ButtonEvent& event) override;
+  bool takesKey(const ButtonEvent& event) override;
 
  private:
   void cancel();
@@ -79,7 +77,6 @@ class ParentalGate final : public ScreenContract {
   int gateShakeNum_ = 0;
   bool open_ = false;
   engine::Lifetime lifetime_;
-  engine::Lifetime keysLifetime_;  // the key listener while the gate is open
 };
 
 }  // namespace flindle

@@ -25,6 +25,12 @@ class ScreenContract {
     (void)event;
     return false;
   }
+  // Keys this screen takes on every key path and edition, pressed or not, whether or not input is
+  // open: the platform takes no default action for them.
+  virtual bool takesKey(const ButtonEvent& event) {
+    (void)event;
+    return false;
+  }
   // The back button or key while this screen is up and input is open.
   virtual void back() {}
   // Where the remote's up and down keys move the cursor on this screen, top to bottom.

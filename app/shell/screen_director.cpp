@@ -17,6 +17,11 @@ bool ScreenDirector::press(const ButtonEvent& event) {
   return up && up->press(event);
 }
 
+bool ScreenDirector::takesKey(const ButtonEvent& event) {
+  ScreenContract* up = contracts_[index(current_)];
+  return up && up->takesKey(event);
+}
+
 void ScreenDirector::back() {
   if (ScreenContract* up = contracts_[index(current_)]) up->back();
 }

@@ -34,6 +34,8 @@ class ScreenDirector {
 
   // A press, while input is open, for the screen up; true when it acted on it.
   bool press(const ButtonEvent& event);
+  // Whether the screen up takes this key on every key path and edition.
+  bool takesKey(const ButtonEvent& event);
   // The back action of the screen up.
   void back();
   // The cursor's stops on the screen up.

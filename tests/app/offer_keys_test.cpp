@@ -127,4 +127,24 @@ TEST(GateKeysTest, BackLeavesTheGateInEveryTouchEditionAndKeysAloneCanPassIt) {
   }
 }
 
+TEST(GateKeysTest, TheOpenGateClaimsItsKeysOnEveryKeyPathAndAKeyOffItIsNoButtonWhereKeysAreNot) {
+  for (const char* edition : {"Google Play", "Amazon"}) {
+    TempDir documents;
+    Scenario scenario(parents_testing::parentsSetup(documents, edition));
+    scenario.waitMs(kLaunchSettledMs);
+    ASSERT_EQ(scenario.app().currentState(), "title") << edition;
+    if (std::string(edition) == "Google Play") {
+      EXPECT_FALSE(scenario.key("enter", 13, "down")) << "no key reaches the buttons of this edition";
+      scenario.frames(2);
+      EXPECT_EQ(scenario.app().currentState(), "title");
+    }
+    parents_testing::openGate(scenario);
+    // Claimed going down and up, so a browser neither scrolls on an arrow nor goes back on Backspace.
+    EXPECT_TRUE(scenario.key("left", 37, "down")) << edition;
+    EXPECT_TRUE(scenario.key("left", 37, "up")) << edition;
+    EXPECT_FALSE(scenario.key("m", 77, "down")) << edition << ": a key the gate does not use";
+    EXPECT_EQ(scenario.app().currentState(), "parentalGate") << edition;
+  }
+}
+
 }  // namespace
