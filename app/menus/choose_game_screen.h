@@ -1,5 +1,7 @@
 #pragma once
-// The choose-game screen as the director sees it; SelectionScreens builds and moves it.
+// The choose-game screen: its heading and a button for each game of the chosen family. Its group
+// is built once and kept off screen; its buttons are made as it comes in and removed as it goes.
+#include "app/menus/selection_parts.h"
 #include "app/shell/screen_contract.h"
 
 namespace flindle {
@@ -9,7 +11,17 @@ struct ChoiceRow;
 
 class ChooseGameScreen final : public ScreenContract {
  public:
-  explicit ChooseGameScreen(MenuServices& app) : app_(app) {}
+  explicit ChooseGameScreen(MenuServices& app) : app_(app), parts_(app) {}
+
+  void loadChooseGameScreen();
+  // Comes in: from the select screen the heading fades in, back from the range or mode screen it
+  // is there at once.
+  void updateChooseGameButtons();
+  // Leaving for the range or mode screen (already up), or back to the select screen.
+  void closeChooseGameScreen();
+  void destroyChooseGameButtons();
+  void fadeOutGameTitle();
+  void removeGameTitle() { SelectionParts::removeHeading(gameTitle_); }
 
   // A choice of this screen's rows records its value and leaves for the row's next screen.
   bool press(const ButtonEvent& event) override;
@@ -20,6 +32,9 @@ class ChooseGameScreen final : public ScreenContract {
  private:
   void choose(const ChoiceRow& row);
   MenuServices& app_;
+  SelectionParts parts_;
+  SelectionParts::Buttons gameButtons_;
+  engine::ImageRef gameTitle_;
 };
 
 }  // namespace flindle

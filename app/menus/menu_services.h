@@ -6,7 +6,10 @@
 namespace flindle {
 
 class TitleScreen;
-class SelectionScreens;
+class SelectScreen;
+class ChooseGameScreen;
+class ChooseRangeScreen;
+class ChooseModeScreen;
 class ButtonDispatcher;
 class MenuHandOvers;
 
@@ -15,7 +18,10 @@ class MenuServices : public GameServices {
   using GameServices::GameServices;
 
   virtual TitleScreen& titleScreen() = 0;
-  virtual SelectionScreens& selectionScreens() = 0;
+  virtual SelectScreen& selectScreen() = 0;
+  virtual ChooseGameScreen& chooseGameScreen() = 0;
+  virtual ChooseRangeScreen& chooseRangeScreen() = 0;
+  virtual ChooseModeScreen& chooseModeScreen() = 0;
   virtual ButtonDispatcher& buttonDispatcher() = 0;
   virtual MenuHandOvers& menuHandOvers() = 0;
 

@@ -1,14 +1,121 @@
 #include "app/menus/select_screen.h"
 
+#include <string>
+
+#include "app/audio/sounds.h"
+#include "app/menus/button_dispatcher.h"
 #include "app/game/matching_game.h"
 #include "app/menus/choice_rows.h"
+#include "app/menus/choose_game_screen.h"
 #include "app/menus/handovers.h"
+#include "app/menus/menu_audio.h"
 #include "app/menus/menu_services.h"
-#include "app/menus/selection_screens.h"
 #include "app/menus/title_screen.h"
 #include "app/shell/ease_to.h"
 
 namespace flindle {
+
+using engine::Property;
+
+namespace {
+const char* const kUI = "Images/UI/";
+const char* const kQuestionClip = "Audio/whatDoYouWantToPlay.mp3";
+constexpr double kCursorFadeMs = 700, kCursorDelayMs = 700, kRemoteActiveMs = 1400;
+}  // namespace
+
+void SelectScreen::loadSelectScreen() {
+  engine::Engine& engine = app_.engine();
+  const engine::ContentArea& area = engine.area();
+  engine::GroupRef& group = app_.groups.selectButtons;
+  whatDoYouWant_ = engine.display().newImage(nullptr, std::string(kUI) + "whatDoYouWant.png", 354, 199);
+  whatDoYouWant_->tint = SelectionParts::kHeadingTint;
+  whatDoYouWant_->x = app_.geometry.center;
+  whatDoYouWant_->y = kQuestionWaitY;
+  whatDoYouWant_->alpha = 0;
+
+  orImage_ = engine.display().newImage(group.get(), std::string(kUI) + "orImage.png", 40, 26);
+  orImage_->x = (area.contentWidth / 3.85f + area.contentWidth / 1.35f) / 2;
+  orImage_->y = area.contentHeight / 1.2f;
+
+  whatWouldYouLikeSound_ = engine.mixer().load(kQuestionClip);
+  group->x = -SelectionParts::kParkedX;
+  group->alpha = 0;
+  group->toFront();
+}
+
+void SelectScreen::selectAnimation1() {
+  engine::Engine& engine = app_.engine();
+  easeTo(engine, whatDoYouWant_,
+         {{Property::Alpha, 1}, {Property::X, app_.geometry.center}, {Property::Y, engine.area().contentHeight / 2.5f}},
+         SelectionParts::kSlideMs, [this] { selectAnimation2(); });
+  app_.buttonDispatcher().audio().play(whatWouldYouLikeSound_, 18);
+  updateSelectScreenButtons();
+}
+
+void SelectScreen::selectAnimation2() {
+  easeTo(app_.engine(), app_.groups.underlineGroup, {{Property::Y, app_.geometry.underlinePositionMid}},
+         SelectionParts::kPanelMs, [this] { selectAnimation3(); });
+}
+
+void SelectScreen::selectAnimation3() {
+  engine::Engine& engine = app_.engine();
+  parts_.slideIn(app_.groups.selectButtons);
+  app_.buttonDispatcher().audio().play(app_.sounds().numbersOrPicturesSound, 19);
+  if (!app_.isRemoteDriven()) {
+    easeTo(engine, app_.chrome.backButton, {{Property::Alpha, 1}}, 1100,
+           [this] { app_.director.arrived(Screen::Select); });
+    return;
+  }
+  app_.screen.currentCursorSelect = "colors";
+  const engine::ImageRef& small = app_.chrome.smallCursor;
+  if (!selectButtons_.empty()) SelectionParts::placeCursor(small, selectButtons_.front());
+  app_.menuHandOvers().installSelectRoute();
+  easeTo(
+      engine, small, {{Property::Alpha, 1}}, kCursorFadeMs, [this] { app_.menuHandOvers().pulseSmallCursor(); },
+      kCursorDelayMs);
+  engine.timers().after(
+      kRemoteActiveMs, [this] { app_.director.arrived(Screen::Select); }, lifetime_);
+}
+
+void SelectScreen::updateSelectScreenButtons() {
+  engine::Engine& engine = app_.engine();
+  const engine::ContentArea& area = engine.area();
+  engine::Group& group = *app_.groups.selectButtons;
+  parts_.removeButtons(selectButtons_);
+  struct Spec {
+    const char* image;
+    const char* name;
+    float x;
+  };
+  for (const Spec& spec : {Spec{"colorsButton.png", "colors", area.contentWidth / 3.85f},
+                           Spec{"shapesButton.png", "shapes", area.contentWidth / 1.35f}}) {
+    engine::ImageRef button = engine.display().newImage(&group, std::string(kUI) + spec.image, 163, 67);
+    button->name = spec.name;
+    button->x = spec.x;
+    button->y = area.contentHeight / 1.2f;
+    app_.buttonDispatcher().attach(*button);
+    selectButtons_.push_back(button);
+  }
+}
+
+void SelectScreen::closeSelectScreen() {
+  engine::Engine& engine = app_.engine();
+  parts_.hideSmallCursor();
+  app_.menuHandOvers().removeSelectRoute();
+  const ScreenGeometry& g = app_.geometry;
+  float panelY = app_.director.isUp(Screen::Match) ? g.underlinePositionTop : g.underlinePositionLow;
+  easeTo(engine, app_.groups.underlineGroup, {{Property::Y, panelY}}, SelectionParts::kPanelMs);
+  easeTo(engine, app_.groups.selectButtons, {{Property::X, -SelectionParts::kGoneX}, {Property::Alpha, 0}},
+         SelectionParts::kSlideMs);
+  easeTo(engine, whatDoYouWant_, {{Property::Alpha, 0}}, SelectionParts::kSlideMs, [this] { resetYPosition(); });
+}
+
+void SelectScreen::resetYPosition() {
+  whatDoYouWant_->y = kQuestionWaitY;
+  if (app_.director.isUp(Screen::Match)) app_.chooseGameScreen().updateChooseGameButtons();
+}
+
+void SelectScreen::destroySelectButtons() { parts_.removeButtons(selectButtons_); }
 
 bool SelectScreen::press(const ButtonEvent& event) {
   const ChoiceRow* row = chosenRow(app_, event, Screen::Select);
@@ -19,25 +126,23 @@ bool SelectScreen::press(const ButtonEvent& event) {
 }
 
 void SelectScreen::choose(const ChoiceRow& row) {
-  SelectionScreens& screens = app_.selectionScreens();
   MenuHandOvers& handOvers = app_.menuHandOvers();
   handOvers.removeSelectRoute();
-  screens.fadeOutSmallCursor();
+  parts_.fadeOutSmallCursor();
   if (app_.isRemoteDriven()) handOvers.installMenuRoute();
   app_.game().options().family = std::get<GameFamily>(row.value);
   app_.director.show(row.next);
-  screens.closeSelectScreen();
-  easeTo(app_.engine(), app_.chrome.backButton, {{engine::Property::Alpha, 0}}, 700);
+  closeSelectScreen();
+  easeTo(app_.engine(), app_.chrome.backButton, {{Property::Alpha, 0}}, 700);
   app_.director.closeInput();
   app_.titleScreen().bgAnimationStart();
 }
 
 void SelectScreen::back() {
-  SelectionScreens& screens = app_.selectionScreens();
-  screens.hideSmallCursor();
-  screens.closeSelectScreen();
-  easeTo(app_.engine(), app_.chrome.backButton, {{engine::Property::Alpha, 0}}, SelectionScreens::kSlideMs);
-  screens.destroySelectButtons();
+  parts_.hideSmallCursor();
+  closeSelectScreen();
+  easeTo(app_.engine(), app_.chrome.backButton, {{Property::Alpha, 0}}, SelectionParts::kSlideMs);
+  destroySelectButtons();
   app_.director.show(Screen::Title);
   app_.director.closeInput();
 }

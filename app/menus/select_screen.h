@@ -1,6 +1,13 @@
 #pragma once
-// The select screen (numbers or pictures) as the director sees it; SelectionScreens builds and moves it.
+// The select screen: the question and the numbers and pictures buttons. Its group is built once
+// and kept off screen; its buttons are made as it comes in and removed as it goes.
+#include <vector>
+
+#include "app/menus/selection_parts.h"
 #include "app/shell/screen_contract.h"
+#include "engine/audio/mixer.h"
+#include "engine/base/lifetime.h"
+#include "engine/display/image.h"
 
 namespace flindle {
 
@@ -9,15 +16,35 @@ struct ChoiceRow;
 
 class SelectScreen final : public ScreenContract {
  public:
-  explicit SelectScreen(MenuServices& app) : app_(app) {}
+  static constexpr float kQuestionWaitY = -400;
+
+  explicit SelectScreen(MenuServices& app) : app_(app), parts_(app) {}
+
+  void loadSelectScreen();
+  // The question comes down, the panel rises, then the buttons slide in.
+  void selectAnimation1();
+  void updateSelectScreenButtons();
+  // Leaving for the choose-game screen (already up) or the title.
+  void closeSelectScreen();
+  void destroySelectButtons();
 
   // A choice of this screen's rows records its value and leaves for the row's next screen.
   bool press(const ButtonEvent& event) override;
   void back() override;
 
+  const engine::ImageRef& question() const { return whatDoYouWant_; }
+
  private:
+  void selectAnimation2();
+  void selectAnimation3();
+  void resetYPosition();
   void choose(const ChoiceRow& row);
   MenuServices& app_;
+  SelectionParts parts_;
+  engine::ImageRef whatDoYouWant_, orImage_;
+  engine::SoundRef whatWouldYouLikeSound_;
+  SelectionParts::Buttons selectButtons_;
+  engine::Lifetime lifetime_;
 };
 
 }  // namespace flindle

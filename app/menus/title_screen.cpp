@@ -6,7 +6,7 @@
 #include "app/menus/button_dispatcher.h"
 #include "app/menus/handovers.h"
 #include "app/menus/menu_services.h"
-#include "app/menus/selection_screens.h"
+#include "app/menus/select_screen.h"
 #include "app/menus/upfront_decision.h"
 #include "app/shell/ease_to.h"
 
@@ -55,6 +55,9 @@ void TitleScreen::relayout(const ScreenGeometry& before) {
     tweens.shift(*back, Property::X, backX(g) - backX(before));
     tweens.shift(*back, Property::Y, backY(g) - backY(before));
   }
+  // The panel, at or on its way to its highest rest (the choose screens'), to that rest's new height.
+  if (const engine::GroupRef& panel = app_.groups.underlineGroup)
+    tweens.retarget(*panel, Property::Y, before.underlinePositionTop, g.underlinePositionTop);
 }
 
 void TitleScreen::versionSetUp() {
@@ -171,7 +174,7 @@ void TitleScreen::playAction() {
          900);
   easeTo(engine, el.forParentsButton, {{Property::X, engine.area().contentWidth + 400}, {Property::Alpha, 0}}, 700);
   easeTo(engine, el.playLogoButton, {{Property::Alpha, 0}}, 700,
-         [this] { app_.selectionScreens().selectAnimation1(); });
+         [this] { app_.selectScreen().selectAnimation1(); });
   closeMenu();
   app_.menuHandOvers().slideOutPromo();
   app_.director.show(Screen::Select);

@@ -10,7 +10,6 @@
 #include "app/menus/choose_range_screen.h"
 #include "app/menus/game_screen.h"
 #include "app/menus/select_screen.h"
-#include "app/menus/selection_screens.h"
 #include "app/menus/title_screen.h"
 #include "app/parents/parental_gate.h"
 #include "app/parents/parents_menu.h"
@@ -34,7 +33,6 @@ App::App(engine::Platform& platform, AppOptions options)
       startup_(std::make_unique<Startup>(*this)),
       sounds_(std::make_unique<Sounds>(*this)),
       titleScreen_(std::make_unique<TitleScreen>(*this)),
-      selectionScreens_(std::make_unique<SelectionScreens>(*this)),
       selectScreen_(std::make_unique<SelectScreen>(*this)),
       chooseGameScreen_(std::make_unique<ChooseGameScreen>(*this)),
       chooseRangeScreen_(std::make_unique<ChooseRangeScreen>(*this)),
@@ -66,7 +64,7 @@ App::App(engine::Platform& platform, AppOptions options)
   director.add(Screen::ParentsMenu, *parentsMenu_);
   director.add(Screen::RateMenu, *rateUpfrontScreen_);
   director.add(Screen::PromoMenu, *promoUpfrontScreen_);
-  game_->selectEntrance = [this] { selectionScreens_->selectAnimation1(); };
+  game_->selectEntrance = [this] { selectScreen_->selectAnimation1(); };
   savedData.setLog([this](const std::string& line) { engine().diagnostics().log(line); });
   // Links open only with https, http and the scheme of this edition's own store link.
   engine().allowURLScheme(engine::Engine::urlScheme(version.rateURL));

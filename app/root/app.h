@@ -19,7 +19,6 @@ namespace flindle {
 class Startup;
 class Sounds;
 class TitleScreen;
-class SelectionScreens;
 class ButtonDispatcher;
 class MenuHandOvers;
 class AppHandOvers;
@@ -63,7 +62,10 @@ class App final : public PromoServices {
   Startup& startup() { return *startup_; }
   Sounds& sounds() override { return *sounds_; }
   TitleScreen& titleScreen() override { return *titleScreen_; }
-  SelectionScreens& selectionScreens() override { return *selectionScreens_; }
+  SelectScreen& selectScreen() override { return *selectScreen_; }
+  ChooseGameScreen& chooseGameScreen() override { return *chooseGameScreen_; }
+  ChooseRangeScreen& chooseRangeScreen() override { return *chooseRangeScreen_; }
+  ChooseModeScreen& chooseModeScreen() override { return *chooseModeScreen_; }
   ButtonDispatcher& buttonDispatcher() override { return *buttonDispatcher_; }
   MenuHandOvers& menuHandOvers() override;
   CardCatalogue& cardCatalogue() override { return *cardCatalogue_; }
@@ -87,7 +89,6 @@ class App final : public PromoServices {
   std::unique_ptr<Startup> startup_;
   std::unique_ptr<Sounds> sounds_;
   std::unique_ptr<TitleScreen> titleScreen_;
-  std::unique_ptr<SelectionScreens> selectionScreens_;
   std::unique_ptr<SelectScreen> selectScreen_;
   std::unique_ptr<ChooseGameScreen> chooseGameScreen_;
   std::unique_ptr<ChooseRangeScreen> chooseRangeScreen_;

@@ -2,7 +2,10 @@
 
 #include "app/audio/sounds.h"
 #include "app/game/card_catalogue.h"
-#include "app/menus/selection_screens.h"
+#include "app/menus/choose_game_screen.h"
+#include "app/menus/choose_mode_screen.h"
+#include "app/menus/choose_range_screen.h"
+#include "app/menus/select_screen.h"
 #include "app/menus/title_screen.h"
 #include "app/parents/parental_gate.h"
 #include "app/parents/parents_menu.h"
@@ -98,15 +101,14 @@ void Startup::finishInit() {
   engine.mixer().reserveChannels(40);
 
   TitleScreen& title = app_.titleScreen();
-  SelectionScreens& selection = app_.selectionScreens();
   title.versionSetUp();
   title.loadMenu();
   app_.parentsMenu().loadParentsMenu();
   app_.parentalGate().initParentalGate();
-  selection.loadSelectScreen();
-  selection.loadChooseGameScreen();
-  selection.loadChooseRangeScreen();
-  selection.loadChooseModeScreen();
+  app_.selectScreen().loadSelectScreen();
+  app_.chooseGameScreen().loadChooseGameScreen();
+  app_.chooseRangeScreen().loadChooseRangeScreen();
+  app_.chooseModeScreen().loadChooseModeScreen();
 
   loadFonts();
   app_.cardCatalogue().loadCards();

@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "app/menus/selection_screens.h"
+#include "app/menus/select_screen.h"
 #include "tests/app/game_scenario.h"
 
 namespace {

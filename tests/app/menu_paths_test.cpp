@@ -6,7 +6,7 @@
 
 #include "app/game/board_state.h"
 #include "app/game/matching_game.h"
-#include "app/menus/selection_screens.h"
+#include "app/menus/select_screen.h"
 #include "app/menus/title_screen.h"
 #include "app/root/app.h"
 #include "app/runner/script.h"
@@ -41,7 +41,7 @@ TEST(MenuPathsTest, AChildWalksEveryScreenByTapsAndBackToTheTitle) {
 
   tapAndSettle(scenario, "play");
   EXPECT_EQ(touchableNames(scenario, all), (Names{"back", "colors", "shapes"}));
-  EXPECT_NEAR(app.selectionScreens().question()->y, 384 / 2.5, 0.01);
+  EXPECT_NEAR(app.selectScreen().question()->y, 384 / 2.5, 0.01);
   EXPECT_NEAR(app.groups.underlineGroup->y, app.geometry.underlinePositionMid, 0.01);
   tapAndSettle(scenario, "colors");
   EXPECT_EQ(touchableNames(scenario, all), (Names{"back", "numChosen", "numGroupChosen", "groupsChosen"}));
