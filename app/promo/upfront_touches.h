@@ -1,10 +1,9 @@
 #pragma once
 // Touches on an upfront offer: the window (the offer's object whose id is `kWindowId`) opens the
-// parental gate towards the offer's link, the close button and the dimmed surround beneath the
-// window close the offer. Each
-// acts only inside its own area and only while the gate is hidden, since the gate's own touches
-// reach the offer beneath. A back key on the offer is taken here and does nothing (UpfrontKeys
-// answers it).
+// parental gate towards the offer's link; the close button and the dimmed surround beneath the
+// window close the offer. Each acts only while the gate is hidden, since the gate's own touches
+// reach the offer beneath; the window and the surround only inside their own areas. A back key
+// on the offer is taken here and does nothing (UpfrontKeys answers it).
 #include <cstdint>
 #include <functional>
 
