@@ -1,5 +1,8 @@
 #include "engine/backend/sdl/frame_loop.h"
 
+#include <algorithm>
+#include <cmath>
+
 #include "engine/backend/sdl/renderer.h"
 #include "engine/core/engine.h"
 
@@ -49,16 +52,20 @@ FrameLoop::Turn FrameLoop::turn(double nowMs, bool redrawDue, bool held) {
   if (hooks_.afterEvents) hooks_.afterEvents();
   pendingMs_ = held ? 0 : pendingMs_ + (nowMs - previousMs_);
   previousMs_ = nowMs;
-  if (pendingMs_ > kMostStepsBehind * Engine::kFrameMs) {
-    turn.dropped = static_cast<std::uint64_t>(pendingMs_ / Engine::kFrameMs) - kMostStepsBehind;
+  // Counted once rather than by taking frames off the time owed one by one, which after a stall
+  // (exactly the most frames owed) leaves a hair under the last frame and plays one too few.
+  double owed = std::floor(pendingMs_ / Engine::kFrameMs);
+  if (owed > kMostStepsBehind) {
+    turn.dropped = static_cast<std::uint64_t>(owed) - kMostStepsBehind;
+    owed = kMostStepsBehind;
     pendingMs_ = kMostStepsBehind * Engine::kFrameMs;
   }
   auto stopped = [&] { return hooks_.stopped && hooks_.stopped(); };
-  while (pendingMs_ >= Engine::kFrameMs && !stopped()) {
+  while (turn.steps < owed && !stopped()) {
     step_();
-    pendingMs_ -= Engine::kFrameMs;
     ++turn.steps;
   }
+  pendingMs_ = std::max(0.0, pendingMs_ - turn.steps * Engine::kFrameMs);
   // Nothing changed on screen: nothing is drawn and nothing presented.
   const bool due = turn.steps > 0 || redrawDue;
   turn.drawn = due && renderer_.draw(engine_.display());
