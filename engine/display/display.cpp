@@ -16,6 +16,11 @@ Display::Display(const Resources& resources, Diagnostics& diagnostics, const Con
   overlay_->markAsRoot();
 }
 
+const DrawList& Display::drawList() {
+  drawList_.build(*root_, *overlay_);
+  return drawList_;
+}
+
 std::shared_ptr<Group> Display::newGroup(Group* parent) {
   auto group = std::make_shared<Group>();
   parentOrRoot(parent).insert(group);

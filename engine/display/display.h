@@ -7,6 +7,7 @@
 #include <string>
 
 #include "engine/display/content_area.h"
+#include "engine/display/draw_list.h"
 #include "engine/display/group.h"
 #include "engine/display/image.h"
 #include "engine/display/rect.h"
@@ -27,6 +28,8 @@ class Display {
   const std::shared_ptr<Group>& rootRef() const { return root_; }
   const std::shared_ptr<Group>& overlayRef() const { return overlay_; }
   const ContentArea& area() const { return area_; }
+  // The stage flattened for drawing, listed anew on each call: what every renderer draws from.
+  const DrawList& drawList();
 
   std::shared_ptr<Group> newGroup(Group* parent = nullptr);
   std::shared_ptr<Image> newImage(Group* parent, const std::string& resourceName, float width, float height);
@@ -48,6 +51,7 @@ class Display {
   TextMeasure measure_;
   std::shared_ptr<Group> root_;
   std::shared_ptr<Group> overlay_;
+  DrawList drawList_;
   std::map<std::string, std::string> fonts_;
 };
 

@@ -293,7 +293,7 @@ TEST(Render, AScaledOutputShowsTheRetainedFrameAndItsChanges) {
     for (float x : {100.0f, 200.0f}) {
       SCOPED_TRACE(x);
       rect->x = x;
-      ASSERT_TRUE(renderer.draw(scene.display()));
+      ASSERT_TRUE(renderer.draw(scene.display().drawList()));
       renderer.copyToOutput();
       SDL_RenderPresent(sdl);
       SoftwareCanvas& straight = scene.render();

@@ -92,6 +92,43 @@ TEST_F(DisplayTest, PointsConvertThroughNestedGroupsRotationScaleAndAnchoredGrou
   EXPECT_NEAR(anchored->children()[0]->contentCenter().x, 206, 1e-4);
 }
 
+TEST_F(DisplayTest, TheDrawListHoldsWhatShowsInDrawingOrderWithItsTransformAndAlphaInTheTree) {
+  auto alert = display().newRect(&display().overlay(), 0, 0, 5, 5);  // made first, drawn last
+  auto group = display().newGroup();
+  group->x = 100;
+  group->y = 50;
+  group->rotation = 90;
+  group->alpha = 0.5f;
+  auto inner = display().newRect(group.get(), 10, 0, 20, 10);
+  inner->alpha = 0.5f;
+  auto hidden = display().newGroup();
+  hidden->isVisible = false;
+  display().newRect(hidden.get(), 0, 0, 5, 5);
+  auto faded = display().newGroup();
+  faded->alpha = 0;
+  display().newRect(faded.get(), 0, 0, 5, 5)->alpha = 1;
+  display().newRect(nullptr, 0, 0, 5, 5)->alpha = 0;
+  auto last = display().newRect(nullptr, 1, 2, 3, 4);
+
+  const auto& entries = display().drawList().entries();
+  ASSERT_EQ(entries.size(), 3u) << "groups are walked, and nothing hidden or faded out is listed";
+  EXPECT_EQ(entries[0].object, inner.get());
+  EXPECT_EQ(entries[1].object, last.get());
+  EXPECT_EQ(entries[2].object, alert.get());
+  EXPECT_FLOAT_EQ(entries[0].alpha, 0.25f);
+  EXPECT_FLOAT_EQ(entries[1].alpha, 1);
+  for (const auto& entry : entries) {
+    const engine::Point listed = entry.transform.apply({1, 1});
+    const engine::Point expected = entry.object->localToContent({1, 1});
+    EXPECT_NEAR(listed.x, expected.x, 1e-4);
+    EXPECT_NEAR(listed.y, expected.y, 1e-4);
+  }
+
+  // Listed anew each time: a change shows in the next list.
+  last->isVisible = false;
+  EXPECT_EQ(display().drawList().entries().size(), 2u);
+}
+
 TEST_F(DisplayTest, FrontAndBackOrderingAndRemovalEndTheObjectsOwnCallbacks) {
   auto group = display().newGroup();
   auto a = display().newRect(group.get(), 0, 0, 1, 1);

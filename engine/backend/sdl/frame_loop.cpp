@@ -68,7 +68,7 @@ FrameLoop::Turn FrameLoop::turn(double nowMs, bool redrawDue, bool held) {
   pendingMs_ = std::max(0.0, pendingMs_ - turn.steps * Engine::kFrameMs);
   // Nothing changed on screen: nothing is drawn and nothing presented.
   const bool due = turn.steps > 0 || redrawDue;
-  turn.drawn = due && renderer_.draw(engine_.display());
+  turn.drawn = due && renderer_.draw(engine_.display().drawList());
   turn.presented = turn.drawn || (due && renderer_.outputIsStale());
   if (turn.presented) {
     renderer_.copyToOutput();

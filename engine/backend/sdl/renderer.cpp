@@ -217,7 +217,7 @@ bool Renderer::prepareFrame() {
   return frame_ != nullptr;
 }
 
-bool Renderer::draw(Display& display) {
+bool Renderer::draw(const DrawList& list) {
   ++frameCount_;
   report_ = {};
   bool retained = prepareFrame();
@@ -225,9 +225,7 @@ bool Renderer::draw(Display& display) {
   toScreen_ = {scale, 0, 0, scale, -area_.screenOriginX * scale, -area_.screenOriginY * scale};
 
   items_.clear();
-  const Affine identity;
-  listObject(display.root(), identity, 1.0f);
-  listObject(display.overlay(), identity, 1.0f);
+  for (const DrawEntry& entry : list.entries()) listEntry(entry);
   if (frameCount_ % kSweepInterval == 0) releaseUnheld();
   keepUnseenChanges();
   const bool turnedCopies = outputRetains_ && pictureCopies_;
@@ -339,16 +337,12 @@ void Renderer::redraw(const PixelRect& clip) {
   }
 }
 
-void Renderer::listObject(const DisplayObject& object, const Affine& parentTransform, float parentAlpha) {
-  if (!object.isVisible) return;
-  float alpha = parentAlpha * object.alpha;
-  if (alpha <= 0) return;
-  Affine transform = parentTransform * object.localTransform();
-
+void Renderer::listEntry(const DrawEntry& entry) {
+  const DisplayObject& object = *entry.object;
+  const Affine& transform = entry.transform;
+  const float alpha = entry.alpha;
   switch (object.kind()) {
-    case ObjectKind::Group:
-      for (const auto& child : static_cast<const Group&>(object).children()) listObject(*child, transform, alpha);
-      return;
+    case ObjectKind::Group: return;  // never listed: the list holds what its groups hold
     case ObjectKind::Rect: listItem(object, nullptr, 0, transform, object.localBounds(), alpha, false); return;
     case ObjectKind::Image: {
       const auto& image = static_cast<const Image&>(object);

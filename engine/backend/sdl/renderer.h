@@ -1,18 +1,18 @@
 #pragma once
-// Draws the display list with an SDL renderer into a retained frame (a target texture), then
-// copies that frame to the renderer's output. Each frame the drawn objects are listed with their
-// screen transforms and looks and compared with the frame before: a frame in which nothing
-// changed draws nothing (a move of under half a pixel is no change), otherwise only the changed
-// rectangles are redrawn, clipped. Unrotated pictures are rectangle copies, rotated ones rotated
-// copies; only a skewed transform (a rotated group with an uneven scale inside) takes two
-// textured triangles. On the software renderer a picture is copied only in the bands of rows
-// where it has ink, and what changes under an unchanged picture's opaque pixels is not redrawn (a
-// straight copy of those replaces what is below exactly); nor is what lies under an opaque copy
-// covering a whole redrawn rectangle, and the copies SDL would blend one pixel at a time are made
-// on the frame's own pixels (frame_copier.h). Pictures are loaded once per file and
-// let go when no object on the stage holds them; a picture that has stood still with only part of
-// it on screen keeps just that part until more of it shows; texts are rendered at the pixel size
-// they appear at and kept until their object is gone.
+// Draws the engine's draw list (engine/display/draw_list.h) with an SDL renderer into a retained
+// frame (a target texture), then copies that frame to the renderer's output. Each frame the list's
+// entries are turned into drawing operations with their screen transforms and looks and compared
+// with the frame before: a frame in which nothing changed draws nothing (a move of under half a
+// pixel is no change), otherwise only the changed rectangles are redrawn, clipped. Unrotated
+// pictures are rectangle copies, rotated ones rotated copies; only a skewed transform (a rotated
+// group with an uneven scale inside) takes two textured triangles. On the software renderer a
+// picture is copied only in the bands of rows where it has ink, and what changes under an unchanged
+// picture's opaque pixels is not redrawn (a straight copy of those replaces what is below exactly);
+// nor is what lies under an opaque copy covering a whole redrawn rectangle, and the copies SDL
+// would blend one pixel at a time are made on the frame's own pixels (frame_copier.h). Pictures are
+// loaded once per file and let go when no object on the stage holds them; a picture that has stood
+// still with only part of it on screen keeps just that part until more of it shows; texts are
+// rendered at the pixel size they appear at and kept until their object is gone.
 #include <SDL.h>
 
 #include <array>
@@ -29,6 +29,7 @@
 #include "engine/display/damage.h"
 #include "engine/display/display.h"
 #include "engine/display/draw_item.h"
+#include "engine/display/draw_list.h"
 #include "engine/display/geometry.h"
 #include "engine/display/ink_rows.h"
 #include "engine/system/video_source.h"
@@ -58,9 +59,9 @@ class Renderer {
   Renderer(const Renderer&) = delete;
   Renderer& operator=(const Renderer&) = delete;
 
-  // Brings the retained frame up to date with the root, then the overlay, over black. False when
-  // nothing changed since the last draw: then there is nothing new to present.
-  bool draw(Display& display);
+  // Brings the retained frame up to date with the frame's draw list (the root, then the overlay),
+  // over black. False when nothing changed since the last draw: then there is nothing new to present.
+  bool draw(const DrawList& list);
   // Copies the retained frame to the output (only what changed, where the output keeps its
   // pixels between presents). The caller presents.
   void copyToOutput();
@@ -142,7 +143,7 @@ class Renderer {
   bool drawsStraightToOutput() const;
   SDL_Surface* outputSurface() const;
   bool prepareFrame();
-  void listObject(const DisplayObject& object, const Affine& parentTransform, float parentAlpha);
+  void listEntry(const DrawEntry& entry);
   void listItem(const DisplayObject& object, SDL_Texture* texture, std::uint64_t serial, const Affine& transform,
                 const Bounds& local, float alpha, bool mirrored, bool opaque = false, const InkRows* ink = nullptr);
   void redraw(const PixelRect& clip);

@@ -22,7 +22,7 @@ SoftwareCanvas::~SoftwareCanvas() {
 
 void SoftwareCanvas::render(Display& display) {
   if (!drawer_) return;
-  if (!drawer_->draw(display) && !drawer_->outputIsStale()) return;
+  if (!drawer_->draw(display.drawList()) && !drawer_->outputIsStale()) return;
   drawer_->copyToOutput();
   SDL_RenderPresent(renderer_);
 }
