@@ -6,6 +6,7 @@
 #include "app/menus/choose_game_screen.h"
 #include "app/menus/choose_range_screen.h"
 #include "app/menus/handovers.h"
+#include "app/menus/last_game.h"
 #include "app/menus/menu_services.h"
 #include "app/shell/ease_to.h"
 
@@ -90,6 +91,9 @@ bool ChooseModeScreen::press(const ButtonEvent& event) {
 void ChooseModeScreen::choose(const ChoiceRow& row) {
   app_.engine().mixer().fadeOut(1, 1000);
   app_.game().options().mode = std::get<PlayMode>(row.value);
+  // The title offers this game again from now on, in this launch and the next.
+  app_.savedData.setLastGame(lastGameOf(app_.game().options()));
+  app_.savedData.save();
   app_.director.show(row.next);
   parts_.hideBigCursor();
   closeChooseModeScreen();

@@ -2,9 +2,11 @@
 
 #include <cmath>
 
+#include "app/audio/sounds.h"
 #include "app/game/matching_game.h"
 #include "app/menus/button_dispatcher.h"
 #include "app/menus/handovers.h"
+#include "app/menus/last_game.h"
 #include "app/menus/menu_services.h"
 #include "app/menus/select_screen.h"
 #include "app/menus/upfront_decision.h"
@@ -23,6 +25,15 @@ float forParentsRestX(const ScreenGeometry& g) { return g.safeScreenEdgeX() - 65
 float forParentsY(const ScreenGeometry& g) { return g.safeScreenOriginY + 24 + 75 / 2.0f; }
 float backX(const ScreenGeometry& g) { return g.safeScreenOriginX + g.cornerInset(24) + 32; }
 float backY(const ScreenGeometry& g) { return g.safeScreenOriginY + g.cornerInset(1) + 32; }
+
+// The play-again button stands on the panel under the logo, where the select screen's choices
+// stand; its pictures are those of the choose screens, smaller, right of its play sign.
+constexpr float kPlayAgainW = 360, kPlayAgainH = 110;
+constexpr float kChoiceW = 430, kChoiceH = 93;  // the choose screens' buttons
+constexpr float kGameScale = 0.56f, kDetailScale = 0.27f;
+constexpr float kPicturesX = 40, kGameY = -22, kDetailY = 22;
+
+const char* rangePicture(int range) { return range == 3 ? "upTo3.png" : range == 5 ? "upTo5.png" : "upTo10.png"; }
 }  // namespace
 
 bool TitleScreen::isCoveredAt(const engine::DisplayObject* button, engine::Point point) const {
@@ -124,8 +135,25 @@ void TitleScreen::loadMenu() {
   for (engine::ImageRef* cursor : {&app_.chrome.cursor, &app_.chrome.bigCursor, &app_.chrome.smallCursor})
     (*cursor)->alpha = 0;
 
-  for (engine::ImageRef* button : {&el.playLogoButton, &el.playArrow, &el.forParentsButton})
-    dispatcher.attach(**button);
+  // The arrow floats beside the logo; the two, and the gap between them, are one play target.
+  el.playTarget = display.newGroup(nullptr);
+  el.playTarget->name = "play";
+  el.playTarget->touchesWhileAChildShows = true;
+  el.playTarget->insert(logo);
+  el.playTarget->insert(el.playArrow);
+  el.playLogoButton->name.clear();
+  el.playArrow->name.clear();
+
+  el.playAgainButton = display.newGroup(nullptr);
+  el.playAgainButton->name = "playAgain";
+  el.playAgainButton->x = g.center;
+  el.playAgainButton->y = area.contentHeight / 1.2f;
+  el.playAgainButton->alpha = 0;
+
+  for (engine::DisplayObject* button :
+       {static_cast<engine::DisplayObject*>(el.playTarget.get()), static_cast<engine::DisplayObject*>(el.playAgainButton.get()),
+        static_cast<engine::DisplayObject*>(el.forParentsButton.get())})
+    dispatcher.attach(*button);
   // Cards of the three-row boards (4:3 screens) and the top choose button (3:2 screens, where the
   // cut-off top band lowers the back button) overlap the back button's corner. They are drawn above
   // it and keep that corner: the back button only takes touches where nothing lies above it.
@@ -160,30 +188,107 @@ bool TitleScreen::press(const ButtonEvent& e) {
     app_.menuHandOvers().openParentalGate();
     return true;
   }
+  if (e.touched("playAgain")) {
+    playAgainAction();
+    return true;
+  }
+  const bool upOrDown = e.keyName && (*e.keyName == "up" || *e.keyName == "down");
+  if (upOrDown && playAgain_) {
+    moveRemoteCursor();
+    return true;
+  }
   if (e.touched("play") || app_.deviceFlags.isTvBox || !e.isTouch()) {
-    playAction();
+    if (!e.isTouch() && playAgain_ && app_.screen.currentCursorSelect == "playAgain")
+      playAgainAction();
+    else
+      playAction();
     return true;
   }
   return false;
 }
 
-void TitleScreen::playAction() {
+void TitleScreen::moveRemoteCursor() {
+  // Two stops, one above the other: either key goes to the other one.
+  const bool toPlayAgain = app_.screen.currentCursorSelect != "playAgain";
+  app_.screen.currentCursorSelect = toPlayAgain ? "playAgain" : "play";
+  const engine::ImageRef& cursor = app_.chrome.bigCursor;
+  if (!cursor) return;
+  // The cursor's frame is drawn for the choose screens' buttons; it is stretched to this one.
+  const engine::DisplayObject& on = toPlayAgain ? static_cast<engine::DisplayObject&>(*elements_.playAgainButton)
+                                                : static_cast<engine::DisplayObject&>(*elements_.playLogoButton);
+  const engine::Bounds bounds = on.contentBounds();
+  app_.engine().tweens().cancelAll(cursor.get());
+  cursor->x = (bounds.xMin + bounds.xMax) / 2;
+  cursor->y = (bounds.yMin + bounds.yMax) / 2;
+  cursor->xScale = bounds.width() / kChoiceW;
+  cursor->yScale = bounds.height() / kChoiceH;
+  cursor->alpha = 1;
+  cursor->toFront();
+  app_.buttonDispatcher().audio().click();
+}
+
+void TitleScreen::leaveTitle(std::function<void()> whenLogoGone) {
   engine::Engine& engine = app_.engine();
   TitleElements& el = elements_;
   easeTo(engine, app_.groups.underlineGroup, {{Property::Alpha, 1}, {Property::Y, app_.geometry.underlinePositionLow}},
          900);
   easeTo(engine, el.forParentsButton, {{Property::X, engine.area().contentWidth + 400}, {Property::Alpha, 0}}, 700);
-  easeTo(engine, el.playLogoButton, {{Property::Alpha, 0}}, 700,
-         [this] { app_.selectScreen().selectAnimation1(); });
+  easeTo(engine, el.playLogoButton, {{Property::Alpha, 0}}, 700, std::move(whenLogoGone));
   closeMenu();
   app_.menuHandOvers().slideOutPromo();
+  for (const engine::ImageRef* cursor : {&app_.chrome.cursor, &app_.chrome.bigCursor}) {
+    if (!*cursor) continue;
+    engine.tweens().cancelAll(cursor->get());
+    (*cursor)->alpha = 0;
+    (*cursor)->xScale = (*cursor)->yScale = 1;
+  }
+}
+
+void TitleScreen::playAction() {
+  leaveTitle([this] { app_.selectScreen().selectAnimation1(); });
   app_.director.show(Screen::Select);
   app_.director.closeInput();
-  if (app_.chrome.cursor) {
-    engine.tweens().cancelAll(app_.chrome.cursor.get());
-    app_.chrome.cursor->alpha = 0;
-  }
   app_.buttonDispatcher().audio().click();
+}
+
+void TitleScreen::playAgainAction() {
+  GameOptions& options = app_.game().options();
+  const bool familyChanged = options.family != playAgain_->family;
+  options = *playAgain_;
+  // As when the mode has just been chosen the menu music fades; the instruction comes in as the
+  // title fades out, with no pause between: this is the quick way back to a game.
+  app_.engine().mixer().fadeOut(channel::kMenuMusic, 1000);
+  leaveTitle({});
+  app_.director.show(Screen::Game);
+  app_.menuHandOvers().gameStartAnim1();
+  app_.director.closeInput();
+  // The background's shapes follow the game type, as a choice on the select screen makes them.
+  if (familyChanged) background_.build();
+  app_.buttonDispatcher().audio().click();
+}
+
+void TitleScreen::updatePlayAgainButton() {
+  playAgain_ = playableLastGame(app_.savedData);
+  engine::Group& button = *elements_.playAgainButton;
+  while (button.numChildren() > 0) button.child(0)->removeSelf();
+  if (!playAgain_) return;
+  engine::Display& display = app_.engine().display();
+  auto picture = [&](const char* file, float w, float h, float x, float y) {
+    engine::ImageRef image = display.newImage(&button, std::string(kUI) + file, w, h);
+    image->x = x;
+    image->y = y;
+  };
+  picture("playAgainButton.png", kPlayAgainW, kPlayAgainH, 0, 0);
+  picture(playAgain_->game->buttonPicture, kChoiceW * kGameScale, kChoiceH * kGameScale,
+          kPicturesX, kGameY);
+  const float detailW = kChoiceW * kDetailScale, detailH = kChoiceH * kDetailScale;
+  const char* mode = playAgain_->traditional() ? "traditionalModeButton.png" : "showMeModeButton.png";
+  if (playAgain_->range) {
+    picture(rangePicture(*playAgain_->range), detailW, detailH, kPicturesX - detailW / 2 - 2, kDetailY);
+    picture(mode, detailW, detailH, kPicturesX + detailW / 2 + 2, kDetailY);
+  } else {
+    picture(mode, detailW, detailH, kPicturesX, kDetailY);
+  }
 }
 
 void TitleScreen::title() {
@@ -218,6 +323,12 @@ void TitleScreen::showPlainTitle() {
   engine::Engine& engine = app_.engine();
   easeTo(engine, elements_.playLogoButton, {{Property::Alpha, 1}}, 700);
   easeTo(engine, elements_.playArrow, {{Property::Alpha, 1}}, 700);
+  updatePlayAgainButton();
+  if (playAgain_) {
+    // A board's reward may have brought the panel in front of it since.
+    elements_.playAgainButton->toFront();
+    easeTo(engine, elements_.playAgainButton, {{Property::Alpha, 1}}, 700);
+  }
   if (!arrowListener_ && !background_.isCalm())
     arrowListener_ = engine.frameListeners().add([this](double) { playArrowFloat(); }, lifetime_);
   // Input may already be open (an upfront screen opens it as it closes) and the child may have left
@@ -244,6 +355,7 @@ void TitleScreen::calmChanged() {
 
 void TitleScreen::closeMenu() {
   easeTo(app_.engine(), elements_.playArrow, {{Property::Alpha, 0}}, 700);
+  easeTo(app_.engine(), elements_.playAgainButton, {{Property::Alpha, 0}}, 700);
   if (arrowListener_) app_.engine().frameListeners().remove(arrowListener_);
   arrowListener_ = 0;
 }

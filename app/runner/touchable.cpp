@@ -4,7 +4,7 @@ namespace flindle {
 namespace {
 
 bool takesTouches(const engine::DisplayObject& object) {
-  return object.hasTouchListener() && object.isShownInTree() && (object.alphaInTree() > 0 || object.isHitTestable);
+  return object.hasTouchListener() && object.receivesTouches();
 }
 
 std::shared_ptr<engine::DisplayObject> findTopmost(const engine::Group& group, const std::string& name) {

@@ -16,6 +16,9 @@ namespace {
 
 constexpr const char* kSwitches[] = {"enableSounds", "enableMusic", "enableVoice", "enablePromo"};
 constexpr const char* kCounters[] = {"appOpenNum", "showPopupAt"};
+constexpr const char* kLastGame = "lastGame";
+constexpr const char* kLastRange = "lastGameRange";
+constexpr const char* kLastMode = "lastGameMode";
 
 // Used when neither the saved file nor the shipped defaults yield an object.
 engine::Json builtInDefaults() {
@@ -199,6 +202,27 @@ PromoUpfront SavedData::promoUpfront() const {
   if (auto launch = numberOf(*value)) return {PromoUpfront::Kind::AtLaunch, *launch};
   // Anything else is treated as never decided, which the upfront decision then overwrites.
   return {};
+}
+
+std::optional<LastGame> SavedData::lastGame() const {
+  auto text = [&](const char* key) -> std::optional<std::string> {
+    const engine::Json* value = member(record_, key);
+    if (!value || !value->is_string()) return std::nullopt;
+    return value->get<std::string>();
+  };
+  const auto game = text(kLastGame), mode = text(kLastMode);
+  if (!game || !mode) return std::nullopt;
+  std::optional<int> range;
+  const engine::Json* value = member(record_, kLastRange);
+  if (value && value->is_number_integer()) range = value->get<int>();
+  return LastGame{*game, range, *mode};
+}
+
+void SavedData::setLastGame(const LastGame& game) {
+  if (!record_.is_object()) record_ = engine::Json::object();
+  record_[kLastGame] = game.game;
+  if (game.range) setNumber(kLastRange, *game.range);
+  record_[kLastMode] = game.mode;
 }
 
 // Every member but record_, which then refers to this copy's own box.

@@ -3,6 +3,7 @@
 // written whole on every change. Members the program does not know keep their place.
 #include <cstddef>
 #include <functional>
+#include <optional>
 #include <string>
 
 #include "engine/storage/documents.h"
@@ -16,6 +17,14 @@ struct PromoUpfront {
   enum class Kind { Unset, AtLaunch, EveryFifthLaunch, Never };
   Kind kind = Kind::Unset;
   double launch = 0;  // for AtLaunch
+};
+
+// The choices of the last game started, kept so that the title can offer it again in one tap:
+// the game's name as the table of games gives it, its range, and its mode ("show me", "traditional").
+struct LastGame {
+  std::string game;
+  std::optional<int> range;  // numbers games only
+  std::string mode;
 };
 
 class SavedData {
@@ -62,6 +71,10 @@ class SavedData {
   void setNumber(const char* key, double value);
   void setBool(const char* key, bool value);
   PromoUpfront promoUpfront() const;
+  // Empty until a game has been started (a record from before this was kept reads so too), or
+  // when a member is not of its kind. Whether the choices name a game is the menus' to judge.
+  std::optional<LastGame> lastGame() const;
+  void setLastGame(const LastGame& game);
 
  private:
   void fillRequiredMembers();

@@ -83,6 +83,8 @@ float DisplayObject::alphaInTree() const {
   return result;
 }
 
+bool DisplayObject::receivesTouches() const { return isShownInTree() && (alphaInTree() > 0 || isHitTestable); }
+
 Bounds DisplayObject::localBounds() const {
   Bounds bounds;
   float w = width(), h = height();

@@ -67,6 +67,8 @@ class DisplayObject : public std::enable_shared_from_this<DisplayObject> {
   // Visible in the tree: this and every ancestor visible, and attached to a stage root.
   bool isShownInTree() const;
   float alphaInTree() const;
+  // Shown in the tree and seen (alpha above 0) or hit-testable: whether a touch listener of it hears.
+  virtual bool receivesTouches() const;
   // The object's rectangle in its own coordinates: from -anchor*size to (1-anchor)*size.
   virtual Bounds localBounds() const;
   Bounds contentBounds() const;

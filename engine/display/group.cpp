@@ -50,6 +50,14 @@ Point Group::childOffset() const {
   return {-(bounds.xMin + anchorX * bounds.width()), -(bounds.yMin + anchorY * bounds.height())};
 }
 
+bool Group::receivesTouches() const {
+  if (!DisplayObject::receivesTouches()) return false;
+  if (!touchesWhileAChildShows) return true;
+  for (const auto& child : children_)
+    if (child->isVisible && !child->isRemoved() && child->alpha > 0) return true;
+  return false;
+}
+
 Bounds Group::localBounds() const {
   Bounds bounds = childrenBounds();
   if (bounds.empty || !anchorChildren) return bounds;

@@ -13,6 +13,10 @@ class Group : public DisplayObject {
   Group() : DisplayObject(ObjectKind::Group) {}
 
   bool anchorChildren = false;
+  // With a listener of its own the group takes touches on the whole of its children's bounds, gaps
+  // included; with this set, only while one of its children is seen (a button of several pictures
+  // that fade in and out on their own).
+  bool touchesWhileAChildShows = false;
 
   // Adds on top (or at index), taking the object out of any group it was in.
   void insert(const std::shared_ptr<DisplayObject>& child);
@@ -36,6 +40,7 @@ class Group : public DisplayObject {
   void setWidth(float) override {}
   void setHeight(float) override {}
   Bounds localBounds() const override;
+  bool receivesTouches() const override;
 
  protected:
   void onRemoved() override;

@@ -5,10 +5,6 @@
 namespace engine {
 namespace {
 
-bool receivesTouches(const DisplayObject& object) {
-  return object.isShownInTree() && (object.alphaInTree() > 0 || object.isHitTestable);
-}
-
 void collect(const std::shared_ptr<DisplayObject>& node, Point content,
              std::vector<std::shared_ptr<DisplayObject>>& out) {
   if (!node->isVisible || node->isRemoved()) return;
@@ -17,7 +13,7 @@ void collect(const std::shared_ptr<DisplayObject>& node, Point content,
     for (auto it = children.rbegin(); it != children.rend(); ++it) collect(*it, content, out);
     // A group with its own listener takes touches on any of its children's area, below them.
   }
-  if (!node->hasTouchListener() || !receivesTouches(*node)) return;
+  if (!node->hasTouchListener() || !node->receivesTouches()) return;
   Point local = node->contentToLocal(content);
   if (node->localBounds().contains(local)) out.push_back(node);
 }
