@@ -1,5 +1,6 @@
 #include "app/audio/sounds.h"
 
+#include "app/audio/loop_start.h"
 #include "app/shell/app_state.h"
 
 namespace flindle {
@@ -89,6 +90,10 @@ void Sounds::playReservedChannel(const engine::SoundRef& sound, int channel, int
   engine::Mixer& mixer = app_.engine().mixer();
   if (mixer.isPlaying(channel)) mixer.stop(channel);
   // Setting the volume also undoes an earlier fade or mute of the channel.
+  if (loops != 0) {
+    playLoopFadingIn(mixer, sound, channel, fixedVolume(sound));
+    return;
+  }
   mixer.setVolume(channel, fixedVolume(sound));
   mixer.play(sound, channel, loops);
 }

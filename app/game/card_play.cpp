@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "app/audio/channel_pools.h"
+#include "app/audio/loop_start.h"
 #include "app/audio/sounds.h"
 #include "app/game/game_services.h"
 #include "app/game/matching_game.h"
@@ -346,7 +347,7 @@ void CardPlay::boardComplete() {
   const int reward = app_.game().rewards().reward;
   sounds.playReservedChannel(reward == 3 ? sounds.crowdAmazedSound : sounds.shortClapSound, channel::kBoardDone);
   if (app_.savedData.isOn("enableMusic") && reward >= 0 && reward <= 2)
-    app_.engine().mixer().setVolume(channel::kBass + reward, 1);
+    app_.engine().mixer().fadeTo(channel::kBass + reward, 1, kLoopFadeInMs);
   if (!board.levelOrder.empty()) board.levelOrder.erase(board.levelOrder.begin());
   if (app_.game().goodJobSequence) app_.game().goodJobSequence();
 }

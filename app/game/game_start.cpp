@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "app/audio/loop_start.h"
 #include "app/audio/sounds.h"
 #include "app/game/game_modes.h"
 #include "app/game/game_services.h"
@@ -69,13 +70,14 @@ void GameStart::startMusicLoops() {
   if (!app_.savedData.isOn("enableMusic")) return;
   engine::Mixer& mixer = app_.engine().mixer();
   Sounds& sounds = app_.sounds();
-  // The layers of one loop: they must stay on the same beat.
+  // The layers of one loop: they must stay on the same beat. The drums rise from silence; the
+  // others wait silent for the boards that bring them in.
+  for (int layer : {channel::kDrums, channel::kBass, channel::kTriangle, channel::kInstrument}) mixer.setVolume(layer, 0);
   mixer.playTogether({{sounds.matchingDrumsSound, channel::kDrums, -1},
                       {sounds.matchingBassSound, channel::kBass, -1},
                       {sounds.matchingTriangleSound, channel::kTriangle, -1},
                       {sounds.matchingInstrumentSound, channel::kInstrument, -1}});
-  for (int layer : {channel::kBass, channel::kTriangle, channel::kInstrument}) mixer.setVolume(layer, 0);
-  mixer.setVolume(channel::kDrums, 1);
+  mixer.fadeTo(channel::kDrums, 1, kLoopFadeInMs);
 }
 
 void GameStart::startGameTimer() {

@@ -63,7 +63,9 @@ void Reward::goodJobSequence() {
   Sounds& sounds = app_.sounds();
   if (!sounds.goodJobSounds.empty()) {
     int pick = engine.random().between(0, static_cast<int>(sounds.goodJobSounds.size()) - 1);
-    sounds.playReservedChannel(sounds.goodJobSounds[static_cast<size_t>(pick)], kPraiseChannel);
+    const engine::SoundRef& praise = sounds.goodJobSounds[static_cast<size_t>(pick)];
+    sounds.playReservedChannel(praise, kPraiseChannel);
+    lowerUnder(praise, {channel::kBoardDone});
   }
   fadeControlsOut();
   app_.director.closeInput();
@@ -109,8 +111,21 @@ void Reward::balloonFloatEnd2() {
   if (app_.savedData.isOn("enableMusic")) mixer.play(sounds.victoryMusicSound, kVictoryChannel, 0);
   sounds.playReservedChannel(sounds.applauseSound, kApplauseChannel);
   sounds.playReservedChannel(sounds.youreDoingGreatSound, kDoingGreatChannel);
+  lowerUnder(sounds.youreDoingGreatSound, {kApplauseChannel, kVictoryChannel});
   showBanner(banner(youreDoingGreat_, "Images/UI/youreDoingGreat.png"));
   after(kVictoryHoldMs, [this] { goodJobSequenceClose(); });
+}
+
+void Reward::lowerUnder(const engine::SoundRef& voice, std::initializer_list<int> channels) {
+  // Sound effects switched off: no voice, nothing to make room for.
+  if (!app_.savedData.isOn("enableSounds") || !voice || !voice->clip) return;
+  engine::Mixer& mixer = app_.engine().mixer();
+  for (int lowered : channels) {
+    const float full = mixer.volume(lowered);
+    mixer.setVolume(lowered, full * kUnderPraise);
+    after(voice->clip->durationMs(),
+          [this, lowered, full] { app_.engine().mixer().fadeTo(lowered, full, kUnderPraiseReleaseMs); });
+  }
 }
 
 void Reward::goodJobSequenceClose() {

@@ -3,8 +3,11 @@
 // word and the next board within a second; after the fourth the balloon party — the music fades,
 // the call to pop, balloons rising to a drum roll, the drum finish, victory music, applause and
 // "You're doing great!" — and then the next board with the music back at its first layer.
+#include <initializer_list>
+
 #include "app/game/balloons.h"
 #include "engine/anim/timers.h"
+#include "engine/audio/mixer.h"
 #include "engine/base/lifetime.h"
 
 namespace flindle {
@@ -25,6 +28,10 @@ class Reward {
   static constexpr double kPraisePauseMs = 900;
   static constexpr double kApplauseFadeMs = 700;
   static constexpr int kLeastBalloons = 10, kMostBalloons = 20;
+  // What plays under a praise voice (the clap, the applause and the victory music) is lowered by
+  // this while the voice speaks, so that the voice stands well above it, then brought back.
+  static constexpr float kUnderPraise = 0.5f;
+  static constexpr double kUnderPraiseReleaseMs = 250;
 
   explicit Reward(GameServices& app) : app_(app), balloons_(app) {}
 
@@ -36,6 +43,8 @@ class Reward {
   void balloonFloatEnd();
   void balloonFloatEnd2();
   void goodJobSequenceClose();
+  // Lowers these channels while the voice speaks.
+  void lowerUnder(const engine::SoundRef& voice, std::initializer_list<int> channels);
 
   // Ends whatever reward is under way, with its sounds that would outlast it; nothing follows.
   void reset();

@@ -1,5 +1,6 @@
 #include "app/menus/game_screen.h"
 
+#include "app/audio/loop_start.h"
 #include "app/game/card_board.h"
 #include "app/game/matching_game.h"
 #include "app/menus/handovers.h"
@@ -27,8 +28,7 @@ void GameScreen::back() {
         if (!app_.savedData.isOn("enableMusic")) return;
         engine::Mixer& m = app_.engine().mixer();
         for (int channel : {6, 2, 3, 4}) m.stop(channel);
-        m.play(app_.introMenuSound, 1, -1);
-        m.setVolume(1, 1);
+        playLoopFadingIn(m, app_.introMenuSound, 1, 1);
       },
       lifetime_);
   app_.director.show(Screen::Select);

@@ -1,5 +1,6 @@
 #include "app/root/startup.h"
 
+#include "app/audio/loop_start.h"
 #include "app/audio/sounds.h"
 #include "app/game/card_catalogue.h"
 #include "app/menus/choose_game_screen.h"
@@ -70,9 +71,8 @@ void Startup::init() {
   app_.savedData.load();
 
   app_.introMenuSound = engine.mixer().load("Audio/introMenu.mp3");
-  engine.mixer().play(app_.introMenuSound, 1, -1);
   // Music off keeps the loop running silently, so switching it on later is heard at once.
-  if (!app_.savedData.isOn("enableMusic")) engine.mixer().setVolume(1, 0);
+  playLoopFadingIn(engine.mixer(), app_.introMenuSound, 1, app_.savedData.isOn("enableMusic") ? 1 : 0);
 
   app_.bg = display.newImage(nullptr, "Images/UI/bgWide.png", 900, 384);
   app_.bg->x = app_.geometry.center;

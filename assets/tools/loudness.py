@@ -25,6 +25,15 @@ def measured(path):
     return float(found[-1])
 
 
+def loudest_moment(path):
+    """The loudest momentary loudness (400 ms window) of a sound file in LUFS: how loud a short hit
+    is heard, which its integrated loudness, gated over a long quiet tail, understates."""
+    result = subprocess.run(["ffmpeg", "-hide_banner", "-nostats", "-i", path, "-af",
+                             "apad=whole_dur=0.4,ebur128=framelog=info", "-f", "null", "-"],
+                            capture_output=True, text=True, check=True)
+    return max(float(m) for m in re.findall(r"M:\s*(-?[\d.]+)", result.stderr))
+
+
 def level(source, target, lufs, rate):
     """One gain to `lufs`, then a limiter so no peak passes PEAK_LIMIT. When the limiter took more
     than a little off, the gain is raised once by what it took."""

@@ -2,7 +2,8 @@
 
 Voices come from voice.py. Effects and music come from our own synthesiser (synth.py, effects.py,
 assets/music/*.json); every clip is brought to its kind's loudness (loudness.py): an effect so that
-it is heard at the effects' level once the game's channel volume (`volume` in its entry) is applied,
+it is heard at the effects' level once the game's channel volume (`volume` in its entry) is applied
+(a hit with a long tail marked `"level": "loudest moment"` by its loudest 400 ms instead of its whole),
 the music by mastering.py so the whole score sits below the voices.
 """
 import json
@@ -65,7 +66,12 @@ def make_effect(entry, target, work):
         gain = 10 ** ((loudness.EFFECT_LUFS - heard_gain - loudness.measured(raw)) / 20)
         synth.write_wav(wav, [s * gain for s in samples])
     else:
-        loudness.level(raw, wav, loudness.EFFECT_LUFS - heard_gain, synth.RATE)
+        lufs = loudness.EFFECT_LUFS - heard_gain
+        if entry.get("level") == "loudest moment":
+            # a hit with a long tail: its loudest moment, not its whole, at the effects' level
+            loudness.level(raw, wav, lufs, synth.RATE)
+            lufs -= loudness.loudest_moment(wav) + heard_gain - loudness.EFFECT_LUFS
+        loudness.level(raw, wav, lufs, synth.RATE)
     if wav != target:
         encode_mp3(wav, target, 80)
 

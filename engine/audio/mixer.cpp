@@ -82,17 +82,18 @@ void Mixer::setVolume(int channel, float volume) {
 
 float Mixer::volume(int channel) const { return valid(channel) ? volumes_[channel] : 0.0f; }
 
-void Mixer::fadeOut(int channel, double ms) {
+void Mixer::fadeTo(int channel, float volume, double ms) {
   if (!valid(channel)) return;
+  volume = std::clamp(volume, 0.0f, 1.0f);
   fades_.erase(std::remove_if(fades_.begin(), fades_.end(), [&](const Fade& f) { return f.channel == channel; }),
                fades_.end());
-  report({"fade", channel, {}, 0, 0, ms});
+  report({"fade", channel, {}, 0, volume, ms});
   if (ms <= 0) {
-    volumes_[channel] = 0;
-    device_.setVolume(channel, 0);
+    volumes_[channel] = volume;
+    device_.setVolume(channel, volume);
     return;
   }
-  fades_.push_back({channel, now_, ms, volumes_[channel]});
+  fades_.push_back({channel, now_, ms, volumes_[channel], volume});
 }
 
 void Mixer::playOneShot(const SoundRef& sound, std::function<void()> onComplete, Owner owner) {
@@ -116,7 +117,7 @@ void Mixer::advance(double nowMs) {
   device_.advance(nowMs);
   for (auto it = fades_.begin(); it != fades_.end();) {
     double t = std::min(1.0, (nowMs - it->start) / it->duration);
-    float volume = static_cast<float>(it->from * (1 - t));
+    float volume = static_cast<float>(it->from + (it->to - it->from) * t);
     volumes_[it->channel] = volume;
     device_.setVolume(it->channel, volume);
     it = t >= 1 ? fades_.erase(it) : it + 1;

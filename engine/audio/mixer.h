@@ -57,7 +57,9 @@ class Mixer {
   void setVolume(int channel, float volume);
   float volume(int channel) const;
   // Brings the volume to 0 over ms; the clip keeps playing. 0 ms silences at once.
-  void fadeOut(int channel, double ms);
+  void fadeOut(int channel, double ms) { fadeTo(channel, 0, ms); }
+  // Brings the volume to `volume` over ms, in a straight line from where it is now.
+  void fadeTo(int channel, float volume, double ms);
   // Plays once on a spare channel and calls onComplete (on the event thread) when it has ended,
   // unless its owner has gone by then.
   void playOneShot(const SoundRef& sound, std::function<void()> onComplete, Owner owner);
@@ -79,6 +81,7 @@ class Mixer {
     double start;
     double duration;
     float from;
+    float to;
   };
   struct OneShot {
     int channel;

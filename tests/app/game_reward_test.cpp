@@ -121,6 +121,7 @@ TEST_F(RewardTest, FourBoardsGiveThreePraisesThenTheBalloonPartyAndTheFifthStart
   EXPECT_EQ(plays, expected);
   EXPECT_EQ(board().correctNum, 0);
   EXPECT_FALSE(board().cards.empty()) << "the fifth board is dealt";
+  scenario().waitMs(200);  // the drums' rise from silence
   for (int layer : {2, 3, 4}) EXPECT_FLOAT_EQ(app().engine().mixer().volume(layer), 0) << "channel " << layer;
   EXPECT_FLOAT_EQ(app().engine().mixer().volume(6), 1);
   EXPECT_TRUE(balloons().empty());
@@ -363,6 +364,98 @@ TEST_F(RewardTest, SoundAndMusicSwitches) {
     }
     EXPECT_FALSE(board().cards.empty()) << "the next board comes on time";
   }
+}
+
+}  // namespace
+
+namespace {
+
+// What the mixer was told to do to one channel since `from`: "volume V" and "fade V".
+std::vector<std::string> channelVolumesSince(const flindle::Scenario& scenario, size_t from, int channel) {
+  std::vector<std::string> ops;
+  for (size_t i = from; i < scenario.audio().size(); ++i) {
+    const engine::AudioOperation& op = scenario.audio()[i];
+    if (op.channel != channel || (op.op != "volume" && op.op != "fade")) continue;
+    ops.push_back(op.op + " " + std::to_string(op.volume).substr(0, 5));
+  }
+  return ops;
+}
+
+TEST_F(RewardTest, WhatPlaysUnderAPraiseIsLoweredWhileItSpeaksThenBroughtBack) {
+  app().game().begin(game(1, 3, 1));
+  struct Lowered {
+    int channel;
+    const char* full;  // the channel's own volume, as the game plays its clip
+  };
+  // Boards one to three: the clap under the praise word.
+  for (int boardNumber = 1; boardNumber <= 3; ++boardNumber) {
+    SCOPED_TRACE("board " + std::to_string(boardNumber));
+    scenario().waitMs(720);
+    const size_t from = audioMark();
+    solveBoard();
+    const std::vector<std::string> plays = audioSince(from, "play");
+    ASSERT_FALSE(plays.empty());
+    EXPECT_NE(std::find(plays.begin(), plays.end(), "play Audio/soundShortClap.mp3@15"), plays.end());
+    EXPECT_EQ(channelVolumesSince(scenario(), from, 15), (std::vector<std::string>{"volume 0.500", "volume 0.250"}))
+        << "the clap at its own volume, then at half that under the word";
+    scenario().waitMs(1500);
+    EXPECT_EQ(channelVolumesSince(scenario(), from, 15).back(), "fade 0.500") << "back once the word has ended";
+  }
+  // Board four: the applause and the victory music under "You're doing great!".
+  scenario().waitMs(720);
+  const size_t from = audioMark();
+  solveBoard();
+  auto spoken = [&] {
+    const std::vector<std::string> plays = audioSince(from, "play");
+    return std::find(plays.begin(), plays.end(), "play Audio/youreDoingGreat.mp3@27") != plays.end();
+  };
+  for (int frame = 0; frame < 60 * 30 && !spoken(); ++frame) scenario().frames(1);
+  ASSERT_TRUE(spoken());
+  for (const Lowered& lowered : {Lowered{26, "0.750"}, Lowered{11, "1.000"}}) {
+    SCOPED_TRACE("channel " + std::to_string(lowered.channel));
+    const std::vector<std::string> ops = channelVolumesSince(scenario(), from, lowered.channel);
+    ASSERT_GE(ops.size(), 2u);
+    EXPECT_EQ(ops.back(), "volume " + std::to_string(std::stof(lowered.full) / 2).substr(0, 5));
+  }
+  scenario().waitMs(1500);
+  EXPECT_FLOAT_EQ(app().engine().mixer().volume(26), 0.75f);
+  EXPECT_FLOAT_EQ(app().engine().mixer().volume(11), 1.0f);
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(RewardTest, EveryLoopStartsFromSilenceAndRisesOverAMoment) {
+  // A loop's first sample is its seam, in the middle of a sound: started at full volume it clicks.
+  // From the menu music at launch through a game's layers to the party's drum roll, each loop starts
+  // silent and the first change of its channel is a short rise, or it stays silent until a board
+  // brings its layer in with one.
+  app().game().begin(game(1, 3, 1));
+  playToTheParty();
+  ASSERT_GT(runPartyPopping(false), 0);
+  const auto& audio = scenario().audio();
+  std::set<std::string> loops;
+  for (size_t i = 0; i < audio.size(); ++i) {
+    const engine::AudioOperation& play = audio[i];
+    if (play.op != "play" || play.loops == 0) continue;
+    SCOPED_TRACE(play.clip + " at " + std::to_string(i));
+    loops.insert(play.clip);
+    EXPECT_EQ(play.volume, 0) << "starts silent";
+    for (size_t j = i + 1; j < audio.size(); ++j) {
+      const engine::AudioOperation& next = audio[j];
+      if (next.channel != play.channel || next.op == "stop") continue;
+      if (next.op == "play") break;
+      if (next.op == "volume" && next.volume == 0) continue;
+      EXPECT_EQ(next.op, "fade") << "rises, not steps, to " << next.volume;
+      EXPECT_GE(next.ms, 100) << "over a moment";
+      EXPECT_LE(next.ms, 300) << "a short one";
+      break;
+    }
+  }
+  EXPECT_EQ(loops, (std::set<std::string>{"Audio/introMenu.mp3", "Audio/matchingDrums.mp3", "Audio/matchingBass.mp3",
+                                          "Audio/matchingTriangle.mp3", "Audio/matchingInstrument.mp3",
+                                          "Audio/drumroll.wav"}));
 }
 
 }  // namespace

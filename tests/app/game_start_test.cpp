@@ -120,6 +120,7 @@ TEST_F(GameStartTest, TheMusicStartsTogetherWithDrumsAloneAndGrowsBoardByBoard) 
                          "play Audio/matchingTriangle.mp3@3 loop", "play Audio/matchingInstrument.mp3@4 loop"};
     EXPECT_EQ(plays, music ? loops : Plays{});
     if (!music) continue;
+    scenario().waitMs(200);  // the drums' rise from silence
     auto volumes = [&] {
       std::vector<float> v;
       for (int channel : {6, 2, 3, 4}) v.push_back(app().engine().mixer().volume(channel));

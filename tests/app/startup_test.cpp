@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <fstream>
 
 #include "app/root/startup.h"
@@ -52,14 +53,19 @@ TEST(StartupTest, TheLogoFadesInTheMusicStartsAndTheTitleFollowsAfterTheLogoTime
   EXPECT_TRUE(app.appStart);
   EXPECT_FALSE(app.director.inputOpen());
   ASSERT_FALSE(scenario.audio().empty());
-  const engine::AudioOperation& music = scenario.audio().front();
-  EXPECT_EQ(music.op, "play");
+  // The loop starts silent and rises at once.
+  const auto& audio = scenario.audio();
+  const auto firstPlay = std::find_if(audio.begin(), audio.end(), [](const auto& op) { return op.op == "play"; });
+  ASSERT_NE(firstPlay, audio.end());
+  const engine::AudioOperation& music = *firstPlay;
   EXPECT_EQ(music.channel, 1);
+  EXPECT_EQ(music.volume, 0);
   EXPECT_EQ(music.clip, "Audio/introMenu.mp3");
   EXPECT_EQ(music.loops, -1);
 
   scenario.waitMs(550);
   EXPECT_NEAR(app.logo->alpha, 0.5, 0.02);
+  EXPECT_FLOAT_EQ(app.engine().mixer().volume(1), 1);
   EXPECT_FALSE(app.startup().hasFinished());
   scenario.waitMs(550);
   EXPECT_TRUE(app.startup().hasFinished());
@@ -98,11 +104,12 @@ TEST(StartupTest, MusicSwitchedOffStartsTheIntroMusicSilently) {
   Scenario scenario(appSetup(documents.path()));
   const auto& audio = scenario.audio();
   ASSERT_GE(audio.size(), 2u);
-  EXPECT_EQ(audio[0].op, "play");
-  EXPECT_EQ(audio[1].op, "volume");
-  EXPECT_EQ(audio[1].channel, 1);
-  EXPECT_EQ(audio[1].volume, 0);
+  const auto play = std::find_if(audio.begin(), audio.end(), [](const auto& op) { return op.op == "play"; });
+  ASSERT_NE(play, audio.end());
+  EXPECT_EQ(play->channel, 1);
+  EXPECT_EQ(play->volume, 0);
   scenario.waitMs(1200);
+  EXPECT_EQ(scenario.app().engine().mixer().volume(1), 0) << "and stays silent";
   EXPECT_EQ(scenario.app().savedData.number("appOpenNum"), 5);
 }
 

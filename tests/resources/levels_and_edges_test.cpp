@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <cmath>
 #include <fstream>
+#include <iostream>
 #include <map>
 #include <nlohmann/json.hpp>
 #include <numeric>
@@ -14,6 +15,7 @@
 #include <string>
 #include <vector>
 
+#include "app/game/reward.h"
 #include "tests/resources/decoded_clip.h"
 #include "tests/resources/loudness_meter.h"
 
@@ -40,6 +42,16 @@ std::map<std::string, std::vector<std::string>> clipsByKind() {
   for (const char* kind : {"voices", "effects", "music"})
     for (const auto& entry : manifest.at(kind)) kinds[kind].push_back(entry.at("name").get<std::string>());
   return kinds;
+}
+
+// Short hits with a long tail, levelled by their loudest moment rather than their whole.
+std::vector<std::string> levelledByLoudestMoment() {
+  std::ifstream file(std::filesystem::path(FLINDLE_SOURCE_DIR) / "assets" / "manifest.json");
+  const auto manifest = nlohmann::json::parse(file);
+  std::vector<std::string> names;
+  for (const auto& entry : manifest.at("effects"))
+    if (entry.value("level", "") == "loudest moment") names.push_back(entry.at("name").get<std::string>());
+  return names;
 }
 
 double decibels(double amplitude) { return 20 * std::log10(amplitude); }
@@ -85,12 +97,69 @@ TEST_F(Levels, EveryVoiceSpeaksAtOneLoudness) {
   for (const auto& name : kinds_.at("voices")) EXPECT_NEAR(loudness(name), mean, 1.5) << name;
 }
 
+double channelVolume(const std::string& name) {
+  const auto volume = kChannelVolume.find(stemOf(name));
+  return volume == kChannelVolume.end() ? 1.0 : volume->second;
+}
+
 TEST_F(Levels, EffectsAsHeardSitTogetherBelowTheVoices) {
   const double level = voicesMean() - kEffectsBelowVoices;
+  const std::vector<std::string> byMoment = levelledByLoudestMoment();
+  EXPECT_EQ(byMoment, std::vector<std::string>{"Audio/drumFinish.mp3"});
   for (const auto& name : kinds_.at("effects")) {
-    const auto volume = kChannelVolume.find(stemOf(name));
-    const double heard = loudness(name) + decibels(volume == kChannelVolume.end() ? 1.0 : volume->second);
-    EXPECT_NEAR(heard, level, 2) << name;
+    const bool hit = std::count(byMoment.begin(), byMoment.end(), name) > 0;
+    const double measured = hit ? loudestMoment(decode(name)).value_or(-70) : loudness(name);
+    EXPECT_NEAR(measured + decibels(channelVolume(name)), level, 2) << name << (hit ? " (its loudest moment)" : "");
+  }
+}
+
+TEST_F(Levels, NoEffectsLoudestMomentComesNearAVoice) {
+  // A hit whose tail is long can sit at the effects' level as a whole and still strike as loud as a
+  // word (the drum finish did, at -16 LUFS for its loudest 400 ms). Every effect's loudest moment,
+  // as heard, stays within a step of the effects' level.
+  const double level = voicesMean() - kEffectsBelowVoices;
+  for (const auto& name : kinds_.at("effects")) {
+    const auto moment = loudestMoment(decode(name));
+    ASSERT_TRUE(moment) << name;
+    EXPECT_LE(*moment + decibels(channelVolume(name)), level + 3.5) << name;
+  }
+}
+
+// Loudness of what plays under a voice while it speaks: each clip from its start, at its volume.
+double underneath(const std::vector<std::pair<std::vector<float>, double>>& clips, size_t length) {
+  std::vector<float> mix(length, 0.0f);
+  for (const auto& [samples, volume] : clips)
+    for (size_t i = 0; i < std::min(length, samples.size()); ++i) mix[i] += static_cast<float>(samples[i] * volume);
+  return integratedLoudness(mix).value_or(-70);
+}
+
+TEST_F(Levels, EveryPraiseStandsWellAboveWhatPlaysUnderIt) {
+  // The praise words start with the board's clap; "You're doing great!" with the applause and the
+  // victory music. The game lowers those while the voice speaks (Reward::kUnderPraise).
+  constexpr double kAbove = 8;
+  const double lowered = flindle::Reward::kUnderPraise;
+  struct Praise {
+    const char* voice;
+    std::vector<const char*> under;
+  };
+  const std::vector<Praise> praises = {
+      {"goodJob", {"soundShortClap"}}, {"terrific", {"soundShortClap"}},
+      {"excellent", {"soundShortClap"}}, {"wow", {"soundShortClap"}},
+      {"great", {"soundShortClap"}}, {"youreDoingGreat", {"applause", "victoryMusic"}}};
+  for (const Praise& praise : praises) {
+    const auto voice = decode(std::string("Audio/") + praise.voice + ".mp3");
+    std::vector<std::pair<std::vector<float>, double>> asMixed, asPlayed;
+    for (const char* under : praise.under) {
+      const std::string name = std::string("Audio/") + under + ".mp3";
+      asMixed.emplace_back(decode(name), channelVolume(name));
+      asPlayed.emplace_back(asMixed.back().first, channelVolume(name) * lowered);
+    }
+    const double spoken = integratedLoudness(voice).value_or(-70);
+    const double before = spoken - underneath(asMixed, voice.size());
+    const double after = spoken - underneath(asPlayed, voice.size());
+    std::cout << praise.voice << ": " << before << " LU over what plays under it at full volume, " << after
+              << " LU as the game lowers it\n";
+    EXPECT_GE(after, kAbove) << praise.voice;
   }
 }
 

@@ -1,5 +1,6 @@
 #include "tests/resources/loudness_meter.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace flindle::test {
@@ -18,9 +19,8 @@ struct Biquad {
 
 double blockLoudness(double meanSquare) { return -0.691 + 10 * std::log10(meanSquare); }
 
-}  // namespace
-
-std::optional<double> integratedLoudness(const std::vector<float>& samples48k) {
+// The K-weighted mean square of each 400 ms block, blocks 100 ms apart.
+std::vector<double> weightedBlocks(const std::vector<float>& samples48k) {
   constexpr size_t kBlock = kLoudnessRate * 4 / 10;
   constexpr size_t kStep = kBlock / 4;
   // The two K-weighting stages at 48 kHz, as the recommendation gives them.
@@ -37,6 +37,20 @@ std::optional<double> integratedLoudness(const std::vector<float>& samples48k) {
     for (size_t i = start; i < start + kBlock; ++i) sum += squared[i];
     blocks.push_back(sum / kBlock);
   }
+  return blocks;
+}
+
+}  // namespace
+
+std::optional<double> loudestMoment(const std::vector<float>& samples48k) {
+  double loudest = 0;
+  for (double block : weightedBlocks(samples48k)) loudest = std::max(loudest, block);
+  if (loudest <= 0 || blockLoudness(loudest) <= -70) return std::nullopt;
+  return blockLoudness(loudest);
+}
+
+std::optional<double> integratedLoudness(const std::vector<float>& samples48k) {
+  const std::vector<double> blocks = weightedBlocks(samples48k);
   auto gatedMean = [&](double gate) -> std::optional<double> {
     double sum = 0;
     int count = 0;

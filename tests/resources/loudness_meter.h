@@ -12,5 +12,7 @@ constexpr int kLoudnessRate = 48000;
 
 // LUFS, or nothing when every block is below the absolute gate.
 std::optional<double> integratedLoudness(const std::vector<float>& samples48k);
+// The loudest 400 ms block (momentary loudness) in LUFS: how loud a short hit is heard.
+std::optional<double> loudestMoment(const std::vector<float>& samples48k);
 
 }  // namespace flindle::test

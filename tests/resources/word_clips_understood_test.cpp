@@ -1,6 +1,7 @@
-// Each word clip a card or button speaks must be understood on its own, by an ear that knows only
-// the words of our catalogue: pocketsphinx hears every clip, padded with half a second of silence
-// either side as a child would hear it between sounds, and must name the clip's own word.
+// Each clip a card, button or praise speaks must be understood on its own, by an ear that knows
+// only what our voices say: pocketsphinx hears every clip, padded with half a second of silence
+// either side as a child would hear it between sounds, under a grammar of every phrase of the
+// catalogue, and must name the clip's own words.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -17,12 +18,12 @@
 namespace flindle::test {
 namespace {
 
-// Every word is understood today; a misheard clip is printed with what was heard instead.
+// Every clip is understood; a misheard clip is printed with what was heard instead.
 constexpr int kAllowedMisheard = 0;
 
-struct WordClip {
+struct VoiceClip {
   std::string name;
-  std::string word;  // lower case, punctuation removed
+  std::string words;  // lower case, punctuation removed
 };
 
 std::string plainWords(const std::string& text) {
@@ -37,28 +38,26 @@ std::string plainWords(const std::string& text) {
   return out;
 }
 
-std::vector<WordClip> singleWordClips() {
+std::vector<VoiceClip> voiceClips() {
   std::ifstream file(std::filesystem::path(FLINDLE_SOURCE_DIR) / "assets" / "manifest.json");
   const auto manifest = nlohmann::json::parse(file);
-  std::vector<WordClip> clips;
-  for (const auto& entry : manifest.at("voices")) {
-    const std::string word = plainWords(entry.at("text").get<std::string>());
-    if (word.find(' ') == std::string::npos) clips.push_back({entry.at("name").get<std::string>(), word});
-  }
+  std::vector<VoiceClip> clips;
+  for (const auto& entry : manifest.at("voices"))
+    clips.push_back({entry.at("name").get<std::string>(), plainWords(entry.at("text").get<std::string>())});
   return clips;
 }
 
-TEST(WordClips, AreUnderstoodByAnEarThatKnowsOnlyOurWords) {
-  const auto clips = singleWordClips();
-  ASSERT_GE(clips.size(), 100u);
-  std::vector<std::string> words;
-  for (const auto& clip : clips) words.push_back(clip.word);
-  std::sort(words.begin(), words.end());
-  words.erase(std::unique(words.begin(), words.end()), words.end());
+TEST(WordClips, AreUnderstoodByAnEarThatKnowsOnlyOurPhrases) {
+  const auto clips = voiceClips();
+  ASSERT_GE(clips.size(), 130u);
+  std::vector<std::string> phrases;
+  for (const auto& clip : clips) phrases.push_back(clip.words);
+  std::sort(phrases.begin(), phrases.end());
+  phrases.erase(std::unique(phrases.begin(), phrases.end()), phrases.end());
 
   const auto work = std::filesystem::path(testing::TempDir()) / "word-clips-ear";
   std::filesystem::create_directories(work);
-  SpeechRecogniser ear(words, work.string());
+  SpeechRecogniser ear(phrases, work.string());
   ASSERT_TRUE(ear.ok()) << ear.error();
   MonoMixer mixer(kRecogniserRate);
   ASSERT_TRUE(mixer.ok()) << mixer.error();
@@ -72,12 +71,12 @@ TEST(WordClips, AreUnderstoodByAnEarThatKnowsOnlyOurWords) {
     padded.insert(padded.end(), samples.begin(), samples.end());
     padded.insert(padded.end(), pause.begin(), pause.end());
     const std::string heard = ear.hear(padded);
-    if (heard == clip.word)
+    if (heard == clip.words)
       ++understood;
     else
-      std::cout << "misheard " << clip.name << ": \"" << clip.word << "\" as \"" << heard << "\"\n";
+      std::cout << "misheard " << clip.name << ": \"" << clip.words << "\" as \"" << heard << "\"\n";
   }
-  std::cout << understood << " of " << clips.size() << " word clips understood\n";
+  std::cout << understood << " of " << clips.size() << " voice clips understood\n";
   EXPECT_GE(understood, static_cast<int>(clips.size()) - kAllowedMisheard);
 }
 
