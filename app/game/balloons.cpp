@@ -137,7 +137,7 @@ bool Balloons::pop(Balloon& balloon) {
         {.time = kPopMs, .easing = engine::Easing::InExpo, .onComplete = [this] { resetBalloonScale(); }});
   Sounds& sounds = app_.sounds();
   RewardValues& rewards = app_.game().rewards();
-  ChannelCounters& channels = app_.channels;
+  VoiceChannels& channels = app_.game().channels();
   sounds.playReservedChannel(sounds.numberWord(rewards.popBalloonCount),
                              takeChannel(channels.currentCountChannel, kCountWordPool));
   rewards.popBalloonCount += 1;

@@ -125,7 +125,7 @@ void CardPlay::turnUp(int id) {
           .call([this, id] {
             CardRecord& popped = *app_.game().boardState().card(id);
             Sounds& voices = app_.sounds();
-            voices.playReservedChannel(popped.sound, takeChannel(app_.channels.currentCardChannel, kCardVoicePool));
+            voices.playReservedChannel(popped.sound, takeChannel(app_.game().channels().currentCardChannel, kCardVoicePool));
             popped.view->xScale = popped.view->yScale = 1.5f;
             if (popped.shadow) popped.shadow->xScale = popped.shadow->yScale = 1.5f;
           })
@@ -147,7 +147,7 @@ void CardPlay::pickFaceUp(int id) {
   BoardState& board = app_.game().boardState();
   CardRecord& card = *board.card(id);
   Sounds& sounds = app_.sounds();
-  sounds.playReservedChannel(card.sound, takeChannel(app_.channels.currentCardChannel, kCardVoicePool));
+  sounds.playReservedChannel(card.sound, takeChannel(app_.game().channels().currentCardChannel, kCardVoicePool));
   sounds.playReservedChannel(sounds.flipSound, channel::kFlip);
   app_.engine().play(
       engine::Sequence()

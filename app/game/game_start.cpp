@@ -17,7 +17,7 @@ using engine::Property;
 
 void GameStart::gameStartAnim1() {
   engine::Engine& engine = app_.engine();
-  TextLines& text = app_.text;
+  TextLines& text = app_.game().textLines();
   const GameMode& game = *app_.game().options().game;
   const Instruction& words = game.instruction;
   engine::SoundRef voice = app_.sounds().*game.instructionVoice;
@@ -46,8 +46,8 @@ void GameStart::gameStartAnim1() {
 
 void GameStart::gameStartAnim2() {
   engine::Engine& engine = app_.engine();
-  easeTo(engine, app_.text.middleLine, {{Property::Alpha, 1}}, kLineFadeInMs);
-  easeTo(engine, app_.text.bottomLine, {{Property::Alpha, 1}}, kLineFadeInMs);
+  easeTo(engine, app_.game().textLines().middleLine, {{Property::Alpha, 1}}, kLineFadeInMs);
+  easeTo(engine, app_.game().textLines().bottomLine, {{Property::Alpha, 1}}, kLineFadeInMs);
   engine.mixer().stop(channel::kMenuMusic);
   engine.timers().after(
       app_.game().options().game->messageTime, [this] { startGame(); }, lifetime_);
@@ -58,7 +58,7 @@ void GameStart::startGame() {
   // so only the game's path is left.
   if (!app_.director.isUp(Screen::Game)) return;
   engine::Engine& engine = app_.engine();
-  for (const engine::TextRef& line : {app_.text.topLine, app_.text.middleLine, app_.text.bottomLine})
+  for (const engine::TextRef& line : {app_.game().textLines().topLine, app_.game().textLines().middleLine, app_.game().textLines().bottomLine})
     easeTo(engine, line, {{Property::Alpha, 0}}, kLineFadeOutMs);
   engine.mixer().stop(channel::kDrums);
   engine.mixer().setVolume(channel::kDrums, 1);
@@ -100,7 +100,7 @@ void GameStart::closeGameScreen() {
   board.floaters.clear();
   game.play().stopFloat();
   game.hints().stopCountTime();
-  for (const engine::TextRef& line : {app_.text.topLine, app_.text.middleLine, app_.text.bottomLine}) {
+  for (const engine::TextRef& line : {app_.game().textLines().topLine, app_.game().textLines().middleLine, app_.game().textLines().bottomLine}) {
     if (!line) continue;
     engine.tweens().cancelAll(line.get());
     line->alpha = 0;

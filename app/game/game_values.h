@@ -1,8 +1,10 @@
 #pragma once
-// The game's fixed times, motion values and the balloon party's counters, with their start-up
-// values. The game owns one of each.
+// The game's fixed times, motion values, voice channels and the balloon party's counters, with
+// their start-up values. The game owns one of each.
 #include <array>
 #include <vector>
+
+#include "engine/display/text.h"
 
 namespace flindle {
 
@@ -31,6 +33,18 @@ struct AnimationValues {
 
 struct RgbColor {
   int r, g, b;
+};
+
+// The channels the game's voices rotate through, each the one used last.
+struct VoiceChannels {
+  int currentCardChannel = 9;
+  int currentCountChannel = 4;
+  int currentPopChannel = 30;
+};
+
+// The three lines the game writes on: the instruction before a game, the praise after a board.
+struct TextLines {
+  engine::TextRef topLine, middleLine, bottomLine;
 };
 
 // The balloon party's counters and colours.

@@ -38,6 +38,8 @@ class MatchingGame {
   GameTiming& timing() { return timing_; }
   AnimationValues& animation() { return animation_; }
   RewardValues& rewards() { return rewards_; }
+  VoiceChannels& channels() { return channels_; }
+  TextLines& textLines() { return textLines_; }
 
   // Starts a game with these options straight away, as the instruction does when it ends: state
   // "game", the music, a new back order and level order, and the first board.
@@ -60,6 +62,8 @@ class MatchingGame {
   GameTiming timing_;
   AnimationValues animation_;
   RewardValues rewards_;
+  VoiceChannels channels_;
+  TextLines textLines_;
   CardBoard board_;
   CardPlay play_;
   Hints hints_;

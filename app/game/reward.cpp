@@ -150,7 +150,7 @@ void Reward::goodJobSequenceClose() {
     return;
   }
   // bottomLine is already invisible: the fade is the pause before the next board.
-  easeTo(engine, app_.text.bottomLine, {{Property::Alpha, 0}}, kPraisePauseMs);
+  easeTo(engine, app_.game().textLines().bottomLine, {{Property::Alpha, 0}}, kPraisePauseMs);
   after(kPraisePauseMs, [this] { app_.game().board().addCards(); });
 }
 

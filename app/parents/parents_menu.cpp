@@ -37,7 +37,7 @@ void ParentsMenu::loadParentsMenu() {
     return picture;
   };
   auto text = [&](const char* words, float x, float y, float size) {
-    engine::TextRef line = display.newText(&group, words, x, y, app_.text.bodyFont, size);
+    engine::TextRef line = display.newText(&group, words, x, y, app_.bodyFont, size);
     line->tint = kWords;
     return line;
   };
@@ -102,7 +102,7 @@ void ParentsMenu::buildSwitch(MenuSwitch& pair, const char* onName, const char* 
 void ParentsMenu::buildLabelledSwitch(MenuSwitch& pair, const char* label, const char* onName, const char* offName,
                                       float labelX, float switchX, float y) {
   engine::TextRef text = app_.engine().display().newText(app_.groups.parentsMenuGroup.get(), label, labelX, y,
-                                                         app_.text.bodyFont, 15);
+                                                         app_.bodyFont, 15);
   text->anchorX = 0;
   text->align = engine::TextAlign::Left;
   text->tint = kWords;

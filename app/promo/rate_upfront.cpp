@@ -60,7 +60,7 @@ void RateUpfrontScreen::initRateUpfront() {
   rateButtonTwo->tint = engine::Color::rgb255(0, 105, 190);
   if (!app_.isRemoteDriven()) closeButton = makeCloseButton(display, *group, cx + 158, cy - 138);
 
-  const std::string& font = app_.text.bodyFont.empty() ? std::string("Full Dece Sans") : app_.text.bodyFont;
+  const std::string& font = app_.bodyFont.empty() ? std::string("Full Dece Sans") : app_.bodyFont;
   const std::string fontFile = display.fontFile(font);
   auto width = [&](const std::string& line) { return engine.platform().measureText(fontFile, 13, line).width; };
   rateTopText = display.newText(group.get(), wrapLines(kMessage, kMessageBoxWidth, width), 0, cy - 40, font, 13);

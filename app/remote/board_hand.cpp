@@ -14,7 +14,8 @@ using engine::Property;
 bool isDirection(const std::string& key) { return key == "right" || key == "left" || key == "down" || key == "up"; }
 }  // namespace
 
-BoardHand::BoardHand(GameServices& app) : app_(app), route_(app, [this](const RemoteKey& key) { trackCursor(key); }) {}
+BoardHand::BoardHand(GameServices& app, int& bumpChannel)
+    : app_(app), bumpChannel_(bumpChannel), route_(app, [this](const RemoteKey& key) { trackCursor(key); }) {}
 
 bool BoardHand::inPlay(int slot) const {
   const std::vector<CardRecord>& cards = app_.game().boardState().cards;
@@ -101,7 +102,7 @@ void BoardHand::trackCursor(const RemoteKey& key) {
   if (isDirection(key.keyName)) {
     currentCardSelected_ = nextHandSlot(slots(), currentCardSelected_, app_.game().boardState().layout, key.keyName);
     Sounds& sounds = app_.sounds();
-    sounds.playReservedChannel(sounds.shakeSound, takeChannel(app_.channels.currentCursorChannel, kCursorBumpPool));
+    sounds.playReservedChannel(sounds.shakeSound, takeChannel(bumpChannel_, kCursorBumpPool));
   }
   if (app_.game().boardState().card(currentCardSelected_)) placeOn(currentCardSelected_);
 }

@@ -17,7 +17,8 @@ class BoardHand {
  public:
   static constexpr double kFirstPlacementMs = 700, kFirstFadeMs = 700, kShowFadeMs = 100, kPickFadeMs = 100;
 
-  explicit BoardHand(GameServices& app);
+  // `bumpChannel`: the rotating channel of the bump, shared with the menu cursors.
+  BoardHand(GameServices& app, int& bumpChannel);
 
   // A board has been dealt: the hand comes to slot 1 a little later; the first deal of a game
   // also starts the key tracking, which lasts until the game closes.
@@ -41,6 +42,7 @@ class BoardHand {
  private:
   bool inPlay(int slot) const;
   GameServices& app_;
+  int& bumpChannel_;
   KeyRoute route_;
   int currentCardSelected_ = 1;
   engine::TweenId cursorTransition_ = 0;

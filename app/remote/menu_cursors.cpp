@@ -26,8 +26,9 @@ size_t indexOf(const std::vector<CursorTarget>& targets, const std::string& curs
 
 }  // namespace
 
-MenuCursors::MenuCursors(GameServices& app)
+MenuCursors::MenuCursors(GameServices& app, int& bumpChannel)
     : app_(app),
+      bumpChannel_(bumpChannel),
       selectRoute_(app, [this](const RemoteKey& key) { trackSelectCursor(key); }),
       menuRoute_(app, [this](const RemoteKey& key) { trackMenuCursor(key); }) {}
 
@@ -130,7 +131,7 @@ void MenuCursors::pulse(const engine::ObjectRef& button, const engine::ImageRef&
 
 void MenuCursors::shake() {
   Sounds& sounds = app_.sounds();
-  sounds.playReservedChannel(sounds.shakeSound, takeChannel(app_.channels.currentCursorChannel, kCursorBumpPool));
+  sounds.playReservedChannel(sounds.shakeSound, takeChannel(bumpChannel_, kCursorBumpPool));
 }
 
 }  // namespace flindle

@@ -24,7 +24,8 @@ class MenuCursors {
   static constexpr double kPulseStepMs = 1000;
   static constexpr float kPulseLowAlpha = 0.5f;
 
-  explicit MenuCursors(GameServices& app);
+  // `bumpChannel`: the rotating channel of the bump, shared with the board's hand.
+  MenuCursors(GameServices& app, int& bumpChannel);
 
   // The idle pulse, small cursor and big cursor; a big cursor's step only starts on the
   // choose-a-game and mode screens.
@@ -49,6 +50,7 @@ class MenuCursors {
   engine::TweenId fadeStep(const engine::ImageRef& cursor, float alpha, std::function<void()> next);
 
   GameServices& app_;
+  int& bumpChannel_;
   KeyRoute selectRoute_, menuRoute_;
   engine::TweenId menuCursorFadeTrans_ = 0;
   engine::TweenId menuButtonTrans_ = 0;

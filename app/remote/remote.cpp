@@ -7,8 +7,8 @@ namespace flindle {
 
 void Remote::load() {
   engine::Engine& engine = app_.engine();
-  if (app_.simulatorKeys) simulatorKeys_ = std::make_unique<SimulatorKeyMap>(engine);
-  if (app_.keyAdapterInUse) keyAdapter_ = std::make_unique<KeyAdapter>(engine, app_.deviceFlags.isTvBox);
+  if (engine.device().environment == "simulator") simulatorKeys_ = std::make_unique<SimulatorKeyMap>(engine);
+  if (app_.deviceFlags.isTvBox) keyAdapter_ = std::make_unique<KeyAdapter>(engine, app_.deviceFlags.isTvBox);
   if (!app_.isRemoteDriven()) return;
   MatchingGame& game = app_.game();
   game.showCursor = [this] { hand_.showCursor(); };

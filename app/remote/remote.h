@@ -14,18 +14,21 @@ class GameServices;
 
 class Remote {
  public:
-  explicit Remote(GameServices& app) : app_(app), menuCursors_(app), hand_(app) {}
+  explicit Remote(GameServices& app) : app_(app), menuCursors_(app, bumpChannel_), hand_(app, bumpChannel_) {}
 
-  // At start-up, once the device facts are known: the simulator's key map first, then the adapter
-  // on a TV box; the board's cursor hooks on a remote-driven device.
+  // At start-up, once the device facts are known: the simulator's key map in a simulator, then the
+  // adapter on a TV box; the board's cursor hooks on a remote-driven device.
   void load();
 
   MenuCursors& menuCursors() { return menuCursors_; }
   BoardHand& hand() { return hand_; }
   const KeyAdapter* keyAdapter() const { return keyAdapter_.get(); }
+  // The channel the cursors' bump played on last; the menus' and the board's share it.
+  int bumpChannel() const { return bumpChannel_; }
 
  private:
   GameServices& app_;
+  int bumpChannel_ = 30;
   MenuCursors menuCursors_;
   BoardHand hand_;
   std::unique_ptr<SimulatorKeyMap> simulatorKeys_;

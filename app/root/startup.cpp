@@ -3,6 +3,7 @@
 #include "app/audio/loop_start.h"
 #include "app/audio/sounds.h"
 #include "app/game/card_catalogue.h"
+#include "app/game/matching_game.h"
 #include "app/menus/choose_game_screen.h"
 #include "app/menus/choose_mode_screen.h"
 #include "app/menus/choose_range_screen.h"
@@ -29,10 +30,8 @@ bool promotionRunsFor(const std::string& bundleID) { return bundleID != Startup:
 void Startup::load() {
   const engine::DeviceInfo& device = app_.engine().device();
   app_.promoEnabled = promotionRunsFor(app_.version.bundleID);
-  app_.simulatorKeys = device.environment == "simulator";
   // The flag is decided before the key adapter starts, which reads it once.
   app_.deviceFlags.isTvBox = isTvBox(app_.version.can, device.model);
-  app_.keyAdapterInUse = app_.deviceFlags.isTvBox;
   app_.remote().load();
   registerFonts();
   computeGeometry();
@@ -63,10 +62,10 @@ void Startup::init() {
   engine::Display& display = engine.display();
   app_.appStart = true;
 
-  app_.logo = display.newImage(nullptr, "Images/UI/logo.png", 471, 178);
-  app_.logo->x = app_.geometry.halfW + 0.2f;
-  app_.logo->y = app_.geometry.halfH - 5.9f;
-  app_.logo->alpha = 0;
+  logo_ = display.newImage(nullptr, "Images/UI/logo.png", 471, 178);
+  logo_->x = app_.geometry.halfW + 0.2f;
+  logo_->y = app_.geometry.halfH - 5.9f;
+  logo_->alpha = 0;
 
   app_.savedData.load();
 
@@ -79,7 +78,7 @@ void Startup::init() {
   app_.bg->y = app_.geometry.halfH;
   app_.bg->toBack();
 
-  engine.tweens().to(app_.logo, {{engine::Property::Alpha, 1}}, {.time = kLogoFadeMs});
+  engine.tweens().to(logo_, {{engine::Property::Alpha, 1}}, {.time = kLogoFadeMs});
 
   // The kit calls back once, when it has synchronised, failed or timed out, but never before the
   // logo has had its time.
@@ -118,7 +117,7 @@ void Startup::finishInit() {
   app_.director.closeInput();
   app_.director.show(Screen::Title);
 
-  engine.tweens().to(app_.logo, {{engine::Property::Alpha, 0}},
+  engine.tweens().to(logo_, {{engine::Property::Alpha, 0}},
                      {.time = kLogoFadeMs, .easing = engine::Easing::InExpo, .onComplete = [this] {
                         app_.titleScreen().bgAnimationStart();
                       }});
@@ -132,10 +131,10 @@ void Startup::finishInit() {
 
 void Startup::loadFonts() {
   engine::Engine& engine = app_.engine();
-  TextLines& text = app_.text;
-  text.bodyFont = engine.device().platformName == "Android" ? "Full-Dece-Sans-1.0" : "Full Dece Sans";
+  app_.bodyFont = engine.device().platformName == "Android" ? "Full-Dece-Sans-1.0" : "Full Dece Sans";
+  TextLines& text = app_.game().textLines();
   for (engine::TextRef* line : {&text.topLine, &text.middleLine, &text.bottomLine}) {
-    *line = engine.display().newText(nullptr, "", app_.geometry.halfW, 0, text.bodyFont, 36);
+    *line = engine.display().newText(nullptr, "", app_.geometry.halfW, 0, app_.bodyFont, 36);
     (*line)->tint = engine::Color::rgb255(86, 61, 45);
     (*line)->isVisible = false;
   }

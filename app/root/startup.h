@@ -6,6 +6,7 @@
 
 #include "app/shell/build_config.h"
 #include "engine/base/lifetime.h"
+#include "engine/display/image.h"
 
 namespace flindle {
 
@@ -26,6 +27,8 @@ class Startup {
   void finishInit();
   void loadFonts();
   bool hasFinished() const { return finished_; }
+  // The logo start-up fades in and, into the title, out.
+  const engine::ImageRef& logo() const { return logo_; }
 
  private:
   void registerFonts();
@@ -33,6 +36,7 @@ class Startup {
   void computeGeometry();
   App& app_;
   bool finished_ = false;
+  engine::ImageRef logo_;
   engine::Lifetime lifetime_;
 };
 

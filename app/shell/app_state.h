@@ -33,22 +33,18 @@ class AppState {
   BuildRecord version;
   SettingsRecord buildSettings;
   DeviceFlags deviceFlags;
+  std::string bodyFont;  // the font of every text line
   bool promoEnabled = true;
   bool appStart = false;
-  bool keyAdapterInUse = false;  // the remote-key adapter is in use
-  bool simulatorKeys = false;   // the desktop simulator's key map is in use
   int showRateOnStart = 0;
   int showPromoOnStart = 0;
-  engine::ImageRef logo;
   engine::ImageRef bg;
   engine::SoundRef introMenuSound;
   ScreenGeometry geometry;
   ScreenDirector director;
   ScreenState screen;
   Chrome chrome;
-  ChannelCounters channels;
   DisplayGroups groups;
-  TextLines text;
 
  protected:
   ~AppState() = default;

@@ -24,24 +24,10 @@ struct ScreenState {
   std::string currentCursorSelect;  // the target the remote cursor rests on; empty on touch devices
 };
 
-// Rotating channel counters of the sound plan.
-struct ChannelCounters {
-  int currentCardChannel = 9;
-  int currentCountChannel = 4;
-  int currentPopChannel = 30;
-  int currentCursorChannel = 30;
-};
-
 // Display groups created while loading, bottom to top.
 struct DisplayGroups {
   engine::GroupRef underlineGroup, selectButtons, chooseGameButtons, chooseRangeButtons, chooseModeButtons,
       parentsMenuGroup, balloonGroup, explosions, rateUpfrontGroup, promoUpfrontGroup, parentalGateGroup, cardGroup;
-};
-
-// The three instruction lines and the body font.
-struct TextLines {
-  std::string bodyFont;
-  engine::TextRef topLine, middleLine, bottomLine;
 };
 
 }  // namespace flindle

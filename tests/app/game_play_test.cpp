@@ -293,7 +293,7 @@ TEST_F(PlayTest, ABoardWithSoundOffIsSilentAndWithSoundOnSpeaksEveryCard) {
     deal(game(2, 3, 2), 1);
     size_t from = scenario_.audio().size();
     std::vector<Played> expected;
-    int voiceChannel = app().channels.currentCardChannel;
+    int voiceChannel = app().game().channels().currentCardChannel;
     for (int id : {1, partnerOf(1)}) {
       expected.push_back({"Audio/flip.mp3", 20});
       expected.push_back({card(id).sound->resourceName, voiceChannel});
@@ -305,7 +305,7 @@ TEST_F(PlayTest, ABoardWithSoundOffIsSilentAndWithSoundOnSpeaksEveryCard) {
     expected.push_back({"Audio/corner.mp3", 14});
     expected.push_back({"Audio/pop1.mp3", 13});
     EXPECT_EQ(playsSince(from), soundOn ? expected : std::vector<Played>{});
-    EXPECT_EQ(app().channels.currentCardChannel, voiceChannel) << "the pool moves on with sound off too";
+    EXPECT_EQ(app().game().channels().currentCardChannel, voiceChannel) << "the pool moves on with sound off too";
     EXPECT_EQ(board().correctNum, 1);
   }
 }

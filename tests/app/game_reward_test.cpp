@@ -135,7 +135,7 @@ TEST_F(RewardTest, PoppingEveryBalloonCountsAloudAndEndsThePartyAtOnceCountsRest
     playToTheParty();
     const int total = static_cast<int>(balloons().size());
     size_t from = audioMark();
-    const int countChannel = app().channels.currentCountChannel;
+    const int countChannel = app().game().channels().currentCountChannel;
     const double finished = runPartyPopping(true);
     EXPECT_GT(finished, 0);
     EXPECT_EQ(app().game().rewards().totalBalloons, 0);

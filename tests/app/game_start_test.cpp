@@ -66,7 +66,7 @@ TEST_F(GameStartTest, EachGameShowsAndSpeaksItsInstructionThenDealsTheFirstBoard
     const double start = fresh.scenario().engine().nowMs();
     size_t from = fresh.audioMark();
     app.game().gameStart().gameStartAnim1();
-    const flindle::TextLines& text = app.text;
+    const flindle::TextLines& text = app.game().textLines();
     EXPECT_EQ(text.topLine->text(), c.topLine);
     EXPECT_EQ(text.middleLine->text(), c.middleLine);
     EXPECT_EQ(text.bottomLine->text(), c.bottomLine);
@@ -259,7 +259,7 @@ TEST_F(GameStartTest, LeavingRemovesTheBoardCleanlyWhateverIsUnderWay) {
     EXPECT_TRUE(app().game().reward().balloons().balloons().empty());
     EXPECT_EQ(app().groups.balloonGroup->numChildren(), 0u);
     EXPECT_FALSE(app().engine().mixer().isPlaying(24)) << "no drum roll left looping";
-    EXPECT_EQ(app().text.topLine->alpha, 0);
+    EXPECT_EQ(app().game().textLines().topLine->alpha, 0);
     EXPECT_EQ(app().game().particles().liveCount(), 0u);
     if (moment == Moment::Idle) baseline = counts();
     // The select screen's own shapes come and go, so its counts may only be lower at another moment.

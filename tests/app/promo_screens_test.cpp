@@ -15,6 +15,7 @@
 #include "app/promo/promo_upfront.h"
 #include "app/promo/rate_upfront.h"
 #include "app/promo/store_links.h"
+#include "app/root/startup.h"
 #include "app/shell/build_config.h"
 #include "engine/backend/sdl/screenshot.h"
 #include "tests/app/parents_support.h"
@@ -573,7 +574,7 @@ TEST(RatingPromptTest, ADuePromptShowsItsMessageAndTwoButtonsOverTheFadingLogo) 
   EXPECT_EQ(scenario.alerts()[0].title, "");
   EXPECT_EQ(scenario.alerts()[0].buttons, (std::vector<std::string>{"No, thanks", "Sure, I'll rate"}));
   EXPECT_TRUE(app.engine().alerts().isShowing()) << "it stays while the app runs on beneath";
-  EXPECT_GT(app.logo->alpha, 0) << "the logo is still fading beneath";
+  EXPECT_GT(app.startup().logo()->alpha, 0) << "the logo is still fading beneath";
 
   const char* dir = std::getenv("FLINDLE_SHOT_DIR");
   TempDir shots;

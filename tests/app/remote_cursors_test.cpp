@@ -107,7 +107,7 @@ TEST_F(RemoteMenuCursorsTest, TheChooseScreensMoveByFocusOrderAndSpeakUnderTheVo
       EXPECT_EQ(app().screen.currentCursorSelect, step.target);
       std::vector<std::string> expected;
       if (step.voice) expected.push_back(step.voice);
-      expected.push_back("Audio/shake.mp3@" + std::to_string(app().channels.currentCursorChannel == 30 ? 31 : 30));
+      expected.push_back("Audio/shake.mp3@" + std::to_string(app().remote().bumpChannel() == 30 ? 31 : 30));
       EXPECT_EQ(playsSince(player.scenario(), from), expected);
       player.wait(250);
     }

@@ -8,6 +8,7 @@
 
 #include "app/remote/key_adapter.h"
 #include "app/remote/post.h"
+#include "app/remote/remote.h"
 #include "app/remote/simulator_keys.h"
 #include "engine/input/event.h"
 #include "tests/support/app_fixture.h"
@@ -157,7 +158,7 @@ TEST(RemoteKeysTest, TheAdapterListensFrom100MsAfterLoadingAndOnlyOnATvBox) {
 
   RecordingApp tablet("Amazon", "Android");
   tablet.scenario.waitMs(500);
-  EXPECT_FALSE(tablet.scenario.app().keyAdapterInUse);
+  EXPECT_EQ(tablet.scenario.app().remote().keyAdapter(), nullptr);
   tablet.scenario.key("", 4, "down");
   EXPECT_TRUE(tablet.posted.empty()) << "off a TV box the keys stay raw";
 }

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <fstream>
 
+#include "app/game/matching_game.h"
+#include "app/remote/remote.h"
 #include "app/root/startup.h"
 #include "engine/storage/files.h"
 #include "tests/support/app_fixture.h"
@@ -64,7 +66,7 @@ TEST(StartupTest, TheLogoFadesInTheMusicStartsAndTheTitleFollowsAfterTheLogoTime
   EXPECT_EQ(music.loops, -1);
 
   scenario.waitMs(550);
-  EXPECT_NEAR(app.logo->alpha, 0.5, 0.02);
+  EXPECT_NEAR(app.startup().logo()->alpha, 0.5, 0.02);
   EXPECT_FLOAT_EQ(app.engine().mixer().volume(1), 1);
   EXPECT_FALSE(app.startup().hasFinished());
   scenario.waitMs(550);
@@ -73,12 +75,12 @@ TEST(StartupTest, TheLogoFadesInTheMusicStartsAndTheTitleFollowsAfterTheLogoTime
   EXPECT_FALSE(app.director.inputOpen());
   EXPECT_EQ(app.showRateOnStart, 5);
   EXPECT_EQ(app.engine().mixer().reservedChannels(), 40);
-  ASSERT_TRUE(app.text.topLine);
-  EXPECT_EQ(app.text.bodyFont, "Full Dece Sans");
-  EXPECT_FALSE(app.text.middleLine->isVisible);
+  ASSERT_TRUE(app.game().textLines().topLine);
+  EXPECT_EQ(app.bodyFont, "Full Dece Sans");
+  EXPECT_FALSE(app.game().textLines().middleLine->isVisible);
 
   scenario.waitMs(1200);
-  EXPECT_EQ(app.logo->alpha, 0) << "the logo has faded out into the title";
+  EXPECT_EQ(app.startup().logo()->alpha, 0) << "the logo has faded out into the title";
   EXPECT_EQ(app.bg->width(), 900);
 }
 
@@ -89,7 +91,7 @@ TEST(StartupTest, EachLaunchIsCountedAndSavedAndTheBodyFontFollowsThePlatform) {
     setup.device.platformName = "Android";
     Scenario scenario(setup);
     scenario.waitMs(1200);
-    EXPECT_EQ(scenario.app().text.bodyFont, "Full-Dece-Sans-1.0");
+    EXPECT_EQ(scenario.app().bodyFont, "Full-Dece-Sans-1.0");
     auto saved = engine::parseJsonObject(readFile(documents.file("savedData.txt")));
     ASSERT_TRUE(saved);
     EXPECT_EQ((*saved)["appOpenNum"], launch);
@@ -154,7 +156,7 @@ TEST(StartupTest, EditionsDecideTheTvFlagTheAffiliateRecordAndTheRemote) {
     flindle::App& app = scenario.app();
     EXPECT_EQ(app.version.appStore, c.edition);
     EXPECT_EQ(app.deviceFlags.isTvBox, c.fireTV);
-    EXPECT_EQ(app.keyAdapterInUse, c.fireTV);
+    EXPECT_EQ(app.remote().keyAdapter() != nullptr, c.fireTV);
     EXPECT_EQ(app.isRemoteDriven(), c.remoteDriven);
     EXPECT_EQ(app.buildSettings.appStore.has_value(), c.affiliates);
     EXPECT_EQ(app.currentState(), "title");
