@@ -47,8 +47,8 @@ struct CardRecord {
   engine::ImageRef shadow;
   // The show-me wiggle: start (ms since start-up), duration (0 = still), angular speed (degrees per
   // ms), and the rotation and position it comes to rest at.
-  double startTime = 0, animTime = 0;
-  float rv = 0, tr = 0, tx = 0, ty = 0;
+  double wiggleStart = 0, wiggleDuration = 0;
+  float wiggleSpeed = 0, restRotation = 0, restX = 0, restY = 0;
 };
 
 // Star colour of each card-back design 1–6.
@@ -64,14 +64,14 @@ struct BoardState {
   std::vector<int> levelOrder;
   std::array<int, 6> cardBacks = {1, 2, 3, 4, 5, 6};
   int currentBack = 1;
-  RgbColor altRgb = kCardBackStarColours[0];
+  RgbColor backStarColour = kCardBackStarColours[0];  // the stars of the current back's design
   int layout = 0;
   int numCards = 0;
   int totalPairs = 0;
   int correctNum = 0;
   int turnedInPair = 2;
   int pickedInPair = 0;
-  int randomSet = 0;
+  int deckWindowStart = 0;  // the deck entry the board's window of pairs starts at
   // Hints, armed and disarmed by play; the idle counter reads them.
   bool showAllCards = false;
   bool automaticPeek = false;

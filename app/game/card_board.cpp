@@ -79,7 +79,7 @@ void CardBoard::addCards() {
 
   board.layout = nextLayout();
   board.currentBack = board.currentBack % 6 + 1;
-  board.altRgb = kCardBackStarColours[static_cast<size_t>(board.currentBackDesign() - 1)];
+  board.backStarColour = kCardBackStarColours[static_cast<size_t>(board.currentBackDesign() - 1)];
 
   chooseLayout();
   placeBoard();
@@ -229,15 +229,15 @@ void CardBoard::chooseLayout() {
   const int range = app_.game().options().range.value_or(0);
   std::optional<int> fixed = fixedWindowOffset(board.layout);
   if (isNumbersGame() && !board.levelOrder.empty() && fixed)
-    board.randomSet = *fixed;
+    board.deckWindowStart = *fixed;
   else
-    board.randomSet = randomEvenOffset(deckLength, n);
+    board.deckWindowStart = randomEvenOffset(deckLength, n);
   if (isNumbersGame() && range == 3)
-    board.randomSet = 0;
-  else if (isNumbersGame() && range == 5 && board.randomSet > deckLength - n)
-    board.randomSet = randomEvenOffset(deckLength, n);
+    board.deckWindowStart = 0;
+  else if (isNumbersGame() && range == 5 && board.deckWindowStart > deckLength - n)
+    board.deckWindowStart = randomEvenOffset(deckLength, n);
 
-  std::vector<DeckEntry> window(board.deck.begin() + board.randomSet, board.deck.begin() + board.randomSet + n);
+  std::vector<DeckEntry> window(board.deck.begin() + board.deckWindowStart, board.deck.begin() + board.deckWindowStart + n);
   const std::vector<SlotPosition>& slots = layoutSlots(board.layout);
   Sounds& sounds = app_.sounds();
   board.cards.assign(static_cast<size_t>(n), CardRecord{});

@@ -326,7 +326,7 @@ void CardPlay::burstAndCount(int first, int second) {
     CardRecord& card = *board.card(id);
     engine::Point centre = card.view->contentCenter();
     app_.game().particles().newEmitter(app_.groups.explosions, "fireworks", "Images/star.png", 32, 32, 10, centre.x,
-                                       centre.y, {-4, 4, -16, 6}, board.altRgb.r, board.altRgb.g, board.altRgb.b);
+                                       centre.y, {-4, 4, -16, 6}, board.backStarColour.r, board.backStarColour.g, board.backStarColour.b);
     card.view->alpha = 0;
     if (card.shadow) card.shadow->alpha = 0;
   }

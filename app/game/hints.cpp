@@ -129,12 +129,12 @@ void Hints::startWiggle(CardRecord& card, double duration) {
   board.wiggler = card.id;
   board.animPrevTime = 0;
   card.view->rotation = 0;
-  card.tr = 0;
-  card.tx = card.view->x;
-  card.ty = card.view->y;
-  card.rv = kWiggleStartSpeed;
-  card.startTime = app_.engine().nowMs();
-  card.animTime = duration;
+  card.restRotation = 0;
+  card.restX = card.view->x;
+  card.restY = card.view->y;
+  card.wiggleSpeed = kWiggleStartSpeed;
+  card.wiggleStart = app_.engine().nowMs();
+  card.wiggleDuration = duration;
   if (!app_.engine().frameListeners().contains(animator_))
     animator_ = app_.engine().frameListeners().add([this](double) { animateActors(app_.engine().nowMs()); },
                                                    app_.game().board().owner());
@@ -149,7 +149,7 @@ void Hints::animateActors(double frameTimeMs) {
   board.animPrevTime = frameTimeMs;
   const double k = 30 / dt;
   CardRecord* card = board.card(board.wiggler);
-  if (!card || !card->view || card->animTime <= 0) {
+  if (!card || !card->view || card->wiggleDuration <= 0) {
     app_.engine().frameListeners().remove(animator_);
     animator_ = 0;
     return;
@@ -157,21 +157,21 @@ void Hints::animateActors(double frameTimeMs) {
   if (isChosen(card->id)) {
     // The child took the hint: the pick now owns the card's scale and place, so the rocking only
     // stops and straightens (setting scale 1 later would undo the picked card's growth).
-    card->view->rotation = card->tr;
-    card->rv = 0;
-    card->animTime = 0;
+    card->view->rotation = card->restRotation;
+    card->wiggleSpeed = 0;
+    card->wiggleDuration = 0;
     return;
   }
-  card->view->rotation += static_cast<float>(card->rv * dt);
-  if (frameTimeMs - card->startTime > card->animTime) {
-    card->view->x = card->tx;
-    card->view->y = card->ty;
-    card->view->rotation = card->tr;
+  card->view->rotation += static_cast<float>(card->wiggleSpeed * dt);
+  if (frameTimeMs - card->wiggleStart > card->wiggleDuration) {
+    card->view->x = card->restX;
+    card->view->y = card->restY;
+    card->view->rotation = card->restRotation;
     card->view->xScale = card->view->yScale = 1;
-    card->rv = 0;
-    card->animTime = 0;
+    card->wiggleSpeed = 0;
+    card->wiggleDuration = 0;
   } else {
-    card->rv = static_cast<float>(k * 0.5 * card->rv - 0.005 * (card->view->rotation - card->tr));
+    card->wiggleSpeed = static_cast<float>(k * 0.5 * card->wiggleSpeed - 0.005 * (card->view->rotation - card->restRotation));
   }
 }
 

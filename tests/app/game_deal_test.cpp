@@ -135,12 +135,12 @@ TEST_F(DealTest, WindowOffsetsFollowTheLayoutAndTheRange) {
     for (int attempt = 0; attempt < 12; ++attempt) {
       dealLayout(c.layout);
       EXPECT_EQ(board().layout, c.layout);
-      EXPECT_TRUE(c.offsets.count(board().randomSet)) << "offset " << board().randomSet;
+      EXPECT_TRUE(c.offsets.count(board().deckWindowStart)) << "offset " << board().deckWindowStart;
       // The cards show exactly the pairs of the window.
       std::set<int> pairs;
       for (const CardRecord& card : board().cards) pairs.insert(card.pair);
       std::set<int> window;
-      for (int p = board().randomSet / 2 + 1; p <= board().randomSet / 2 + board().numCards / 2; ++p) window.insert(p);
+      for (int p = board().deckWindowStart / 2 + 1; p <= board().deckWindowStart / 2 + board().numCards / 2; ++p) window.insert(p);
       EXPECT_EQ(pairs, window);
     }
   }
@@ -234,7 +234,7 @@ TEST_F(DealTest, CardBacksFollowTheGamesOrderStartingAtItsSecondEntry) {
     int design = order[static_cast<size_t>(position - 1)];
     const auto& back = std::static_pointer_cast<engine::Image>(board().cards[0].view);
     EXPECT_EQ(back->resourceName(), "Images/cardBG" + std::to_string(design) + ".png");
-    EXPECT_EQ(board().altRgb.r, flindle::kCardBackStarColours[static_cast<size_t>(design - 1)].r);
+    EXPECT_EQ(board().backStarColour.r, flindle::kCardBackStarColours[static_cast<size_t>(design - 1)].r);
     dealLayout(5);
   }
 }
