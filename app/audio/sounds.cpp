@@ -14,15 +14,20 @@ engine::SoundRef Sounds::clip(const std::string& name, const char* extension) {
   return sound;
 }
 
+void Sounds::loadClips(const std::vector<std::string>& names) {
+  for (const std::string& name : names) clip(name);
+}
+
+engine::SoundRef Sounds::loadedClip(const std::string& name) const {
+  auto found = loaded_.find("Audio/" + name + ".mp3");
+  return found != loaded_.end() ? found->second : engine::SoundRef{};
+}
+
 void Sounds::loadMenuSounds() {
   whatWouldYouLikeSound = clip("whatDoYouWantToPlay");
   numbersOrPicturesSound = clip("numbersOrPictures");
   numbersButtonSound = clip("numbers");
   picturesButtonSound = clip("pictures");
-  numButtonSound = clip("numbers");
-  numAndGroupButtonSound = clip("numbersAndGroups");
-  groupAndGroupButtonSound = clip("groups");
-  colorsButtonSound = clip("colors");
   upToThreeSound = clip("rangeButton1");
   upToFiveSound = clip("rangeButton2");
   upToTenSound = clip("rangeButton3");
@@ -40,11 +45,6 @@ void Sounds::loadGameSounds(const std::vector<CardClip>& cardClips) {
   matchingTriangleSound = clip("matchingTriangle");
   matchingInstrumentSound = clip("matchingInstrument");
   victoryMusicSound = clip("victoryMusic");
-  numbersInstructionSound = clip("numbersInstructions");
-  numAndGroupsInstructionSound = clip("numbersAndGroupsInstructions");
-  groupsInstructionSound = clip("groupsInstructions");
-  picturesInstructionSound = clip("picturesInstructions");
-  colorsInstructionSound = clip("sameColorsInstructions");
 
   static const char* const kNumberWords[] = {
       "one",    "two",    "three",    "four",     "five",    "six",     "seven",     "eight",    "nine",     "ten",

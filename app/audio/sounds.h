@@ -29,6 +29,10 @@ class Sounds {
   void loadMenuSounds();
   // The cards' voices come from the card catalogue, which lives above the sounds.
   void loadGameSounds(const std::vector<CardClip>& cardClips);
+  // Clips named by tables above the sounds (the games' voices), loaded once like the rest.
+  void loadClips(const std::vector<std::string>& names);
+  // A clip loaded before under its name (as `clip` takes it); an empty sound if none was.
+  engine::SoundRef loadedClip(const std::string& name) const;
 
   // Plays a voice or effect (loops: 0 once, −1 forever) when sound effects are on; a new clip always
   // cuts off the channel's old one and plays at the clip's fixed volume.
@@ -37,14 +41,11 @@ class Sounds {
 
   // Menu.
   engine::SoundRef whatWouldYouLikeSound, numbersOrPicturesSound, numbersButtonSound, picturesButtonSound;
-  engine::SoundRef numButtonSound, numAndGroupButtonSound, groupAndGroupButtonSound, colorsButtonSound;
   engine::SoundRef upToThreeSound, upToFiveSound, upToTenSound, showMeButtonSound, traditionalButtonSound;
   engine::SoundRef clickSound, shakeSound, correctGateSound, wrongGateSound;
   // Game.
   engine::SoundRef matchingDrumsSound, matchingBassSound, matchingTriangleSound, matchingInstrumentSound;
   engine::SoundRef victoryMusicSound;
-  engine::SoundRef numbersInstructionSound, numAndGroupsInstructionSound, groupsInstructionSound,
-      picturesInstructionSound, colorsInstructionSound;
   std::vector<engine::SoundRef> gameNumSounds;  // index: count − 1, "one" … "twenty"
   std::map<std::string, engine::SoundRef> cardSounds, cardPluralSounds;
   std::vector<engine::SoundRef> goodJobSounds, popSounds;

@@ -1,10 +1,8 @@
 #pragma once
 // The five games as data: one row each of everything that differs between them, so adding a game
 // is a row here and its assets. The choose-game screen records the chosen row itself.
-#include <array>
+#include <string>
 #include <vector>
-
-#include "app/audio/sounds.h"
 
 namespace flindle {
 
@@ -32,21 +30,23 @@ struct GameMode {
   GameFamily family;
   Pairing pairing;
   Instruction instruction;
-  engine::SoundRef Sounds::*instructionVoice;
+  const char* instructionClip;  // the spoken instruction, a clip under "Audio/"
   double startMessageTime;  // the voice starts this long after the first line
   double messageTime;       // the first board follows this long after the last lines
   float messageY;           // the lines sit this much lower than their rests
   // The choose-game button: its name (also the remote cursor's target), picture, height from the
-  // screen's middle (top to bottom), and the voice that names it.
+  // screen's middle (top to bottom), and the clip of the voice that names it.
   const char* button;
   const char* buttonPicture;
   float buttonDy;
-  engine::SoundRef Sounds::*buttonVoice;
+  const char* buttonClip;
 };
 
 inline constexpr int kChooseGameVoiceChannel = 12;
 
 const std::vector<GameMode>& gameModes();
+// Every clip the games' rows name, for the sounds to load once at start-up.
+std::vector<std::string> gameVoiceClips();
 // A family's games in the order their buttons stand, top to bottom.
 std::vector<const GameMode*> gameModesOf(GameFamily family);
 

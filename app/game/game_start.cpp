@@ -20,7 +20,7 @@ void GameStart::gameStartAnim1() {
   TextLines& text = app_.game().textLines();
   const GameMode& game = *app_.game().options().game;
   const Instruction& words = game.instruction;
-  engine::SoundRef voice = app_.sounds().*game.instructionVoice;
+  engine::SoundRef voice = app_.sounds().loadedClip(game.instructionClip);
   engine.timers().after(
       game.startMessageTime, [this, voice] { app_.sounds().playReservedChannel(voice, channel::kInstruction); },
       lifetime_);

@@ -1,5 +1,6 @@
 #include "app/menus/choice_rows.h"
 
+#include "app/audio/sounds.h"
 #include "app/game/game_modes.h"
 #include "app/menus/button_dispatcher.h"
 #include "app/menus/menu_services.h"
@@ -9,19 +10,19 @@ namespace flindle {
 const std::vector<ChoiceRow>& choiceRows() {
   static const std::vector<ChoiceRow> rows = [] {
     std::vector<ChoiceRow> r = {
-        {Screen::Select, "colors", "colors", GameFamily::Numbers, Screen::Match, &Sounds::numbersButtonSound, 7},
-        {Screen::Select, "shapes", "shapes", GameFamily::Pictures, Screen::Match, &Sounds::picturesButtonSound, 7},
-        {Screen::Range, "upToThree", "threeChosen", 3, Screen::Mode, &Sounds::upToThreeSound, 12},
-        {Screen::Range, "upToFive", "fiveChosen", 5, Screen::Mode, &Sounds::upToFiveSound, 12},
-        {Screen::Range, "upToTen", "tenChosen", 10, Screen::Mode, &Sounds::upToTenSound, 12},
-        {Screen::Mode, "showMeChosen", "showMeChosen", PlayMode::ShowMe, Screen::Game, &Sounds::showMeButtonSound, 16},
+        {Screen::Select, "colors", "colors", GameFamily::Numbers, Screen::Match, "numbers", 7},
+        {Screen::Select, "shapes", "shapes", GameFamily::Pictures, Screen::Match, "pictures", 7},
+        {Screen::Range, "upToThree", "threeChosen", 3, Screen::Mode, "rangeButton1", 12},
+        {Screen::Range, "upToFive", "fiveChosen", 5, Screen::Mode, "rangeButton2", 12},
+        {Screen::Range, "upToTen", "tenChosen", 10, Screen::Mode, "rangeButton3", 12},
+        {Screen::Mode, "showMeChosen", "showMeChosen", PlayMode::ShowMe, Screen::Game, "showMe", 16},
         {Screen::Mode, "traditionalChosen", "traditionalChosen", PlayMode::Traditional, Screen::Game,
-         &Sounds::traditionalButtonSound, 16},
+         "flipIt3", 16},
     };
     // The numbers games ask for a range next; the picture games go straight to the mode.
     for (const GameMode& game : gameModes())
       r.push_back({Screen::Match, game.button, game.button, &game,
-                   game.family == GameFamily::Numbers ? Screen::Range : Screen::Mode, game.buttonVoice,
+                   game.family == GameFamily::Numbers ? Screen::Range : Screen::Mode, game.buttonClip,
                    kChooseGameVoiceChannel});
     return r;
   }();
@@ -40,7 +41,7 @@ const ChoiceRow* chosenRow(const MenuServices& app, const ButtonEvent& event, Sc
 
 void announceChoice(MenuServices& app, const ChoiceRow& row) {
   MenuAudio& audio = app.buttonDispatcher().audio();
-  audio.play(app.sounds().*row.voice, row.channel);
+  audio.play(app.sounds().loadedClip(row.voiceClip), row.channel);
   audio.click();
 }
 

@@ -6,7 +6,6 @@
 #include <variant>
 #include <vector>
 
-#include "app/audio/sounds.h"
 #include "app/game/game_options.h"
 #include "app/shell/button_event.h"
 #include "app/shell/screen.h"
@@ -24,7 +23,7 @@ struct ChoiceRow {
   const char* cursorTarget;  // the remote cursor's target for the same choice
   ChoiceValue value;
   Screen next;
-  engine::SoundRef Sounds::*voice;
+  const char* voiceClip;  // a clip the sounds loaded at start-up
   int channel;
 };
 

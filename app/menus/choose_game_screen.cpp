@@ -1,5 +1,6 @@
 #include "app/menus/choose_game_screen.h"
 
+#include "app/audio/sounds.h"
 #include "app/game/game_modes.h"
 #include "app/game/matching_game.h"
 #include "app/menus/choice_rows.h"
@@ -113,7 +114,7 @@ void ChooseGameScreen::back() {
 std::vector<CursorTarget> ChooseGameScreen::cursorTargets() {
   std::vector<CursorTarget> targets;
   for (const GameMode* game : gameModesOf(app_.game().options().family))
-    targets.push_back({game->button, game->button, app_.sounds().*game->buttonVoice, kChooseGameVoiceChannel});
+    targets.push_back({game->button, game->button, app_.sounds().loadedClip(game->buttonClip), kChooseGameVoiceChannel});
   return targets;
 }
 

@@ -113,6 +113,7 @@ void Startup::finishInit() {
   app_.cardCatalogue().loadCards();
   app_.sounds().loadMenuSounds();
   app_.sounds().loadGameSounds(cardClips());
+  app_.sounds().loadClips(gameVoiceClips());
 
   app_.director.closeInput();
   app_.director.show(Screen::Title);

@@ -2,6 +2,7 @@
 
 #include "app/audio/channel_pools.h"
 #include "app/audio/sounds.h"
+#include "app/game/game_modes.h"
 #include "tests/support/app_fixture.h"
 
 namespace {
@@ -69,11 +70,22 @@ TEST_F(SoundPlayerTest, EachClipPlaysAtItsFixedVolumeAndCutsOffTheChannel) {
   // A second clip on a playing channel stops the first one before it starts.
   sounds().playReservedChannel(sounds().drumRollSound, 24, -1);
   size_t from = scenario_.audio().size();
-  sounds().playReservedChannel(sounds().groupsInstructionSound, 24, 0);
+  sounds().playReservedChannel(sounds().loadedClip("groupsInstructions"), 24, 0);
   auto ops = opsOn(scenario_, from, 24);
   ASSERT_GE(ops.size(), 2u);
   EXPECT_EQ(ops.front().op, "stop");
   EXPECT_EQ(ops.back().clip, "Audio/groupsInstructions.mp3");
+}
+
+TEST_F(SoundPlayerTest, TheGamesRowsVoicesAreLoadedAtStartUpAndNoOtherNameLoadsLater) {
+  for (const flindle::GameMode& game : flindle::gameModes()) {
+    for (const char* clip : {game.buttonClip, game.instructionClip}) {
+      engine::SoundRef sound = sounds().loadedClip(clip);
+      ASSERT_TRUE(sound) << game.name << ": " << clip;
+      EXPECT_EQ(sound->resourceName, std::string("Audio/") + clip + ".mp3");
+    }
+  }
+  EXPECT_FALSE(sounds().loadedClip("numbersInstructionsMissing")) << "a name no table gave is not loaded on demand";
 }
 
 TEST_F(SoundPlayerTest, SoundSwitchOffSilencesEveryEffectAndAMissingClipStopsItsChannel) {
