@@ -237,7 +237,8 @@ void CardBoard::chooseLayout() {
   else if (isNumbersGame() && range == 5 && board.deckWindowStart > deckLength - n)
     board.deckWindowStart = randomEvenOffset(deckLength, n);
 
-  std::vector<DeckEntry> window(board.deck.begin() + board.deckWindowStart, board.deck.begin() + board.deckWindowStart + n);
+  std::vector<DeckEntry> window(board.deck.begin() + board.deckWindowStart,
+                                board.deck.begin() + board.deckWindowStart + n);
   const std::vector<SlotPosition>& slots = layoutSlots(board.layout);
   Sounds& sounds = app_.sounds();
   board.cards.assign(static_cast<size_t>(n), CardRecord{});

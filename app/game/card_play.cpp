@@ -125,7 +125,8 @@ void CardPlay::turnUp(int id) {
           .call([this, id] {
             CardRecord& popped = *app_.game().boardState().card(id);
             Sounds& voices = app_.sounds();
-            voices.playReservedChannel(popped.sound, takeChannel(app_.game().channels().currentCardChannel, kCardVoicePool));
+            voices.playReservedChannel(popped.sound,
+                                       takeChannel(app_.game().channels().currentCardChannel, kCardVoicePool));
             popped.view->xScale = popped.view->yScale = 1.5f;
             if (popped.shadow) popped.shadow->xScale = popped.shadow->yScale = 1.5f;
           })
@@ -326,7 +327,8 @@ void CardPlay::burstAndCount(int first, int second) {
     CardRecord& card = *board.card(id);
     engine::Point centre = card.view->contentCenter();
     app_.game().particles().newEmitter(app_.groups.explosions, "fireworks", "Images/star.png", 32, 32, 10, centre.x,
-                                       centre.y, {-4, 4, -16, 6}, board.backStarColour.r, board.backStarColour.g, board.backStarColour.b);
+                                       centre.y, {-4, 4, -16, 6}, board.backStarColour.r, board.backStarColour.g,
+                                       board.backStarColour.b);
     card.view->alpha = 0;
     if (card.shadow) card.shadow->alpha = 0;
   }

@@ -58,7 +58,8 @@ void GameStart::startGame() {
   // so only the game's path is left.
   if (!app_.director.isUp(Screen::Game)) return;
   engine::Engine& engine = app_.engine();
-  for (const engine::TextRef& line : {app_.game().textLines().topLine, app_.game().textLines().middleLine, app_.game().textLines().bottomLine})
+  for (const engine::TextRef& line :
+       {app_.game().textLines().topLine, app_.game().textLines().middleLine, app_.game().textLines().bottomLine})
     easeTo(engine, line, {{Property::Alpha, 0}}, kLineFadeOutMs);
   engine.mixer().stop(channel::kDrums);
   engine.mixer().setVolume(channel::kDrums, 1);
@@ -100,7 +101,8 @@ void GameStart::closeGameScreen() {
   board.floaters.clear();
   game.play().stopFloat();
   game.hints().stopCountTime();
-  for (const engine::TextRef& line : {app_.game().textLines().topLine, app_.game().textLines().middleLine, app_.game().textLines().bottomLine}) {
+  for (const engine::TextRef& line :
+       {app_.game().textLines().topLine, app_.game().textLines().middleLine, app_.game().textLines().bottomLine}) {
     if (!line) continue;
     engine.tweens().cancelAll(line.get());
     line->alpha = 0;

@@ -171,7 +171,8 @@ void Hints::animateActors(double frameTimeMs) {
     card->wiggleSpeed = 0;
     card->wiggleDuration = 0;
   } else {
-    card->wiggleSpeed = static_cast<float>(k * 0.5 * card->wiggleSpeed - 0.005 * (card->view->rotation - card->restRotation));
+    card->wiggleSpeed =
+        static_cast<float>(k * 0.5 * card->wiggleSpeed - 0.005 * (card->view->rotation - card->restRotation));
   }
 }
 

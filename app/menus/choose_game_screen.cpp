@@ -114,7 +114,8 @@ void ChooseGameScreen::back() {
 std::vector<CursorTarget> ChooseGameScreen::cursorTargets() {
   std::vector<CursorTarget> targets;
   for (const GameMode* game : gameModesOf(app_.game().options().family))
-    targets.push_back({game->button, game->button, app_.sounds().loadedClip(game->buttonClip), kChooseGameVoiceChannel});
+    targets.push_back(
+        {game->button, game->button, app_.sounds().loadedClip(game->buttonClip), kChooseGameVoiceChannel});
   return targets;
 }
 

@@ -140,7 +140,8 @@ TEST_F(DealTest, WindowOffsetsFollowTheLayoutAndTheRange) {
       std::set<int> pairs;
       for (const CardRecord& card : board().cards) pairs.insert(card.pair);
       std::set<int> window;
-      for (int p = board().deckWindowStart / 2 + 1; p <= board().deckWindowStart / 2 + board().numCards / 2; ++p) window.insert(p);
+      for (int p = board().deckWindowStart / 2 + 1; p <= board().deckWindowStart / 2 + board().numCards / 2; ++p)
+        window.insert(p);
       EXPECT_EQ(pairs, window);
     }
   }
