@@ -36,7 +36,7 @@ void PromoUpfrontScreen::initPromoUpfront() {
   vidImage = image("vidImage.png", 208, 156, cy + 4.4f);
   vidImage->xScale = vidImage->yScale = 0.775f;
   // The offer is for the grown-ups holding the device, and says so.
-  forParentsLabel = display.newText(group.get(), "For parents", cx - 212, cy - 152, app_.text.bodyFont, 14);
+  forParentsLabel = display.newText(group.get(), "For parents", cx - 212, cy - 152, app_.bodyFont, 14);
   forParentsLabel->anchorX = 0;
   forParentsLabel->tint = engine::Color::rgb255(16, 60, 100);
   if (!app_.isRemoteDriven()) closeButton = makeCloseButton(display, *group, cx + 222, cy - 130);
