@@ -16,11 +16,10 @@ bool UpfrontKeys::key(const engine::KeyEvent& key) {
   const bool back = name == "back" || name == "buttonB";
   const bool enter = name == "enter" || name == "select" || name == "buttonA" || name == "space";
   if (!back && !enter) return false;
-  // The gate over the offer takes its own keys.
-  const engine::GroupRef& gate = app_.groups.parentalGateGroup;
-  const bool gateHidden = !gate || gate->alpha == 0;
+  // While the gate is open it is the screen up and takes its own keys. A gate left is the offer's
+  // again once input opens, though it may still be fading out (its last frame a hair above zero).
   const bool press = key.phase == "down" || key.phase == "began";
-  if (!press || !app_.director.isUp(screen_) || !app_.director.inputOpen() || !gateHidden) return true;
+  if (!press || !app_.director.isUp(screen_) || !app_.director.inputOpen()) return true;
   MenuAudio audio(app_);
   if (back) {
     app_.director.closeInput();

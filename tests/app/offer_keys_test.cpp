@@ -90,6 +90,30 @@ INSTANTIATE_TEST_SUITE_P(Offers, OfferKeysTest,
                            return name;
                          });
 
+bool gateShows(Scenario& scenario) {
+  const engine::Json dump = scenario.dump();
+  for (const auto& object : dump["objects"])
+    if (object["name"] == "gateExit" && object["alpha"].get<double>() > 0) return true;
+  return false;
+}
+
+// A back key pressed at the first frame the gate shows as gone, as a page that watches the screen
+// presses it, leaves the offer: the gate's fade-out ends a hair above zero.
+TEST(GateKeysTest, BackLeavesTheOfferAsSoonAsTheGateOverItLooksGone) {
+  TempDir documents;
+  auto scenario = launch(documents, "Google Play", 0);
+  ASSERT_EQ(scenario->app().currentState(), "PromoMenu");
+  press(*scenario, "enter", 13);
+  scenario->waitMs(parents_testing::kGateFadeMs);
+  ASSERT_EQ(scenario->app().currentState(), "parentalGate");
+  press(*scenario, "back", 8);
+  for (int frame = 0; frame < 200 && gateShows(*scenario); ++frame) scenario->frames(1);
+  ASSERT_FALSE(gateShows(*scenario));
+  press(*scenario, "back", 27);
+  scenario->waitMs(kClosedMs);
+  EXPECT_EQ(scenario->app().currentState(), "title");
+}
+
 // The gate's keypad by keys: arrows move the highlight over two rows of five, enter types.
 void typeByKeys(Scenario& scenario, const std::vector<int>& digits) {
   // The keypad reads 1 2 3 4 5 / 6 7 8 9 0; the first key only shows the highlight on 1.
