@@ -11,6 +11,7 @@ constexpr const char* kAlertFont = "native.systemFont";
 constexpr float kPanelWidth = 300;
 constexpr float kButtonHeight = 34;
 constexpr float kPadding = 14;
+constexpr float kRingWidth = 3;
 
 }  // namespace
 
@@ -18,6 +19,7 @@ void Alerts::show(AlertRequest request) {
   if (current_) answer(0);
   current_ = std::make_unique<AlertRequest>(std::move(request));
   focused_ = 1;
+  keyed_ = false;
   if (observer_) observer_(*current_);
   build();
 }
@@ -29,6 +31,7 @@ bool Alerts::answer(int buttonIndex) {
   if (view_) view_->removeSelf();
   view_.reset();
   buttonViews_.clear();
+  focusRing_.reset();
   if (done->onComplete) done->onComplete(buttonIndex);
   return true;
 }
@@ -38,6 +41,7 @@ void Alerts::refit() {
   if (view_) view_->removeSelf();
   view_.reset();
   buttonViews_.clear();
+  focusRing_.reset();
   build();
 }
 
@@ -48,9 +52,11 @@ bool Alerts::key(const KeyEvent& event) {
   const std::string& k = event.keyName;
   if (k == "left" || k == "up") {
     focused_ = std::max(1, focused_ - 1);
+    keyed_ = true;
     highlight();
   } else if (k == "right" || k == "down") {
     focused_ = std::min(count, focused_ + 1);
+    keyed_ = true;
     highlight();
   } else if ((k == "enter" || k == "select" || k == "center" || k == "buttonA" || k == "space") && count > 0) {
     answer(focused_);
@@ -73,6 +79,9 @@ void Alerts::build() {
 
   auto panel = display_.newRect(view_.get(), area.contentWidth / 2, 0, kPanelWidth, 0);
   panel->tint = Color::rgb255(250, 250, 250);
+  // Behind the buttons, a little larger than one: the remote's cursor on the alert.
+  focusRing_ = display_.newRect(view_.get(), 0, 0, 0, kButtonHeight + 2 * kRingWidth);
+  focusRing_->tint = Color::rgb255(255, 196, 0);
   float y = kPadding;
   std::vector<std::shared_ptr<Text>> lines;
   auto addText = [&](const std::string& text, float size, Color color) {
@@ -120,6 +129,14 @@ void Alerts::highlight() {
   for (size_t i = 0; i < buttonViews_.size(); ++i)
     buttonViews_[i]->tint =
         static_cast<int>(i) + 1 == focused_ ? Color::rgb255(200, 220, 245) : Color::rgb255(230, 236, 245);
+  if (!focusRing_) return;
+  const bool ringed = keyed_ && focused_ >= 1 && focused_ <= static_cast<int>(buttonViews_.size());
+  focusRing_->alpha = ringed ? 1 : 0;
+  if (!ringed) return;
+  const DisplayObject& button = *buttonViews_[static_cast<size_t>(focused_ - 1)];
+  focusRing_->x = button.x;
+  focusRing_->y = button.y;
+  focusRing_->setWidth(button.width() + 2 * kRingWidth);
 }
 
 }  // namespace engine

@@ -32,7 +32,7 @@ class Alerts {
   // Chooses a button (1-based); false when no alert shows or the index is out of range.
   bool answer(int buttonIndex);
   void dismiss() { answer(0); }
-  // Arrow keys move the highlighted button, enter/select/buttonA choose, back
+  // Arrow keys move the highlighted button, ringed from the first one, enter/select/buttonA choose, back
   // (Escape, Backspace, a controller's B) dismisses. True when it used the key.
   bool key(const KeyEvent& event);
   // The screen was refitted: an alert on screen is built again, so its backdrop covers the new
@@ -49,7 +49,9 @@ class Alerts {
   std::unique_ptr<AlertRequest> current_;
   std::shared_ptr<Group> view_;
   std::vector<std::shared_ptr<DisplayObject>> buttonViews_;
+  std::shared_ptr<DisplayObject> focusRing_;  // around the highlighted button once a key has moved it
   int focused_ = 1;
+  bool keyed_ = false;
   std::function<void(const AlertRequest&)> observer_;
 };
 

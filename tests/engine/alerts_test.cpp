@@ -69,6 +69,36 @@ TEST_F(AlertsTest, KeysMoveBetweenButtonsAndChooseAndTheGameKeepsRunning) {
   EXPECT_EQ(keysToGame, 0);
 }
 
+// The remote's ring around a button: none until a key has moved the highlight, then around the
+// highlighted button only, a little larger than it.
+TEST_F(AlertsTest, KeysRingTheHighlightedButtonOnceTheyHaveMovedIt) {
+  std::vector<int> answers;
+  show(answers);
+  auto ringedButton = [&]() -> int {
+    const auto& view = static_cast<const engine::Group&>(*display().overlay().children().back());
+    const auto centers = buttonCenters();
+    for (const auto& child : view.children()) {
+      if (child->kind() != engine::ObjectKind::Rect || child->hasTouchListener() || child->alpha == 0) continue;
+      const engine::Bounds ring = child->contentBounds();
+      if (ring.xMax - ring.xMin > 200) continue;  // the panel
+      for (size_t i = 0; i < centers.size(); ++i)
+        if (ring.xMin < centers[i].x && centers[i].x < ring.xMax && ring.yMin < centers[i].y && centers[i].y < ring.yMax)
+          return static_cast<int>(i) + 1;
+      return -1;
+    }
+    return 0;
+  };
+  EXPECT_EQ(ringedButton(), 0) << "no ring before a key";
+  engine().key({"right", 22, "down"});
+  EXPECT_EQ(ringedButton(), 2);
+  engine().key({"right", 22, "down"});
+  EXPECT_EQ(ringedButton(), 2) << "the last button keeps it";
+  engine().key({"left", 21, "down"});
+  EXPECT_EQ(ringedButton(), 1);
+  engine().key({"enter", 66, "down"});
+  EXPECT_EQ(answers, (std::vector<int>{1}));
+}
+
 TEST_F(AlertsTest, EveryBackKeyDismissesWithoutAChoice) {
   // Escape and Backspace arrive as "back", a controller's B as "buttonB".
   for (const engine::KeyEvent& back : {engine::KeyEvent{"back", 27, "down"}, engine::KeyEvent{"back", 8, "down"},
