@@ -24,6 +24,7 @@ const Color kKeyBlue = Color::rgb255(0, 90, 200);
 // enough for a row of five.
 constexpr float kKeySize = 61, kKeySpacing = 70.5f;
 constexpr float kPanelWidth = 392, kPanelHeight = 330;
+constexpr float kKeyRingMargin = 6;  // how far the remote's ring stands outside a key
 
 // The gate is built before the shared text lines settle the body font's name, so it decides the
 // name the same way.
@@ -141,32 +142,40 @@ bool ParentalGate::press(const ButtonEvent& event) {
   } else if (key == GateKey::Move) {
     moveKeyFocus(*event.keyName);
   } else {
-    keyTouched(std::stoi(gateNumberButtons_[keyFocusIndex_]->name));
+    keyTouched(std::stoi(cursorTargets()[keyFocusIndex_].buttonName));
   }
   return true;
 }
 
+std::vector<CursorTarget> ParentalGate::cursorTargets() {
+  static constexpr const char* kKeys[] = {"1", "2", "3", "4", "5", "6", "7", "8", "9", "0"};
+  std::vector<CursorTarget> targets;
+  for (const char* key : kKeys) targets.push_back({key, key, nullptr, 0});
+  return targets;
+}
+
 // Over the keypad's two rows of five, wrapping at the edges.
 void ParentalGate::moveKeyFocus(const std::string& direction) {
-  if (!keyFocus_) {
-    engine::Group* panel = app_.groups.parentalGateGroup.get();
-    keyFocus_ = app_.engine().display().newImage(panel, "Images/UI/parentalGateButton.png", kKeySize + 8,
-                                                       kKeySize + 8);
-    keyFocus_->tint = Color::rgb255(255, 255, 255);
-    // Beneath the first key, so it rings the key rather than covering its digit.
-    panel->remove(keyFocus_.get());
-    const auto& children = panel->children();
-    auto first = std::find(children.begin(), children.end(), gateNumberButtons_[0]);
-    panel->insert(static_cast<size_t>(first - children.begin()), keyFocus_);
-  }
+  engine::Group* panel = app_.groups.parentalGateGroup.get();
+  // The remote's ring, in the panel so that it shakes and fades with the keys; its middle is
+  // open, so the digit shows through.
+  if (!keyFocus_) keyFocus_ = app_.engine().display().newImage(panel, "Images/UI/keyCursorSmall.png", 64, 64);
   size_t row = keyFocusIndex_ / 5, column = keyFocusIndex_ % 5;
   if (direction == "left") column = (column + 4) % 5;
   if (direction == "right") column = (column + 1) % 5;
   if (direction == "up" || direction == "down") row = 1 - row;
   keyFocusIndex_ = row * 5 + column;
-  keyFocus_->x = gateNumberButtons_[keyFocusIndex_]->x;
-  keyFocus_->y = gateNumberButtons_[keyFocusIndex_]->y;
+  const std::vector<CursorTarget> targets = cursorTargets();
+  auto named = [&](const engine::ImageRef& k) { return k->name == targets[keyFocusIndex_].buttonName; };
+  auto found = std::find_if(gateNumberButtons_.begin(), gateNumberButtons_.end(), named);
+  if (found == gateNumberButtons_.end()) return;
+  const engine::ImageRef& key = *found;
+  keyFocus_->x = key->x;
+  keyFocus_->y = key->y;
+  keyFocus_->setWidth(key->width() * key->xScale + 2 * kKeyRingMargin);
+  keyFocus_->setHeight(key->height() * key->yScale + 2 * kKeyRingMargin);
   keyFocus_->alpha = 1;
+  keyFocus_->toFront();
 }
 
 bool ParentalGate::parentalGateTouched(const engine::TouchEvent& event) {

@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <array>
 #include <string>
+#include <vector>
 
 #include "app/shell/gate_destination.h"
 #include "app/shell/screen_contract.h"
@@ -48,6 +49,11 @@ class ParentalGate final : public ScreenContract {
     return dx < kCancelLeft || dx > kCancelRight || dy < kCancelTop || dy > kCancelBottom;
   }
 
+  // The keypad in reading order, two rows of five: where the remote's ring moves.
+  std::vector<CursorTarget> cursorTargets() override;
+  // The key the ring is on, when it shows.
+  const engine::ImageRef& keyRing() const { return keyFocus_; }
+
   // The gate remembers the screen it opened over, which a cancel goes back to.
   void enter(Screen from) override { below_ = from; }
   // Keys while the gate is open, on every key path and edition: back (Escape, Backspace, a
@@ -72,7 +78,7 @@ class ParentalGate final : public ScreenContract {
   engine::TextRef gateNumberWords_;
   std::array<engine::TextRef, 3> gateNumbers_;
   std::array<engine::ImageRef, 10> gateNumberButtons_;  // the digits 1 … 9, then 0
-  engine::ImageRef keyFocus_;  // the highlight keys move over the keypad; made at the first key
+  engine::ImageRef keyFocus_;  // the ring keys move over the keypad; made at the first key
   size_t keyFocusIndex_ = 0;   // into gateNumberButtons_
   int gateShakeNum_ = 0;
   bool open_ = false;
