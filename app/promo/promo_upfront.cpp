@@ -53,6 +53,8 @@ void PromoUpfrontScreen::initPromoUpfront() {
   group->toFront();
 }
 
+engine::Group* PromoUpfrontScreen::group() { return app_.groups.promoUpfrontGroup.get(); }
+
 void PromoUpfrontScreen::openPromoUpfront() {
   keys_.listen();
   engine::Engine& engine = app_.engine();

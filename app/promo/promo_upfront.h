@@ -48,6 +48,7 @@ class PromoUpfrontScreen final : public ScreenContract {
   std::vector<CursorTarget> cursorTargets() override {
     return {{"promoApp", "promoApp", nullptr, 0}, {"closeOffer", "closeOffer", nullptr, 0}};
   }
+  const UpfrontKeys& keys() const { return keys_; }
   const std::shared_ptr<engine::VideoView>& video() const { return video_; }
 
   engine::ImageRef promoBG, promoButton, vidImage;
@@ -56,8 +57,9 @@ class PromoUpfrontScreen final : public ScreenContract {
 
  private:
   void startVideo();
+  engine::Group* group();
   PromoServices& app_;
-  UpfrontKeys keys_{app_, Screen::PromoMenu, GateDestination::PromoApp, [this] { closePromoUpfront(); }};
+  UpfrontKeys keys_{app_, Screen::PromoMenu, [this] { return group(); }, "promoApp", [this] { closePromoUpfront(); }};
   UpfrontTouches touches_{app_, "promoApp", "promoExit", GateDestination::PromoApp, [this] { closePromoUpfront(); }};
   bool built_ = false;
   std::string promoUpfrontLink_;

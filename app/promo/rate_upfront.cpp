@@ -77,6 +77,8 @@ void RateUpfrontScreen::initRateUpfront() {
   group->toFront();
 }
 
+engine::Group* RateUpfrontScreen::group() { return app_.groups.rateUpfrontGroup.get(); }
+
 void RateUpfrontScreen::openRateUpfront() {
   keys_.listen();
   app_.director.show(Screen::RateMenu);

@@ -46,14 +46,16 @@ class RateUpfrontScreen final : public ScreenContract {
   std::vector<CursorTarget> cursorTargets() override {
     return {{"rateApp", "rateApp", nullptr, 0}, {"closeOffer", "closeOffer", nullptr, 0}};
   }
+  const UpfrontKeys& keys() const { return keys_; }
 
   engine::ImageRef rateBG, rateButton, rateButtonTwo;
   engine::ImageRef closeButton;  // "closeOffer", touch devices only
   engine::TextRef rateTopText, rateBottomText;
 
  private:
+  engine::Group* group();
   PromoServices& app_;
-  UpfrontKeys keys_{app_, Screen::RateMenu, GateDestination::RateApp, [this] { closeRateUpfront(); }};
+  UpfrontKeys keys_{app_, Screen::RateMenu, [this] { return group(); }, "rateApp", [this] { closeRateUpfront(); }};
   UpfrontTouches touches_{app_, "rateApp", "rateExit", GateDestination::RateApp, [this] { closeRateUpfront(); }};
   bool built_ = false;
   engine::Lifetime lifetime_;

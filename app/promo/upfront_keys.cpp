@@ -1,36 +1,121 @@
 #include "app/promo/upfront_keys.h"
 
-#include "app/menus/handovers.h"
+#include <algorithm>
+#include <vector>
+
 #include "app/menus/menu_audio.h"
 #include "app/promo/promo_services.h"
 
 namespace flindle {
+namespace {
+
+// Rings for a button of a finger's size and for a window; each is stretched to its button.
+constexpr const char* kSmallRing = "Images/UI/keyCursorSmall.png";
+constexpr const char* kLargeRing = "Images/UI/keyCursorLarge.png";
+constexpr float kSmallestLarge = 120;  // the narrower side from which a button takes the large ring
+constexpr float kRingMargin = 8;       // how far the ring stands outside its button
+
+engine::DisplayObject* findNamed(const engine::Group& group, const std::string& name) {
+  for (const engine::ObjectRef& child : group.children()) {
+    if (child->isRemoved()) continue;
+    if (child->name == name && child->isVisible) return child.get();
+    if (child->kind() == engine::ObjectKind::Group)
+      if (auto* found = findNamed(static_cast<const engine::Group&>(*child), name)) return found;
+  }
+  return nullptr;
+}
+
+}  // namespace
 
 void UpfrontKeys::listen() {
   lifetime_.reset();
+  at_ = restOn_;
+  hideRing();
   app_.engine().input().addKeyListener([this](const engine::KeyEvent& k) { return key(k); }, lifetime_);
+}
+
+void UpfrontKeys::stop() {
+  lifetime_.reset();
+  hideRing();
 }
 
 bool UpfrontKeys::key(const engine::KeyEvent& key) {
   const std::string& name = key.keyName;
   const bool back = name == "back" || name == "buttonB";
   const bool enter = name == "enter" || name == "select" || name == "buttonA" || name == "space";
-  if (!back && !enter) return false;
+  const bool forward = name == "down" || name == "right";
+  const bool backward = name == "up" || name == "left";
+  if (!back && !enter && !forward && !backward) return false;
   // While the gate is open it is the screen up and takes its own keys. A gate left is the offer's
   // again once input opens, though it may still be fading out (its last frame a hair above zero).
-  const bool press = key.phase == "down" || key.phase == "began";
-  if (!press || !app_.director.isUp(screen_) || !app_.director.inputOpen()) return true;
-  MenuAudio audio(app_);
+  const bool pressed = key.phase == "down" || key.phase == "began";
+  if (!pressed || !app_.director.isUp(screen_) || !app_.director.inputOpen()) return true;
   if (back) {
+    hideRing();
     app_.director.closeInput();
-    audio.click(MenuAudio::kUpfrontClickChannel);
+    MenuAudio(app_).click(MenuAudio::kUpfrontClickChannel);
     close_();
+  } else if (enter) {
+    press();
+  } else if (!cursorShows()) {
+    showRing();  // the first arrow shows where the cursor rests
   } else {
-    app_.screen.nextScene = towards_;
-    audio.click(MenuAudio::kUpfrontClickChannel);
-    app_.menuHandOvers().openParentalGate();
+    move(forward ? 1 : -1);
   }
   return true;
+}
+
+// Through the offer's targets in their order, wrapping at the ends.
+void UpfrontKeys::move(int step) {
+  std::vector<CursorTarget> targets = app_.director.cursorTargets();
+  if (targets.empty()) return;
+  const int n = static_cast<int>(targets.size());
+  auto it = std::find_if(targets.begin(), targets.end(), [&](const CursorTarget& t) { return at_ == t.buttonName; });
+  const int at = it == targets.end() ? 0 : static_cast<int>(it - targets.begin());
+  at_ = targets[static_cast<size_t>(((at + step) % n + n) % n)].buttonName;
+  showRing();
+}
+
+// A touch at the button's middle, so the button behaves as under a finger, whoever built it.
+void UpfrontKeys::press() {
+  engine::Group* group = group_();
+  engine::DisplayObject* button = group ? findNamed(*group, at_) : nullptr;
+  if (!button) return;
+  hideRing();
+  const engine::Point middle = button->contentCenter();
+  engine::TouchEvent touch;
+  touch.x = touch.xStart = middle.x;
+  touch.y = touch.yStart = middle.y;
+  engine::Engine& engine = app_.engine();
+  touch.phase = engine::TouchPhase::Began;
+  engine.touch(touch);
+  touch.phase = engine::TouchPhase::Ended;
+  engine.touch(touch);
+}
+
+void UpfrontKeys::showRing() {
+  engine::Group* group = group_();
+  engine::DisplayObject* button = group ? findNamed(*group, at_) : nullptr;
+  if (!button) return;
+  const engine::Bounds bounds = button->contentBounds();
+  const float width = bounds.xMax - bounds.xMin + 2 * kRingMargin;
+  const float height = bounds.yMax - bounds.yMin + 2 * kRingMargin;
+  const char* file = std::min(width, height) - 2 * kRingMargin >= kSmallestLarge ? kLargeRing : kSmallRing;
+  if (!ring_ || ringFile_ != file) {
+    if (ring_) ring_->removeSelf();
+    ring_ = app_.engine().display().newImage(nullptr, file, width, height);
+    ringFile_ = file;
+  }
+  ring_->setWidth(width);
+  ring_->setHeight(height);
+  ring_->x = (bounds.xMin + bounds.xMax) / 2;
+  ring_->y = (bounds.yMin + bounds.yMax) / 2;
+  ring_->alpha = 1;
+  ring_->toFront();
+}
+
+void UpfrontKeys::hideRing() {
+  if (ring_) ring_->alpha = 0;
 }
 
 }  // namespace flindle

@@ -333,8 +333,8 @@ def cardback(entry):
 def cursorframe(entry):
     """The remote's focus ring: a thick glowing yellow rounded frame around a button."""
     w, h = entry["size"]
-    m = h * 0.08
-    r = (h - 2 * m) * 0.42
+    m = entry.get("margin", h * 0.08)
+    r = entry.get("radius", (h - 2 * m) * 0.42)
     defs = ('<filter id="g" x="-20%" y="-20%" width="140%" height="140%"><feGaussianBlur stdDeviation="3"/></filter>')
     body = (f'<rect x="{m}" y="{m}" width="{w - 2 * m}" height="{h - 2 * m}" rx="{r}" fill="none" stroke="#fff27a" '
             f'stroke-width="{m * 1.1}" filter="url(#g)"/>'

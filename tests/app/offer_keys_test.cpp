@@ -3,10 +3,13 @@
 #include <gtest/gtest.h>
 
 #include <fstream>
+#include <map>
 #include <string>
 #include <vector>
 
 #include "app/parents/parental_gate.h"
+#include "app/promo/promo_upfront.h"
+#include "app/promo/rate_upfront.h"
 #include "app/root/app.h"
 #include "tests/app/parents_support.h"
 #include "tests/support/app_fixture.h"
@@ -112,6 +115,100 @@ TEST(GateKeysTest, BackLeavesTheOfferAsSoonAsTheGateOverItLooksGone) {
   press(*scenario, "back", 27);
   scenario->waitMs(kClosedMs);
   EXPECT_EQ(scenario->app().currentState(), "title");
+}
+
+// The names of the visible objects the screen shows, each with its middle.
+std::map<std::string, engine::Point> shownObjects(Scenario& scenario) {
+  std::map<std::string, engine::Point> shown;
+  const engine::Json dump = scenario.dump();
+  for (const auto& object : dump["objects"])
+    if (object["alpha"].get<double>() > 0)
+      shown[object["name"].get<std::string>()] = {object["x"].get<float>(), object["y"].get<float>()};
+  return shown;
+}
+
+std::vector<std::string> targetNames(Scenario& scenario) {
+  std::vector<std::string> names;
+  for (const flindle::CursorTarget& target : scenario.app().director.cursorTargets()) names.push_back(target.buttonName);
+  return names;
+}
+
+struct CursorCase {
+  const char* edition;
+  int launchesBefore;
+  const char* offer;
+  std::vector<std::string> targets;  // the screen's order, the window first
+  int downs;                         // "down" presses once the cursor shows
+  const char* pressed;               // the button then under the cursor
+  const char* after;                 // the screen its press leads to
+};
+
+class OfferCursorTest : public ::testing::TestWithParam<CursorCase> {};
+
+// The cursor's stops are the offer's own buttons on screen; it shows from the first arrow, on the
+// window, steps through them wrapping round, and enter presses the one under it as a touch would.
+TEST_P(OfferCursorTest, ArrowsMoveTheCursorOverTheOffersButtonsAndEnterPressesTheOneUnderIt) {
+  const CursorCase& c = GetParam();
+  TempDir documents;
+  auto scenario = launch(documents, c.edition, c.launchesBefore);
+  ASSERT_EQ(scenario->app().currentState(), c.offer);
+  const flindle::UpfrontKeys& keys = std::string(c.offer) == "PromoMenu"
+                                         ? scenario->app().promoUpfrontScreen().keys()
+                                         : scenario->app().rateUpfrontScreen().keys();
+  EXPECT_EQ(targetNames(*scenario), c.targets);
+  const auto shown = shownObjects(*scenario);
+  for (const std::string& target : c.targets) EXPECT_TRUE(shown.count(target)) << target << " is not on screen";
+
+  EXPECT_FALSE(keys.cursorShows());
+  press(*scenario, "right", 39);
+  EXPECT_TRUE(keys.cursorShows());
+  EXPECT_EQ(keys.cursorOn(), c.targets.front()) << "the cursor rests on the window";
+  for (int i = 0; i < c.downs; ++i) press(*scenario, "down", 40);
+  EXPECT_EQ(keys.cursorOn(), c.pressed);
+  press(*scenario, "enter", 13);
+  EXPECT_FALSE(keys.cursorShows()) << "a press takes the cursor away";
+  scenario->waitMs(kClosedMs);
+  EXPECT_EQ(scenario->app().currentState(), c.after);
+  EXPECT_TRUE(scenario->urls().empty());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Offers, OfferCursorTest,
+    ::testing::Values(
+        CursorCase{"Google Play", 0, "PromoMenu", {"promoApp", "closeOffer"}, 0, "promoApp", "parentalGate"},
+        CursorCase{"Amazon", 0, "PromoMenu", {"promoApp", "closeOffer"}, 1, "closeOffer", "title"},
+        CursorCase{"Google Play", 4, "RateMenu", {"rateApp", "closeOffer"}, 0, "rateApp", "parentalGate"},
+        CursorCase{"Samsung", 4, "RateMenu", {"rateApp", "closeOffer"}, 1, "closeOffer", "title"},
+        CursorCase{"iTunes", 4, "RateMenu", {"rateApp", "closeOffer"}, 2, "rateApp", "parentalGate"}),
+    [](const ::testing::TestParamInfo<CursorCase>& info) {
+      std::string name = std::string(info.param.edition) + info.param.offer + std::to_string(info.param.downs);
+      std::erase(name, ' ');
+      return name;
+    });
+
+// The gate's stops are its ten keys on screen; the ring sits on the key it names.
+TEST(GateKeysTest, TheRingMovesOverTheKeypadsKeysOnScreen) {
+  TempDir documents;
+  Scenario scenario(parents_testing::parentsSetup(documents, "Google Play"));
+  scenario.waitMs(kLaunchSettledMs);
+  parents_testing::openGate(scenario);
+  ASSERT_EQ(scenario.app().currentState(), "parentalGate");
+  const std::vector<std::string> keys = {"1", "2", "3", "4", "5", "6", "7", "8", "9", "0"};
+  EXPECT_EQ(targetNames(scenario), keys);
+  const auto shown = shownObjects(scenario);
+  for (const std::string& key : keys) EXPECT_TRUE(shown.count(key)) << key << " is not on screen";
+  const engine::ImageRef& ring = scenario.app().parentalGate().keyRing();
+  EXPECT_FALSE(ring && ring->alpha > 0);
+  // The first key shows the ring on 1; then left wraps to 5 and down goes to the row below.
+  for (const auto& [key, expected] : std::vector<std::pair<const char*, const char*>>{
+           {"right", "1"}, {"left", "5"}, {"down", "0"}, {"right", "6"}}) {
+    press(scenario, key, key == std::string("right") ? 39 : key == std::string("left") ? 37 : 40);
+    ASSERT_TRUE(ring);
+    EXPECT_GT(ring->alpha, 0);
+    const engine::Point at = ring->contentCenter(), want = shown.at(expected);
+    EXPECT_NEAR(at.x, want.x, 0.5) << key << " should ring " << expected;
+    EXPECT_NEAR(at.y, want.y, 0.5) << key << " should ring " << expected;
+  }
 }
 
 // The gate's keypad by keys: arrows move the highlight over two rows of five, enter types.
