@@ -7,6 +7,7 @@
 #include "app/parents/parents_menu.h"
 #include "app/parents/parents_services.h"
 #include "app/shell/ease_to.h"
+#include "app/shell/key_cursor_name.h"
 
 namespace flindle {
 
@@ -113,7 +114,7 @@ void ParentalGate::setHandlers(bool on) {
   gateBG_->setTouchListener(on ? engine::DisplayObject::TouchListener(handler) : nullptr);
   for (const engine::ImageRef& key : gateNumberButtons_)
     key->setTouchListener(on ? engine::DisplayObject::TouchListener(handler) : nullptr);
-  if (keyFocus_) keyFocus_->alpha = 0;
+  if (keyFocus_) keyFocus_->isVisible = false;
 }
 
 namespace {
@@ -137,7 +138,7 @@ bool ParentalGate::press(const ButtonEvent& event) {
   if (!open_) return true;
   if (key == GateKey::Back) {
     cancel();
-  } else if (!keyFocus_ || keyFocus_->alpha == 0) {
+  } else if (!keyFocus_ || !keyFocus_->isVisible) {
     moveKeyFocus("");  // the first key shows where the highlight is
   } else if (key == GateKey::Move) {
     moveKeyFocus(*event.keyName);
@@ -159,7 +160,10 @@ void ParentalGate::moveKeyFocus(const std::string& direction) {
   engine::Group* panel = app_.groups.parentalGateGroup.get();
   // The remote's ring, in the panel so that it shakes and fades with the keys; its middle is
   // open, so the digit shows through.
-  if (!keyFocus_) keyFocus_ = app_.engine().display().newImage(panel, "Images/UI/keyCursorSmall.png", 64, 64);
+  if (!keyFocus_) {
+    keyFocus_ = app_.engine().display().newImage(panel, "Images/UI/keyCursorSmall.png", 64, 64);
+    keyFocus_->name = kKeyCursorName;
+  }
   size_t row = keyFocusIndex_ / 5, column = keyFocusIndex_ % 5;
   if (direction == "left") column = (column + 4) % 5;
   if (direction == "right") column = (column + 1) % 5;
@@ -174,7 +178,7 @@ void ParentalGate::moveKeyFocus(const std::string& direction) {
   keyFocus_->y = key->y;
   keyFocus_->setWidth(key->width() * key->xScale + 2 * kKeyRingMargin);
   keyFocus_->setHeight(key->height() * key->yScale + 2 * kKeyRingMargin);
-  keyFocus_->alpha = 1;
+  keyFocus_->isVisible = true;
   keyFocus_->toFront();
 }
 

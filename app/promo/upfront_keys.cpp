@@ -5,6 +5,7 @@
 
 #include "app/menus/menu_audio.h"
 #include "app/promo/promo_services.h"
+#include "app/shell/key_cursor_name.h"
 
 namespace flindle {
 namespace {
@@ -104,18 +105,19 @@ void UpfrontKeys::showRing() {
   if (!ring_ || ringFile_ != file) {
     if (ring_) ring_->removeSelf();
     ring_ = app_.engine().display().newImage(nullptr, file, width, height);
+    ring_->name = kKeyCursorName;
     ringFile_ = file;
   }
   ring_->setWidth(width);
   ring_->setHeight(height);
   ring_->x = (bounds.xMin + bounds.xMax) / 2;
   ring_->y = (bounds.yMin + bounds.yMax) / 2;
-  ring_->alpha = 1;
+  ring_->isVisible = true;
   ring_->toFront();
 }
 
 void UpfrontKeys::hideRing() {
-  if (ring_) ring_->alpha = 0;
+  if (ring_) ring_->isVisible = false;
 }
 
 }  // namespace flindle

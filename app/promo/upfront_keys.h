@@ -31,7 +31,7 @@ class UpfrontKeys {
 
   // The button the cursor is on, and whether it shows.
   const std::string& cursorOn() const { return at_; }
-  bool cursorShows() const { return ring_ && ring_->alpha > 0; }
+  bool cursorShows() const { return ring_ && ring_->isVisible; }
 
  private:
   bool key(const engine::KeyEvent& key);

@@ -82,6 +82,7 @@ void Alerts::build() {
   // Behind the buttons, a little larger than one: the remote's cursor on the alert.
   focusRing_ = display_.newRect(view_.get(), 0, 0, 0, kButtonHeight + 2 * kRingWidth);
   focusRing_->tint = Color::rgb255(255, 196, 0);
+  focusRing_->name = "keyCursor";
   float y = kPadding;
   std::vector<std::shared_ptr<Text>> lines;
   auto addText = [&](const std::string& text, float size, Color color) {
@@ -131,7 +132,7 @@ void Alerts::highlight() {
         static_cast<int>(i) + 1 == focused_ ? Color::rgb255(200, 220, 245) : Color::rgb255(230, 236, 245);
   if (!focusRing_) return;
   const bool ringed = keyed_ && focused_ >= 1 && focused_ <= static_cast<int>(buttonViews_.size());
-  focusRing_->alpha = ringed ? 1 : 0;
+  focusRing_->isVisible = ringed;
   if (!ringed) return;
   const DisplayObject& button = *buttonViews_[static_cast<size_t>(focused_ - 1)];
   focusRing_->x = button.x;

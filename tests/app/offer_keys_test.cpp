@@ -198,13 +198,13 @@ TEST(GateKeysTest, TheRingMovesOverTheKeypadsKeysOnScreen) {
   const auto shown = shownObjects(scenario);
   for (const std::string& key : keys) EXPECT_TRUE(shown.count(key)) << key << " is not on screen";
   const engine::ImageRef& ring = scenario.app().parentalGate().keyRing();
-  EXPECT_FALSE(ring && ring->alpha > 0);
+  EXPECT_FALSE(ring && ring->isVisible);
   // The first key shows the ring on 1; then left wraps to 5 and down goes to the row below.
   for (const auto& [key, expected] : std::vector<std::pair<const char*, const char*>>{
            {"right", "1"}, {"left", "5"}, {"down", "0"}, {"right", "6"}}) {
     press(scenario, key, key == std::string("right") ? 39 : key == std::string("left") ? 37 : 40);
     ASSERT_TRUE(ring);
-    EXPECT_GT(ring->alpha, 0);
+    EXPECT_TRUE(ring->isVisible);
     const engine::Point at = ring->contentCenter(), want = shown.at(expected);
     EXPECT_NEAR(at.x, want.x, 0.5) << key << " should ring " << expected;
     EXPECT_NEAR(at.y, want.y, 0.5) << key << " should ring " << expected;

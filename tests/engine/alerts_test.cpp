@@ -78,7 +78,7 @@ TEST_F(AlertsTest, KeysRingTheHighlightedButtonOnceTheyHaveMovedIt) {
     const auto& view = static_cast<const engine::Group&>(*display().overlay().children().back());
     const auto centers = buttonCenters();
     for (const auto& child : view.children()) {
-      if (child->kind() != engine::ObjectKind::Rect || child->hasTouchListener() || child->alpha == 0) continue;
+      if (child->kind() != engine::ObjectKind::Rect || child->hasTouchListener() || !child->isVisible) continue;
       const engine::Bounds ring = child->contentBounds();
       if (ring.xMax - ring.xMin > 200) continue;  // the panel
       for (size_t i = 0; i < centers.size(); ++i)
