@@ -109,6 +109,60 @@ describe('keys alone', { concurrency: true }, () => {
   });
 });
 
+// The cursor ring keys put on a button: where a dump shows it, around the named object's middle.
+const ringOn = (page, name) =>
+  waitForDump(
+    page,
+    (dump, name) => {
+      const ring = dump.objects.find((o) => o.name === 'keyCursor');
+      const button = dump.objects.findLast((o) => o.name === name && o.alpha > 0);
+      return ring && button && Math.abs(ring.x - button.x) < 1 && Math.abs(ring.y - button.y) < 1;
+    },
+    name
+  );
+const slotsTyped = (dump) => dump.texts.filter((t) => /^[0-9]$/.test(t.text)).length;
+
+describe('keys move a cursor', { concurrency: true }, () => {
+  // Each edition with touch, as a keyboard alone meets it: the first launch's offer where there
+  // is one (else the gate, opened by a tap from the title).
+  for (const edition of ['Google Play', 'Amazon', 'iTunes', 'Samsung']) {
+    test(`${edition}: open, move, press and close by keys`, async () => {
+      const context = await newGameContext(game.browser, { ...tvBrowser, hasTouch: true });
+      const page = await openGame(context, `${game.server.url}?edition=${encodeURIComponent(edition)}`);
+      const first = await firstScreen(page);
+      const below = first.state;
+      if (below === 'PromoMenu') {
+        await page.keyboard.press('ArrowRight');
+        await ringOn(page, 'promoApp');
+        await page.keyboard.press('Enter');
+      } else if (below === 'RateMenu') {
+        await page.keyboard.press('ArrowRight');
+        await ringOn(page, 'rateApp');
+        await page.keyboard.press('Enter');
+      } else {
+        await tapNamed(page, 'openParentsMenu');
+      }
+      await waitForScreen(page, 'parentalGate');
+      await page.keyboard.press('ArrowRight');
+      await ringOn(page, '1');
+      await page.keyboard.press('ArrowDown');
+      await ringOn(page, '6');
+      const before = slotsTyped(await waitForDump(page, () => true));
+      await page.keyboard.press('Enter');
+      await waitForDump(page, (dump, before) => dump.texts.filter((t) => /^[0-9]$/.test(t.text)).length > before, before);
+      await page.keyboard.press('Escape');
+      await waitForScreen(page, below);
+      if (below !== 'title') {
+        await page.keyboard.press('Backspace');
+        await waitForScreen(page, 'title');
+      }
+      assert.ok(!(await waitForDump(page, () => true)).objects.some((o) => o.name === 'keyCursor'), 'no ring left');
+      assert.deepEqual(page.problems, []);
+      await context.close();
+    });
+  }
+});
+
 describe('a hidden page', () => {
   test('draws nothing, suspends its audio and comes back without a burst of steps', async () => {
     const context = await newGameContext(game.browser, phone);
