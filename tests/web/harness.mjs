@@ -32,13 +32,13 @@ export async function serve(siteDir) {
   };
 }
 
-export async function launch() {
+export async function launch(extraArgs = []) {
   return chromium.launch({
     executablePath: chromiumPath(),
     headless: true,
     // Without these Chromium reaches for outside hosts that a closed network refuses.
     args: ['--disable-background-networking', '--disable-component-update', '--disable-sync', '--no-first-run',
-      '--disable-quic', '--autoplay-policy=no-user-gesture-required'],
+      '--disable-quic', '--autoplay-policy=no-user-gesture-required', ...extraArgs],
   });
 }
 
