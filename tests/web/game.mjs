@@ -13,10 +13,38 @@ export const redrawShots = path.join(buildDir, 'redraw-shots');
 // The game's site served and Chromium started for the tests of one file (see servedSite).
 export const servedGame = () => servedSite(gameSite);
 
+// Every pixel read-back from the GPU (WebGL's readPixels, getImageData on a 2D canvas made
+// without willReadFrequently, which lives on the GPU) is reported on the console as an error, so a
+// test that holds its page to no problems holds it to no read-backs.
+function reportReadbacks() {
+  const report = (what) => console.error(`GPU read-back: ${what}`);
+  for (const type of [window.WebGLRenderingContext, window.WebGL2RenderingContext]) {
+    if (!type) continue;
+    const readPixels = type.prototype.readPixels;
+    type.prototype.readPixels = function (...args) {
+      report('readPixels');
+      return readPixels.apply(this, args);
+    };
+  }
+  const onCpu = new WeakSet();
+  const getContext = HTMLCanvasElement.prototype.getContext;
+  HTMLCanvasElement.prototype.getContext = function (type, attributes, ...rest) {
+    const context = getContext.call(this, type, attributes, ...rest);
+    if (context && type === '2d' && attributes && attributes.willReadFrequently) onCpu.add(context);
+    return context;
+  };
+  const getImageData = CanvasRenderingContext2D.prototype.getImageData;
+  CanvasRenderingContext2D.prototype.getImageData = function (...args) {
+    if (!onCpu.has(this)) report('getImageData');
+    return getImageData.apply(this, args);
+  };
+}
+
 // The maker's promotion server answers nothing usable here, as when it is down: the kit falls
 // back to its defaults. Answered rather than refused, so the console stays clean.
 export async function newGameContext(browser, device = {}) {
   const context = await browser.newContext(device);
+  await context.addInitScript(reportReadbacks);
   await context.route(/^https:\/\/kit\./, (route) =>
     route.fulfill({ status: 200, body: '', headers: { 'Access-Control-Allow-Origin': '*' } })
   );
