@@ -6,7 +6,8 @@
 
 RESULTS_DIR holds what bench/run_figures.sh writes: one Google Benchmark JSON file per executable
 (bench_game.json, ...), window_title.json, window_board.json and window_play.json from
-window_bench.sh, and web_transfer.json from web_transfer.py --json when the site was built. A
+window_bench.sh, web_transfer.json from web_transfer.py --json when the site was built, and
+web_idle.json from web_bench.mjs --base SITE --json when a base build's site was given. A
 figure whose file is missing shows as "not measured". --write replaces the lines between the
 README's figures markers and leaves the rest as it is.
 """
@@ -84,6 +85,14 @@ def rows(results):
             value = value[part]
         return value
 
+    def idle(screen):
+        data = load(results, "web_idle.json")
+        return data["screens"][screen]["percentOfBaseAt60"] if data else None
+
+    def readbacks():
+        data = load(results, "web_idle.json")
+        return data["readbacks"]["site"] if data else None
+
     def web(device, key):
         data = load(results, "web_transfer.json")
         return data[device][key] if data and device in data else None
@@ -137,6 +146,12 @@ def rows(results):
          lambda v: v <= 4.5),
         ("browser, tablet 1024x768 at 2x, sent before the first screen takes input",
          web("tablet 1024x768 at 2x", "first_screen_mb"), mb, "≤ 3.5 MB", lambda v: v <= 3.5),
+        ("browser, phone at 3x idle on the title: pixels drawn a second against the base build (`web_bench.mjs --base`)",
+         idle("title"), pct, "≤ 45 %", lambda v: v <= 45),
+        ("browser, phone at 3x idle on a show-me board, against the base build", idle("board"), pct, "≤ 45 %",
+         lambda v: v <= 45),
+        ("browser, pixel read-backs from the GPU over the phone's journeys (readPixels, getImageData)", readbacks(),
+         lambda v: f"{v['readPixels'] + v['getImageData']}", "0", lambda v: v["readPixels"] + v["getImageData"] == 0),
     ]
 
 

@@ -6,7 +6,9 @@
 #
 # BUILD_DIR is a Release build with the benchmarks (the default when libbenchmark-dev is installed).
 # The window cases take about three minutes; the browser's transfer is read when
-# build-web/site exists. --write puts the table into bench/README.md.
+# build-web/site exists, and with FLINDLE_BENCH_WEB_BASE=SITE (another build's site, say the
+# commit before a change) the phone's idle drawing against it is measured too (about four
+# minutes). --write puts the table into bench/README.md.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 build=$1
@@ -25,6 +27,10 @@ for case_name in title board play; do
 done
 if [ -d "$root/build-web/site" ]; then
   python3 "$root/bench/web_transfer.py" "$root/build-web/site" --json "$results/web_transfer.json" >/dev/null || true
+fi
+if [ -n "${FLINDLE_BENCH_WEB_BASE:-}" ] && [ -d "$root/build-web/site" ]; then
+  node "$root/bench/web_bench.mjs" --base "$FLINDLE_BENCH_WEB_BASE" --phone-only --json "$results/web_idle.json" \
+    > "$results/web_idle.txt"
 fi
 if [ "${3:-}" = --write ]; then
   python3 "$root/bench/figures_table.py" "$results" --write "$root/bench/README.md"

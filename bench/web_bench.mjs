@@ -7,16 +7,19 @@
 //   the first visit's transfer (bench/web_transfer.py);
 //   with --base SITE, idle on a phone at 3x (812x375 CSS pixels): pixels drawn per second on the
 //     title and a show-me board, this site beside SITE (another build, say the commit before a
-//     change) in the same run, Chromium's CPU over all processes beside it, and the WebGL pixel
-//     read-backs the page asked for over the whole journey.
+//     change) in the same run, Chromium's CPU over all processes beside it, and the pixel
+//     read-backs from the GPU over the whole journey; judged against the budget (this site at most
+//     45 % of the base's pixels a second on both screens, no read-back), and with --json FILE
+//     written there for bench/figures_table.py.
 // It reports figures and fails only on a broken run.
 //
 //   node bench/web_bench.mjs [--runs N] [--span SECONDS] [--desktop PROGRAM] [--base SITE] [--phone-only]
+//                            [--json FILE]
 // The site is taken from build-web/site (FLINDLE_WEB_BUILD for another build folder), the desktop
 // program from build/flindle. Prints a table, then every figure as one JSON object.
 import { spawn, execFileSync } from 'node:child_process';
 import { createInterface } from 'node:readline';
-import { mkdtempSync, readFileSync, readdirSync, rmSync } from 'node:fs';
+import { mkdtempSync, readFileSync, readdirSync, rmSync, writeFileSync } from 'node:fs';
 import os from 'node:os';
 import path from 'node:path';
 import { serve, launch, root } from '../tests/web/harness.mjs';
@@ -32,6 +35,9 @@ const spanMs = Number(option('--span', 10)) * 1000;
 const desktopProgram = option('--desktop', path.join(root, 'build/flindle'));
 const baseSite = option('--base', null);
 const phoneOnly = args.includes('--phone-only');
+const jsonFile = option('--json', null);
+// This site's pixels drawn per second at most this share of the base's, idle on a 3x phone.
+const idleBudgetPercent = 45;
 const screen = { width: 1280, height: 800 };
 const ticksPerSecond = Number(execFileSync('getconf', ['CLK_TCK'], { encoding: 'utf8' }).trim());
 // Both programs print it; the browser's with the page's clock, both with the game's own clock.
@@ -161,8 +167,11 @@ async function measureSpan(page, partial) {
 
 const phone = { viewport: { width: 812, height: 375 }, deviceScaleFactor: 3, isMobile: true, hasTouch: true };
 
-// A fixed span of an idle screen: pixels the program drew per second and the CPU of every
-// Chromium process.
+// A fixed span of an idle screen: pixels the program drew, per second and per animation frame, and
+// the CPU of every Chromium process. A browser that cannot keep up at 60 frames a second (software
+// WebGL on a busy machine, a build that draws the whole of a large canvas every frame) gets fewer
+// animation frames and so draws fewer pixels a second than it asks to; pixels per animation frame
+// at 60 frames a second is what it asks of a device that keeps up, as a phone's GPU does.
 async function idleSpan(page) {
   await page.waitForTimeout(1000);
   const before = await page.evaluate(() => window.flindleTest.frameCounts());
@@ -172,30 +181,47 @@ async function idleSpan(page) {
   const seconds = (performance.now() - wall0) / 1000;
   const ticks1 = browserTicks();
   const after = await page.evaluate(() => window.flindleTest.frameCounts());
+  const animationFrames = after.animationFrames - before.animationFrames;
   return {
     pixelsDrawnPerSecond: (after.pixelsDrawn - before.pixelsDrawn) / seconds,
+    pixelsDrawnPerSecondAt60: animationFrames ? (60 * (after.pixelsDrawn - before.pixelsDrawn)) / animationFrames : 0,
+    animationFramesPerSecond: animationFrames / seconds,
     drawnFramesPerSecond: (after.drawn - before.drawn) / seconds,
+    drawnWhole: after.drawnWhole - before.drawnWhole,
+    // The redrawn rectangles' area, as a share of the canvas, and the pixels drawn inside them
+    // (overdraw included) as a multiple of that area.
+    redrawnPercentPerDrawnFrame: after.drawn > before.drawn
+      ? (100 * (after.pixelsRedrawn - before.pixelsRedrawn)) / (after.drawn - before.drawn) / after.screenPixels : 0,
+    overdraw: after.pixelsRedrawn > before.pixelsRedrawn
+      ? (after.pixelsDrawn - before.pixelsDrawn) / (after.pixelsRedrawn - before.pixelsRedrawn) : 0,
     screenPixels: after.screenPixels,
     cpuPercentOfOneCore: (100 * (sumOf(ticks1) - sumOf(ticks0))) / ticksPerSecond / seconds,
   };
 }
 
-// The title and a show-me board idle on a 3x phone; every WebGL read-back the page asks for is
-// counted from the first frame on.
-async function phoneIdle(browser, url) {
+// The title and a show-me board idle on a 3x phone. Read-backs from the GPU are counted from the
+// first frame on: WebGL's readPixels and getImageData on a 2D canvas that lives on the GPU (as
+// tests/web/game.mjs reports them), and Chromium's own console messages of GPU stalls.
+// The wall clock starts at clockStartMs and runs on from there: it seeds where the background's
+// shapes go, so the two builds of a run meet the same shapes. A browser of its own, so that what
+// Chromium reports on its console is this journey's.
+async function phoneIdle(url, clockStartMs) {
+  const browser = await launch();
   const context = await newGameContext(browser, phone);
-  await context.addInitScript(() => {
-    window.flindleReadbacks = 0;
-    for (const type of [window.WebGLRenderingContext, window.WebGL2RenderingContext]) {
-      if (!type) continue;
-      const readPixels = type.prototype.readPixels;
-      type.prototype.readPixels = function (...args) {
-        window.flindleReadbacks++;
-        return readPixels.apply(this, args);
-      };
-    }
-  });
+  await context.addInitScript((clockStartMs) => {
+    const realNow = Date.now;
+    const startedAt = realNow();
+    Date.now = () => clockStartMs + (realNow() - startedAt);
+  }, clockStartMs);
   const page = await context.newPage();
+  // newGameContext reports each read-back the page asks for on the console.
+  const counted = { readPixels: 0, getImageData: 0, gpuStallMessages: 0 };
+  page.on('console', (message) => {
+    const text = message.text();
+    const found = /^GPU read-back: (readPixels|getImageData)/.exec(text);
+    if (found) ++counted[found[1]];
+    if (text.includes('GPU stall due to ReadPixels')) ++counted.gpuStallMessages;
+  });
   await page.goto(url);
   await waitForGame(page);
   await toTitle(page);
@@ -203,9 +229,31 @@ async function phoneIdle(browser, url) {
   const title = await idleSpan(page);
   await toShowMeBoard(page);
   const board = await idleSpan(page);
-  const readbacks = await page.evaluate(() => window.flindleReadbacks);
   await context.close();
-  return { title, board, readbacks };
+  await browser.close();
+  return { title, board, readbacks: counted };
+}
+
+// Chromium's console messages of GPU stalls on a page that only clears a WebGL canvas of the
+// phone's size for two seconds of frames: what this machine's software GL reports of its own
+// compositing, beside which the journeys' messages are read.
+async function blankCanvasStalls() {
+  const browser = await launch();
+  const page = await browser.newPage(phone);
+  let stalls = 0;
+  page.on('console', (message) => {
+    if (message.text().includes('GPU stall due to ReadPixels')) ++stalls;
+  });
+  await page.setContent(
+    '<canvas id="c" width="1624" height="750"></canvas><script>' +
+      'const gl = document.getElementById("c").getContext("webgl"); let n = 0;' +
+      'function frame() { gl.clearColor(n % 2, 0, 0, 1); gl.clear(gl.COLOR_BUFFER_BIT);' +
+      ' if (++n < 120) requestAnimationFrame(frame); else window.cleared = true; }' +
+      'requestAnimationFrame(frame);</script>'
+  );
+  await page.waitForFunction(() => window.cleared === true);
+  await browser.close();
+  return stalls;
 }
 
 // --- the desktop program -------------------------------------------------------------------------
@@ -245,6 +293,53 @@ const fixed = (value, digits = 1) => (value === undefined || value === null ? '-
 const progress = (text) => process.stderr.write(`web_bench: ${text}\n`);
 const span = (r, digits = 0) => `${fixed(r.median, digits)} (${fixed(r.min, digits)}–${fixed(r.max, digits)})`;
 
+// The phone's idle figures, this site against the base, printed and judged; returns them for --json.
+function reportPhoneIdle(phoneRuns, blankStalls) {
+  console.log(`idle on a 3x phone (812x375), median (range) of ${runs} runs of ${spanMs / 1000} s; this site / the base (${baseSite})`);
+  const idle = { runs, spanMs, budgetPercent: idleBudgetPercent, screens: {}, readbacks: {} };
+  let met = true;
+  for (const screenName of ['title', 'board']) {
+    const figure = (list, key) => range(list.map((entry) => entry[screenName][key]));
+    const pair = (key, digits = 0) => `${span(figure(phoneRuns.site, key), digits)} / ${span(figure(phoneRuns.base, key), digits)}`;
+    // Each run's two builds met the same seed: the ratio is taken run by run, then its median.
+    const percent = (key) =>
+      range(phoneRuns.site.map((entry, run) => (100 * entry[screenName][key]) / phoneRuns.base[run][screenName][key]));
+    const at60Range = percent('pixelsDrawnPerSecondAt60');
+    const measuredRange = percent('pixelsDrawnPerSecond');
+    const at60 = at60Range.median;
+    const measured = measuredRange.median;
+    met = met && at60 <= idleBudgetPercent;
+    idle.screens[screenName] = {
+      percentOfBaseAt60: at60,
+      percentOfBaseAt60Range: at60Range,
+      percentOfBaseMeasured: measured,
+      cpuPercentOfOneCore: { site: figure(phoneRuns.site, 'cpuPercentOfOneCore'), base: figure(phoneRuns.base, 'cpuPercentOfOneCore') },
+      canvasPixels: { site: phoneRuns.site[0][screenName].screenPixels, base: phoneRuns.base[0][screenName].screenPixels },
+    };
+    console.log(`  ${screenName}: pixels drawn a second at 60 frames/s ${pair('pixelsDrawnPerSecondAt60')}: ${span(at60Range, 1)} % ` +
+      `(budget ${idleBudgetPercent} %); as measured ${pair('pixelsDrawnPerSecond')}: ${span(measuredRange, 1)} %`);
+    console.log(`    animation frames/s ${pair('animationFramesPerSecond', 1)}; drawn frames/s ${pair('drawnFramesPerSecond', 1)}; ` +
+      `canvas ${idle.screens[screenName].canvasPixels.site} / ${idle.screens[screenName].canvasPixels.base} px; ` +
+      `Chromium CPU, all processes ${pair('cpuPercentOfOneCore')} % of a core`);
+    console.log(`    redrawn ${pair('redrawnPercentPerDrawnFrame', 1)} % of the canvas a drawn frame, ` +
+      `drawn over ${pair('overdraw', 1)} times that area; drawn whole ${pair('drawnWhole')} frames`);
+  }
+  for (const [which, list] of Object.entries(phoneRuns)) {
+    const total = (key) => list.reduce((sum, entry) => sum + entry.readbacks[key], 0);
+    idle.readbacks[which] = { readPixels: total('readPixels'), getImageData: total('getImageData'), gpuStallMessages: total('gpuStallMessages') };
+  }
+  const readbacksOf = (r) => `${r.readPixels} readPixels, ${r.getImageData} getImageData, ${r.gpuStallMessages} GPU stall messages`;
+  idle.readbacks.blankCanvasGpuStallMessages = blankStalls;
+  console.log(`  read-backs from the GPU over ${runs} journeys: ${readbacksOf(idle.readbacks.site)} / ${readbacksOf(idle.readbacks.base)} ` +
+    `(budget 0 read-backs; a page that only clears its canvas: ${blankStalls} GPU stall messages)`);
+  const site = idle.readbacks.site;
+  // Chromium's messages count where a page that reads nothing back has none.
+  met = met && site.readPixels + site.getImageData === 0 && (blankStalls > 0 || site.gpuStallMessages === 0);
+  idle.met = met;
+  console.log(`  idle budget: ${met ? 'met' : 'NOT MET'}`);
+  return idle;
+}
+
 async function main() {
   const site = gameSite;
   const server = await serve(site);
@@ -260,8 +355,11 @@ async function main() {
     for (let run = 0; run < runs && baseServer; ++run) {
       // Taken in turn, so that both builds meet the same machine.
       progress(`run ${run + 1}: idle on a 3x phone, this site and the base`);
-      phoneRuns.site.push(await phoneIdle(browser, server.url));
-      phoneRuns.base.push(await phoneIdle(browser, baseServer.url));
+      // A second of the wall clock a thousand apart from run to run, as the desktop's benchmarks
+      // take their seeds.
+      const clockStartMs = (1767000000 + 1000 * run) * 1000;
+      phoneRuns.site.push(await phoneIdle(server.url, clockStartMs));
+      phoneRuns.base.push(await phoneIdle(baseServer.url, clockStartMs));
     }
     for (let run = 0; run < runs && !phoneOnly; ++run) {
       // The desktop: a fresh documents folder, launched twice, as the browser's two visits.
@@ -299,19 +397,8 @@ async function main() {
     if (baseServer) await baseServer.close();
   }
   if (baseServer) {
-    console.log(`idle on a 3x phone (812x375), median (range) of ${runs} runs; this site / the base (${baseSite})`);
-    for (const screenName of ['title', 'board']) {
-      const figure = (list, key) => range(list.map((entry) => entry[screenName][key]));
-      const ours = figure(phoneRuns.site, 'pixelsDrawnPerSecond');
-      const base = figure(phoneRuns.base, 'pixelsDrawnPerSecond');
-      console.log(`  ${screenName.padEnd(6)} pixels drawn/s ${span(ours)} / ${span(base)} = ` +
-        `${fixed((100 * ours.median) / base.median)} %; drawn frames/s ` +
-        `${span(figure(phoneRuns.site, 'drawnFramesPerSecond'), 1)} / ${span(figure(phoneRuns.base, 'drawnFramesPerSecond'), 1)}; ` +
-        `screen ${phoneRuns.site[0][screenName].screenPixels} / ${phoneRuns.base[0][screenName].screenPixels} px; ` +
-        `CPU ${span(figure(phoneRuns.site, 'cpuPercentOfOneCore'))} / ${span(figure(phoneRuns.base, 'cpuPercentOfOneCore'))} % of a core`);
-    }
-    console.log(`  WebGL read-backs over each journey: ${phoneRuns.site.map((r) => r.readbacks).join(', ')} / ` +
-      `${phoneRuns.base.map((r) => r.readbacks).join(', ')}`);
+    const idle = reportPhoneIdle(phoneRuns, await blankCanvasStalls());
+    if (jsonFile) writeFileSync(jsonFile, JSON.stringify(idle));
     if (phoneOnly) {
       console.log(JSON.stringify({ runs, spanMs, phone: phoneRuns }));
       return;
@@ -348,7 +435,7 @@ async function main() {
   }
   console.log(transfer.trim());
   console.log(`load average: ${load}; ${os.cpus().length} cores`);
-  console.log(JSON.stringify({ runs, spanMs, screen, startup, frames, load }));
+  console.log(JSON.stringify({ runs, spanMs, screen, startup, frames, phone: baseServer ? phoneRuns : undefined, load }));
 }
 
 await main();
