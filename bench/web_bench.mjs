@@ -202,16 +202,14 @@ async function idleSpan(page) {
 // The title and a show-me board idle on a 3x phone. Read-backs from the GPU are counted from the
 // first frame on: WebGL's readPixels and getImageData on a 2D canvas that lives on the GPU (as
 // tests/web/game.mjs reports them), and Chromium's own console messages of GPU stalls.
-// The wall clock starts at clockStartMs and runs on from there: it seeds where the background's
-// shapes go, so the two builds of a run meet the same shapes. A browser of its own, so that what
-// Chromium reports on its console is this journey's.
+// The wall clock stands at clockStartMs: it seeds where each screen's background shapes go when
+// the screen is built, so the two builds of a run meet the same shapes however long each took to
+// get there. A browser of its own, so that what Chromium reports on its console is this journey's.
 async function phoneIdle(url, clockStartMs) {
   const browser = await launch();
   const context = await newGameContext(browser, phone);
   await context.addInitScript((clockStartMs) => {
-    const realNow = Date.now;
-    const startedAt = realNow();
-    Date.now = () => clockStartMs + (realNow() - startedAt);
+    Date.now = () => clockStartMs;
   }, clockStartMs);
   const page = await context.newPage();
   // newGameContext reports each read-back the page asks for on the console.
