@@ -67,6 +67,7 @@ engine::DeviceInfo deviceFrom(const flindle::RunOptions& options, const CanvasSi
     device.pixelsPerMm = (canvas.pixelWidth / options.screenMmWidth + canvas.pixelHeight / options.screenMmHeight) / 2;
   device.prefersReducedMotion =
       emscripten_run_script_int("window.matchMedia('(prefers-reduced-motion: reduce)').matches ? 1 : 0") == 1;
+  device.drivenAsFirstInputTells = emscripten_run_script_int("navigator.maxTouchPoints > 0 ? 0 : 1") == 1;
   return device;
 }
 

@@ -12,11 +12,12 @@ void ButtonDispatcher::attach(engine::DisplayObject& button) {
 
 void ButtonDispatcher::attachKeys() {
   engine::Engine& engine = app_.engine();
+  keysLifetime_.reset();
   if (app_.deviceFlags.isTvBox) {
     engine.events().add(
-        "onFTVKey", [this](const engine::Event& e) { return buttonTouched(ButtonEvent::fromRemoteKey(e)); }, lifetime_);
+        "onFTVKey", [this](const engine::Event& e) { return buttonTouched(ButtonEvent::fromRemoteKey(e)); }, keysLifetime_);
   } else {
-    engine.input().addKeyListener([this](const engine::KeyEvent& k) { return rawKey(k); }, lifetime_);
+    engine.input().addKeyListener([this](const engine::KeyEvent& k) { return rawKey(k); }, keysLifetime_);
   }
 }
 

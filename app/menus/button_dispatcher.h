@@ -31,6 +31,7 @@ class ButtonDispatcher {
   void attach(engine::DisplayObject& button);
   // The key paths of this edition and device: remote keys on a TV box, else raw keys, which reach
   // only a screen that takes keys everywhere (the gate) where the edition gives no keys to buttons.
+  // Called again when the device turns out to be remote-driven, it replaces the paths it attached.
   void attachKeys();
   MenuAudio& audio() { return audio_; }
 
@@ -39,6 +40,7 @@ class ButtonDispatcher {
   MenuServices& app_;
   MenuAudio audio_;
   engine::Lifetime lifetime_;
+  engine::Lifetime keysLifetime_;  // the key paths attachKeys made
 };
 
 }  // namespace flindle

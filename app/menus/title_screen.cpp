@@ -319,6 +319,13 @@ void TitleScreen::titleAnimation2() {
   app_.appStart = false;
 }
 
+void TitleScreen::becomeRemoteDriven() {
+  app_.screen.currentCursorSelect = "play";
+  if (elements_.forParentsButton) elements_.forParentsButton->isVisible = false;
+  if (app_.chrome.backButton) app_.chrome.backButton->isVisible = false;
+  app_.menuHandOvers().slideOutPromo();
+}
+
 void TitleScreen::showPlainTitle() {
   engine::Engine& engine = app_.engine();
   easeTo(engine, elements_.playLogoButton, {{Property::Alpha, 1}}, 700);

@@ -53,6 +53,8 @@ class TitleScreen final : public ScreenContract {
   void titleAnimation2();
   // The title without an offer: logo and arrow fade in, input opens 600 ms later.
   void showPlainTitle();
+  // The device has turned out to be remote-driven: the title drops what only touch reaches.
+  void becomeRemoteDriven();
   void closeMenu();
   // The parents switched "Calm motion".
   void calmChanged();

@@ -9,7 +9,15 @@ void Remote::load() {
   engine::Engine& engine = app_.engine();
   if (engine.device().environment == "simulator") simulatorKeys_ = std::make_unique<SimulatorKeyMap>(engine);
   if (app_.deviceFlags.isTvBox) keyAdapter_ = std::make_unique<KeyAdapter>(engine, app_.deviceFlags.isTvBox);
-  if (!app_.isRemoteDriven()) return;
+  if (app_.isRemoteDriven()) hookBoard();
+}
+
+void Remote::becomeRemoteDriven() {
+  if (!keyAdapter_) keyAdapter_ = std::make_unique<KeyAdapter>(app_.engine(), app_.deviceFlags.isTvBox);
+  hookBoard();
+}
+
+void Remote::hookBoard() {
   MatchingGame& game = app_.game();
   game.showCursor = [this] { hand_.showCursor(); };
   game.hideCursor = [this] { hand_.closeGame(); };

@@ -19,6 +19,9 @@ class Remote {
   // At start-up, once the device facts are known: the simulator's key map in a simulator, then the
   // adapter on a TV box; the board's cursor hooks on a remote-driven device.
   void load();
+  // The device has turned out to be driven by a remote (its first input was a key): the adapter
+  // and the board's cursor hooks, as load gives a TV box.
+  void becomeRemoteDriven();
 
   MenuCursors& menuCursors() { return menuCursors_; }
   BoardHand& hand() { return hand_; }
@@ -27,6 +30,7 @@ class Remote {
   int bumpChannel() const { return bumpChannel_; }
 
  private:
+  void hookBoard();
   GameServices& app_;
   int bumpChannel_ = 30;
   MenuCursors menuCursors_;

@@ -19,6 +19,7 @@
 #include "app/promo/promo_upfront.h"
 #include "app/promo/rate_upfront.h"
 #include "app/remote/remote.h"
+#include "app/root/first_input.h"
 #include "app/root/hand_overs.h"
 #include "app/root/startup.h"
 #include "app/shell/screen_geometry.h"
@@ -49,6 +50,7 @@ App::App(engine::Platform& platform, AppOptions options)
       parentalGate_(std::make_unique<ParentalGate>(*this)),
       parentsMenu_(std::make_unique<ParentsMenu>(*this)),
       remote_(std::make_unique<Remote>(*this)),
+      firstInput_(std::make_unique<FirstInput>(*this)),
       turnMe_(std::make_unique<TurnMeCover>(engine())) {
   version = buildRecordFor(options_.edition);
   if (options_.bundleID) version.bundleID = *options_.bundleID;

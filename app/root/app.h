@@ -27,6 +27,7 @@ class MatchingGame;
 class PromoButton;
 class PromoUpfrontScreen;
 class RateUpfrontScreen;
+class FirstInput;
 class AlertLink;
 class PromoKit;
 class ParentalGate;
@@ -78,6 +79,7 @@ class App final : public PromoServices {
   ParentalGate& parentalGate() { return *parentalGate_; }
   ParentsMenu& parentsMenu() override { return *parentsMenu_; }
   Remote& remote() { return *remote_; }
+  FirstInput& firstInput() { return *firstInput_; }
 
  private:
   // The screen changed shape: the shared geometry is worked out again and every screen places
@@ -105,6 +107,7 @@ class App final : public PromoServices {
   std::unique_ptr<ParentalGate> parentalGate_;
   std::unique_ptr<ParentsMenu> parentsMenu_;
   std::unique_ptr<Remote> remote_;
+  std::unique_ptr<FirstInput> firstInput_;
   std::unique_ptr<TurnMeCover> turnMe_;
   std::unique_ptr<PromoKit> promoKit_;  // last: its callbacks end before anything they reach
 };

@@ -15,6 +15,7 @@
 #include "app/promo/promo_button.h"
 #include "app/promo/promo_kit.h"
 #include "app/remote/remote.h"
+#include "app/root/first_input.h"
 #include "app/root/app.h"
 
 namespace flindle {
@@ -33,6 +34,7 @@ void Startup::load() {
   // The flag is decided before the key adapter starts, which reads it once.
   app_.deviceFlags.isTvBox = isTvBox(app_.version.can, device.model);
   app_.remote().load();
+  if (device.drivenAsFirstInputTells && !app_.isRemoteDriven()) app_.firstInput().watch();
   registerFonts();
   computeGeometry();
   createDisplayGroups();

@@ -45,6 +45,14 @@ bool Input::touch(TouchEvent event) {
   }
   event.xStart = startX_;
   event.yStart = startY_;
+  const InputListenerId lastWatcher = nextId_ - 1;
+  for (size_t i = 0; i < touchWatchers_.size(); ++i) {
+    auto& entry = touchWatchers_[i];
+    if (entry.id > lastWatcher || entry.removed || !entry.owner.alive()) continue;
+    auto watcher = entry.listener;
+    (*watcher)(event);
+  }
+  prune(touchWatchers_);
   if (auto focused = focus_.lock()) {
     if (event.phase == TouchPhase::Ended || event.phase == TouchPhase::Cancelled) focus_.reset();
     if (!focused->isRemoved()) return focused->deliverTouch(event);
@@ -98,6 +106,13 @@ InputListenerId Input::addKeyListener(std::function<bool(const KeyEvent&)> liste
   return id;
 }
 
+InputListenerId Input::addTouchWatcher(std::function<void(const TouchEvent&)> watcher, Owner owner) {
+  InputListenerId id = nextId_++;
+  touchWatchers_.push_back(
+      {id, std::make_shared<std::function<void(const TouchEvent&)>>(std::move(watcher)), std::move(owner)});
+  return id;
+}
+
 InputListenerId Input::addTouchListener(std::function<bool(const TouchEvent&)> listener, Owner owner) {
   InputListenerId id = nextId_++;
   touchListeners_.push_back(
@@ -111,6 +126,8 @@ void Input::remove(InputListenerId id) {
   for (auto& entry : keyListeners_)
     if (entry.id == id) entry.removed = true;
   for (auto& entry : touchListeners_)
+    if (entry.id == id) entry.removed = true;
+  for (auto& entry : touchWatchers_)
     if (entry.id == id) entry.removed = true;
 }
 

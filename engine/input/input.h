@@ -30,6 +30,8 @@ class Input {
   InputListenerId addKeyMapper(KeyMapper mapper, Owner owner);
   InputListenerId addKeyListener(std::function<bool(const KeyEvent&)> listener, Owner owner);
   InputListenerId addTouchListener(std::function<bool(const TouchEvent&)> listener, Owner owner);
+  // A watcher sees every touch before any object does, and cannot take it.
+  InputListenerId addTouchWatcher(std::function<void(const TouchEvent&)> watcher, Owner owner);
   void remove(InputListenerId id);
   size_t keyListenerCount() const;
 
@@ -52,6 +54,7 @@ class Input {
   std::vector<Entry<KeyMapper>> keyMappers_;
   std::vector<Entry<std::function<bool(const KeyEvent&)>>> keyListeners_;
   std::vector<Entry<std::function<bool(const TouchEvent&)>>> touchListeners_;
+  std::vector<Entry<std::function<void(const TouchEvent&)>>> touchWatchers_;
   std::weak_ptr<DisplayObject> focus_;
   InputListenerId nextId_ = 1;
   float startX_ = 0, startY_ = 0;

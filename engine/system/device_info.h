@@ -15,6 +15,9 @@ struct DeviceInfo {
   float pixelsPerMm = 0;
   // The person has asked the system for less motion (the browser's prefers-reduced-motion).
   bool prefersReducedMotion = false;
+  // No touch points, and no word on how it is driven (a browser on a TV or a desktop): its first
+  // input tells, a key or a controller's button for a remote, a touch or a click for touch play.
+  bool drivenAsFirstInputTells = false;
 };
 
 }  // namespace engine

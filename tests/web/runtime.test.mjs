@@ -163,6 +163,41 @@ describe('keys move a cursor', { concurrency: true }, () => {
   }
 });
 
+describe('the first input', { concurrency: true }, () => {
+  test('a key first, in a browser without touch: a remote drives the game, as on a TV box', async () => {
+    const context = await newGameContext(game.browser, tvBrowser);
+    const page = await openGame(context, game.server.url);
+    await waitForScreen(page, 'PromoMenu');
+    // The key closes the offer: a remote-driven device shows none, nor the parents' button.
+    await page.keyboard.press('Enter');
+    const title = await waitForScreen(page, 'title');
+    assert.ok(!shown(title, 'openParentsMenu'));
+    await page.keyboard.press('Enter');
+    await waitForScreen(page, 'select');
+    await page.keyboard.press('Enter'); // the numbers, where the cursor starts
+    const match = await waitForScreen(page, 'match');
+    assert.ok(!shown(match, 'back'), 'no touch buttons, as on a TV');
+    assert.deepEqual(page.problems, []);
+    await context.close();
+  });
+
+  test('a tap first, in a browser with touch: touch play, whose keys leave the offer', async () => {
+    const context = await newGameContext(game.browser, { ...tvBrowser, hasTouch: true });
+    const page = await openGame(context, game.server.url);
+    await waitForScreen(page, 'PromoMenu');
+    await page.touchscreen.tap(5, 5);
+    const title = await waitForScreen(page, 'title');
+    await waitForDump(page, (dump) => dump.objects.some((o) => o.name === 'openParentsMenu' && o.alpha > 0.5));
+    assert.equal(title.state, 'title');
+    await tapNamed(page, 'play');
+    await waitForScreen(page, 'select');
+    // The back button of touch play comes in.
+    await waitForDump(page, (dump) => dump.objects.some((o) => o.name === 'back' && o.alpha > 0.5));
+    assert.deepEqual(page.problems, []);
+    await context.close();
+  });
+});
+
 describe('a hidden page', () => {
   test('draws nothing, suspends its audio and comes back without a burst of steps', async () => {
     const context = await newGameContext(game.browser, phone);
