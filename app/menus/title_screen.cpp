@@ -141,7 +141,8 @@ void TitleScreen::loadMenu() {
   el.playTarget->touchesWhileAChildShows = true;
   el.playTarget->insert(logo);
   el.playTarget->insert(el.playArrow);
-  el.playLogoButton->name.clear();
+  // The logo keeps a name of its own so that a dump tells when it has come in whole.
+  el.playLogoButton->name = "playLogo";
   el.playArrow->name.clear();
 
   el.playAgainButton = display.newGroup(nullptr);

@@ -132,7 +132,7 @@ export async function toTitle(page) {
   // Settled: the play logo has come in whole.
   await waitForDump(
     page,
-    (dump) => dump.buttonsActive && dump.state === 'title' && dump.objects.some((o) => o.name === 'play' && o.alpha === 1)
+    (dump) => dump.buttonsActive && dump.state === 'title' && dump.objects.some((o) => o.name === 'playLogo' && o.alpha === 1)
   );
   return state.state === 'PromoMenu';
 }
