@@ -15,6 +15,7 @@ void VideoView::load(const std::string& pathOrResourceName) {
   decoder_.reset();
   surface_->setFrame(nullptr);
   pendingError_.clear();
+  arrivingName_.clear();
   positionMs_ = 0;
   ready_ = ended_ = failed_ = false;
 
@@ -23,6 +24,16 @@ void VideoView::load(const std::string& pathOrResourceName) {
                              std::filesystem::is_regular_file(pathOrResourceName, error)
                          ? pathOrResourceName
                          : resources_.find(pathOrResourceName);
+  if (path.empty() && resources_.isArriving(pathOrResourceName)) {
+    // Its file comes after the first screen (the browser's later package): looked for again each
+    // frame, the view showing nothing meanwhile rather than failing.
+    arrivingName_ = pathOrResourceName;
+    return;
+  }
+  open(pathOrResourceName, path);
+}
+
+void VideoView::open(const std::string& pathOrResourceName, const std::string& path) {
   if (path.empty()) {
     pendingError_ = "The video file " + pathOrResourceName + " cannot be found.";
     return;
@@ -68,6 +79,14 @@ void VideoView::advance(double frameMs, const std::function<void(const VideoEven
     failed_ = true;
     playing_ = false;
     deliver({"failed", 1, pendingError_}, record);
+    return;
+  }
+  if (!arrivingName_.empty()) {
+    const std::string path = resources_.find(arrivingName_);
+    if (path.empty()) return;
+    const std::string name = std::move(arrivingName_);
+    arrivingName_.clear();
+    open(name, path);
     return;
   }
   if (!decoder_) return;

@@ -58,6 +58,7 @@ class VideoView {
  private:
   friend class VideoViews;
   void advance(double frameMs, const std::function<void(const VideoEvent&)>& record);
+  void open(const std::string& pathOrResourceName, const std::string& path);
   void deliver(const VideoEvent& event, const std::function<void(const VideoEvent&)>& record);
 
   std::shared_ptr<VideoSurface> surface_;
@@ -66,6 +67,7 @@ class VideoView {
   std::unique_ptr<VideoDecoder> decoder_;
   Listener listener_;
   std::string pendingError_;
+  std::string arrivingName_;  // a resource still arriving, opened once its file is there
   double positionMs_ = 0;
   bool playing_ = false;
   bool ready_ = false;

@@ -144,6 +144,26 @@ TEST_F(VideoViewTest, FilesThatCannotBePlayedReportAnErrorWithAMessage) {
   }
 }
 
+// The browser writes the trailer only after the first screen: a video of a resource named as
+// arriving waits for its file instead of failing, and plays once the file is there.
+TEST_F(VideoViewTest, AnArrivingVideoWaitsForItsFileInsteadOfFailing) {
+  engine::EngineOptions options{resources_.path(), documents_.path(), {}};
+  options.arrivingResources = {"later.mp4"};
+  engine::Engine late(platform_, options);
+  late.videos().setDecoderFactory(engine::videoDecoderFactory(engine::VideoDecoding::Inline));
+  auto view = late.videos().newVideo(256, 192, 160, 213.33f);
+  view->load("later.mp4");
+  view->play();
+  for (int i = 0; i < 12; ++i) late.step();
+  EXPECT_TRUE(phases(late.videos()).empty()) << "no failure while its file is on its way";
+  EXPECT_FALSE(view->frame());
+
+  std::filesystem::copy_file(kShippedVideo, resources_.file("later.mp4"));
+  for (int i = 0; i < 3; ++i) late.step();
+  EXPECT_EQ(phases(late.videos()), (std::vector<std::string>{"ready"}));
+  EXPECT_TRUE(view->frame());
+}
+
 TEST_F(VideoViewTest, AnEngineWithoutADecoderReportsAnError) {
   engine().videos().setDecoderFactory(nullptr);
   playing();

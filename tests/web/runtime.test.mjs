@@ -80,8 +80,7 @@ describe('odd addresses', { concurrency: true }, () => {
 });
 
 describe('keys alone', { concurrency: true }, () => {
-  const todo = 'the offer takes no back key in the browser after the gate over it has been left';
-  test('Escape, Backspace and the back gesture leave the offer and the gate', { todo }, async () => {
+  test('Escape, Backspace and the back gesture leave the offer and the gate', async () => {
     const context = await newGameContext(game.browser, { ...tvBrowser, hasTouch: true });
     const page = await openGame(context, game.server.url);
     await waitForScreen(page, 'PromoMenu');
