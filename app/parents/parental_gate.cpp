@@ -27,19 +27,13 @@ constexpr float kKeySize = 61, kKeySpacing = 70.5f;
 constexpr float kPanelWidth = 392, kPanelHeight = 330;
 constexpr float kKeyRingMargin = 6;  // how far the remote's ring stands outside a key
 
-// The gate is built before the shared text lines settle the body font's name, so it decides the
-// name the same way.
-std::string bodyFont(const ParentsServices& app) {
-  return app.engine().device().platformName == "Android" ? "Full-Dece-Sans-1.0" : "Full Dece Sans";
-}
-
 }  // namespace
 
 void ParentalGate::initParentalGate() {
   engine::Engine& engine = app_.engine();
   engine::Display& display = engine.display();
   const ScreenGeometry& g = app_.geometry;
-  const std::string font = bodyFont(app_);
+  const std::string& font = app_.bodyFont;
   engine::Group* panel = app_.groups.parentalGateGroup.get();
   auto image = [&](engine::Group* parent, const char* file, float w, float h, float x, float y) {
     engine::ImageRef picture = display.newImage(parent, std::string("Images/UI/") + file, w, h);

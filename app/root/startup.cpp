@@ -46,6 +46,8 @@ void Startup::registerFonts() {
   // One file serves the body font under its names on every platform, and the alerts.
   for (const char* name : {"Full Dece Sans", "Full-Dece-Sans-1.0", "native.systemFont"})
     display.registerFont(name, kBodyFontFile);
+  // Named before any screen is built, so every screen's text lines are drawn in it.
+  app_.bodyFont = app_.engine().device().platformName == "Android" ? "Full-Dece-Sans-1.0" : "Full Dece Sans";
 }
 
 void Startup::computeGeometry() { app_.geometry = screenGeometryFor(app_.engine().area(), app_.engine().device().pixelsPerMm); }
@@ -134,7 +136,6 @@ void Startup::finishInit() {
 
 void Startup::loadFonts() {
   engine::Engine& engine = app_.engine();
-  app_.bodyFont = engine.device().platformName == "Android" ? "Full-Dece-Sans-1.0" : "Full Dece Sans";
   TextLines& text = app_.game().textLines();
   for (engine::TextRef* line : {&text.topLine, &text.middleLine, &text.bottomLine}) {
     *line = engine.display().newText(nullptr, "", app_.geometry.halfW, 0, app_.bodyFont, 36);

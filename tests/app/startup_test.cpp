@@ -6,6 +6,8 @@
 #include "app/game/matching_game.h"
 #include "app/remote/remote.h"
 #include "app/root/startup.h"
+#include "engine/display/display.h"
+#include "engine/display/text.h"
 #include "engine/storage/files.h"
 #include "tests/support/app_fixture.h"
 
@@ -96,6 +98,35 @@ TEST(StartupTest, EachLaunchIsCountedAndSavedAndTheBodyFontFollowsThePlatform) {
     ASSERT_TRUE(saved);
     EXPECT_EQ((*saved)["appOpenNum"], launch);
     EXPECT_EQ((*saved)["showPopupAt"], 0) << "the shipped frequency of 0 never schedules the prompt";
+  }
+}
+
+void collectTexts(const engine::Group& group, std::vector<const engine::Text*>& out) {
+  for (const auto& child : group.children()) {
+    if (child->kind() == engine::ObjectKind::Group) collectTexts(static_cast<const engine::Group&>(*child), out);
+    if (child->kind() == engine::ObjectKind::Text) out.push_back(static_cast<const engine::Text*>(child.get()));
+  }
+}
+
+// Screens built before the font was named would draw their lines in the system's fallback font.
+TEST(StartupTest, EveryTextLineOfEveryScreenIsInTheBodyFont) {
+  for (const char* platform : {"Android", "Linux"}) {
+    SCOPED_TRACE(platform);
+    TempDir documents;
+    auto setup = appSetup(documents.path(), "Google Play");
+    setup.device.platformName = platform;
+    Scenario scenario(setup);
+    scenario.waitMs(1200);
+    std::vector<const engine::Text*> texts;
+    engine::Display& display = scenario.engine().display();
+    collectTexts(*display.rootRef(), texts);
+    collectTexts(*display.overlayRef(), texts);
+    EXPECT_GT(texts.size(), 10u) << "the parents menu and the gate are built by now";
+    for (const engine::Text* text : texts) {
+      SCOPED_TRACE(text->text());
+      EXPECT_EQ(text->fontName(), scenario.app().bodyFont);
+      EXPECT_NE(text->fontFile().find(flindle::Startup::kBodyFontFile), std::string::npos) << text->fontFile();
+    }
   }
 }
 
