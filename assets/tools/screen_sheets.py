@@ -12,6 +12,12 @@ board at the same time.
 
 writes OUT/WxH/NN-moment.png for every size, OUT/sheet-WxH.png (every moment at one size) and
 OUT/sheet-MOMENT.png for the moments worth comparing across sizes.
+
+A phone held upright shows the "turn me" cover over the game, which takes every touch. At such a
+size the sheet shows the cover at launch and over a board, and reaches every other moment with the
+phone turned on its side once the first screen is up (the runner's `resize`), as a child turns it:
+those moments are labelled "turned", and a board turned upright and back again shows the game laid
+out anew.
 """
 import argparse
 import json
@@ -62,15 +68,38 @@ class Script:
         return self.then(f"wait {max(0, int(ms))}") if ms > 0 else self
 
 
+def turned(lines, turn):
+    """The script with the device turned once its first wait is over. The turn takes no virtual
+    time, so every time read from a dump of the turned script holds for it too."""
+    for index, line in enumerate(lines):
+        if line.startswith("wait "):
+            return lines[:index + 1] + [turn] + lines[index + 1:]
+    return [turn] + lines
+
+
 class Runner:
     def __init__(self, flindle, size, work, resources=None):
         self.flindle = flindle
         self.size = size
         self.work = work
         self.resources = resources
+        width, height = size.split("x")
+        self.upright = f"resize {width} {height}"
+        self.on_its_side = f"resize {height} {width}"
+        # Where the turn-me cover hides the game, every script but the upright ones turns the device.
+        self.turn = None
+        if int(height) > int(width) and self.covered():
+            self.turn = self.on_its_side
 
-    def run(self, script, saved=SEEN_OFFERS, edition=None):
-        """Runs a script on a fresh documents folder; returns the JSON lines. A failed line is fatal."""
+    def covered(self):
+        """Whether the first screen at this size is the turn-me cover."""
+        dump = self.last_dump(Script().then(f"wait {TITLE_MS}"), upright=True)
+        return any(thing["name"] == "turnMe" and thing["alpha"] > 0 for thing in dump["objects"])
+
+    def run(self, script, saved=SEEN_OFFERS, edition=None, upright=False):
+        """Runs a script on a fresh documents folder; returns the JSON lines. A failed line is fatal.
+        Where the cover is up the script is played turned on its side unless it asks to stay upright."""
+        lines = script.lines if upright or not self.turn else turned(script.lines, self.turn)
         documents = os.path.join(self.work, "documents")
         shutil.rmtree(documents, ignore_errors=True)
         os.makedirs(documents)
@@ -79,7 +108,7 @@ class Runner:
                 json.dump(saved, handle)
         path = os.path.join(self.work, "script.txt")
         with open(path, "w") as handle:
-            handle.write("\n".join(script.lines) + "\n")
+            handle.write("\n".join(lines) + "\n")
         command = [self.flindle, "--headless", "--script", path, "--screen", self.size, "--documents", documents]
         if self.size in GLASS_MM:
             command += ["--screen-mm", GLASS_MM[self.size]]
@@ -90,7 +119,7 @@ class Runner:
         result = subprocess.run(command, capture_output=True, text=True,
                                 env=dict(os.environ, SDL_VIDEODRIVER="offscreen", SDL_AUDIODRIVER="dummy"))
         if result.returncode != 0:
-            raise RuntimeError(f"{self.size}: {result.stderr.strip()}\nscript:\n" + "\n".join(script.lines))
+            raise RuntimeError(f"{self.size}: {result.stderr.strip()}\nscript:\n" + "\n".join(lines))
         return [json.loads(line) for line in result.stdout.splitlines() if line.startswith("{")]
 
     def dumps(self, script, **kw):
@@ -213,8 +242,24 @@ class Moments:
         return [("promotion-offer", first_launch, {"saved": None, "edition": "Google Play"}),
                 ("rating-offer", rating, {"saved": RATING_LAUNCH, "edition": "Google Play"})]
 
+    def upright_launch(self):
+        """An upright phone at launch: the cover over the title."""
+        if not self.runner.turn:
+            return []
+        return [("turn-me", Script().then(f"wait {TITLE_MS}"), {"upright": True})]
+
+    def turned_upright(self):
+        """A board turned upright mid-game (the cover again), then back on its side."""
+        if not self.runner.turn:
+            return []
+        board = to_game("shapes", "picturesChosen", None, "showMeChosen")
+        upright = board.then(self.runner.upright, "wait 700")
+        return [("turn-me-mid-game", upright, {}),
+                ("turned-back", upright.then(self.runner.on_its_side, "wait 700"), {})]
+
     def all(self):
-        return self.menus() + self.boards() + self.white_pictures() + self.reward() + self.parents() + self.offers()
+        return (self.upright_launch() + self.menus() + self.boards() + self.white_pictures() + self.reward()
+                + self.parents() + self.offers() + self.turned_upright())
 
 
 # Moments that get a sheet of their own across the five sizes.
@@ -252,8 +297,9 @@ def main():
             for number, (name, script, options) in enumerate(Moments(runner).all(), 1):
                 path = os.path.join(folder, f"{number:02d}-{name}.png")
                 runner.run(script.then(f"screenshot {path}"), **options)
-                shots.append((path, name))
-                by_moment.setdefault(name, []).append((path, size))
+                label = f"{name} (turned)" if runner.turn and not options.get("upright") else name
+                shots.append((path, label))
+                by_moment.setdefault(name, []).append((path, f"{size} turned" if runner.turn else size))
             montage([p for p, _ in shots], [n for _, n in shots], os.path.join(out, f"sheet-{size}.png"), "480x360")
             print(f"screen_sheets: {size}: {len(shots)} moments")
     for name in COMPARED:
