@@ -49,8 +49,17 @@ void ParentsMenu::loadParentsMenu() {
   const float leftSwitchX = kLeftCardX + kCardWidth / 2 - kCardInset - kSwitchWidth / 2;
   const float rightSwitchX = kRightCardX + kCardWidth / 2 - kCardInset - kSwitchWidth / 2;
   image("optionsPanel.png", kCardWidth, 236, kLeftCardX, kCardTop + 118);
-  // The labels with their badges; the promotion label stands higher to leave room for its line.
-  header_ = image("optionsHeader.png", 150, 196, kLeftCardX - kCardWidth / 2 + 2 + 75, kRowY[0] - 28 + 98);
+  // The rows' badges, and their labels beside them; the promotion label stands higher to leave
+  // room for its line.
+  const float badgesLeft = kLeftCardX - kCardWidth / 2 + 2;
+  image("optionsBadges.png", 150, 196, badgesLeft + 75, kRowY[0] - 28 + 98);
+  const float firstCardLabelY[3] = {kRowY[0], kRowY[1], kRowY[2] - 8};
+  const char* firstCardLabels[3] = {"Music", "Sound", "Promotion"};
+  for (int row = 0; row < 3; ++row) {
+    engine::TextRef label = text(firstCardLabels[row], badgesLeft + 33, firstCardLabelY[row], 16);
+    label->anchorX = 0;
+    label->align = engine::TextAlign::Left;
+  }
   buildSwitch(music_, "musicOn", "musicOff", leftSwitchX, kRowY[0]);
   buildSwitch(sound_, "soundOn", "soundOff", leftSwitchX, kRowY[1]);
   buildSwitch(promo_, "promoOn", "promoOff", leftSwitchX, kRowY[2]);

@@ -54,7 +54,6 @@ class ParentsMenu final : public ScreenContract {
   void buildLabelledSwitch(MenuSwitch& pair, const char* label, const char* onName, const char* offName, float labelX,
                            float switchX, float y);
   ParentsServices& app_;
-  engine::ImageRef header_;
   MenuSwitch music_{"enableMusic", nullptr, nullptr};
   MenuSwitch sound_{"enableSounds", nullptr, nullptr};
   MenuSwitch promo_{"enablePromo", nullptr, nullptr};

@@ -215,7 +215,7 @@ PANEL_DROP = "#7a5200"  # the soft drop of the parents' panel and links, a shado
 
 
 def panel(entry):
-    """The parents menu's settings card: one white rounded panel under the header's labels and the
+    """The parents menu's settings card: one white rounded panel under the rows' badges, labels and
     switches, with a soft drop and a faint rule between rows."""
     w, h = entry["size"]
     r = entry.get("radius", 16)
@@ -259,17 +259,16 @@ def switch(entry):
     return document(w, h, body)
 
 
-def labels(entry):
-    """The parents menu's row labels: each row a coloured badge with its pictogram and the word
-    beside it in the brown of the body text. They stand on the settings panel, so no card here."""
+def badges(entry):
+    """The parents menu's row badges: each row a coloured badge with its pictogram, at the left of
+    the row's label (a text line of the game's). They stand on the settings panel, so no card here."""
     w, h = entry["size"]
     body = []
     colours = ("#ff6fb5", "#36b8ea", "#ff9f1c", "#3ccf6e")
     icons = entry.get("icons", [])
-    for index, (text, y) in enumerate(entry["rows"]):
+    for index, y in enumerate(entry["rows"]):
         body.append(f'<circle cx="16" cy="{y}" r="10" fill="{colours[index % len(colours)]}"/>')
         body.append(row_icon(icons[index] if index < len(icons) else "", 16, y))
-        body.append(words(33, y, text, 16, "#563d2d", anchor="start"))
     return document(w, h, "".join(body))
 
 
@@ -353,7 +352,7 @@ TEMPLATES = {
     "banner": banner,
     "link": link,
     "switch": switch,
-    "labels": labels,
+    "badges": badges,
     "panel": panel,
     "glyph": glyph,
 }

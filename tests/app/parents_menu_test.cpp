@@ -102,7 +102,7 @@ TEST(ParentsMenuTest, TheElementsStandInPlaceAndTheLinksDependOnTheEdition) {
   }
 }
 
-// What the header picture really draws (its labels and badges), in content units where it stands.
+// What a picture really draws (the rows' badges), in content units where it stands.
 engine::Bounds drawnPart(const engine::Image& image) {
   picture_contrast::Picture picture;
   EXPECT_TRUE(picture_contrast::load(image.filePath(), picture)) << image.filePath();
@@ -144,11 +144,11 @@ TEST(ParentsMenuTest, TheRowsStandOnOnePanelThatTheLinksKeepClearOf) {
       return std::pair{engine::ImageRef(), children.size()};
     };
     auto [panel, panelIndex] = named("Images/UI/optionsPanel.png");
-    auto [header, headerIndex] = named("Images/UI/optionsHeader.png");
-    ASSERT_TRUE(panel && header);
-    EXPECT_LT(panelIndex, headerIndex) << "the panel lies under the labels";
+    auto [badges, badgesIndex] = named("Images/UI/optionsBadges.png");
+    ASSERT_TRUE(panel && badges);
+    EXPECT_LT(panelIndex, badgesIndex) << "the panel lies under the badges";
     const engine::Bounds card = panel->contentBounds();
-    EXPECT_TRUE(inside(drawnPart(*header), card)) << "every label and badge stands on the panel";
+    EXPECT_TRUE(inside(drawnPart(*badges), card)) << "every badge stands on the panel";
     const flindle::ParentsMenu& menu = app.parentsMenu();
     for (const flindle::MenuSwitch* row : {&menu.music(), &menu.sound(), &menu.promo()}) {
       SCOPED_TRACE(row->field);

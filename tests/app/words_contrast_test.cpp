@@ -190,6 +190,13 @@ TEST(WordsContrastTest, EveryTextOnEveryMenuReadsAgainstWhatLiesBehindIt) {
     }
     std::cout << width << "x" << height << " words against what lies behind them:" << all.str() << "\n";
     EXPECT_GT(figures.size(), 20u);
+    // The parents menu's row labels are text lines on both cards, so each is measured here.
+    for (const char* label : {"Music", "Sound", "Promotion", "Hold to leave", "Calm motion"}) {
+      const std::string what = std::string("parents menu \"") + label;
+      EXPECT_TRUE(std::any_of(figures.begin(), figures.end(),
+                              [&](const Figure& figure) { return figure.what.rfind(what, 0) == 0; }))
+          << label << " is not measured";
+    }
     EXPECT_TRUE(faint.str().empty()) << "words fainter than " << kLeast << ":1 (headings " << kLeastLarge
                                      << ":1):" << faint.str();
   }
