@@ -14,81 +14,52 @@
 namespace flindle {
 
 using engine::Property;
+using Side = SelectionParts::Side;
 
 void ChooseGameScreen::loadChooseGameScreen() {
-  app_.groups.chooseGameButtons->toFront();
-  app_.groups.chooseGameButtons->x = SelectionParts::kParkedX;
-  app_.groups.chooseGameButtons->alpha = 0;
+  SelectionParts::waitOffScreen(*app_.groups.chooseGameButtons, Side::Right);
 }
 
 void ChooseGameScreen::updateChooseGameButtons() {
-  engine::Engine& engine = app_.engine();
   app_.selectScreen().destroySelectButtons();
-  bool fromSelect = app_.director.isUp(Screen::Match);
-  SelectionParts::removeHeading(gameTitle_);
-  gameTitle_ = parts_.makeHeading("chooseAGame.png", fromSelect ? 0 : 1);
-  if (fromSelect) easeTo(engine, gameTitle_, {{Property::Alpha, 1}}, SelectionParts::kSlideMs);
-
-  engine::Group& group = *app_.groups.chooseGameButtons;
-  parts_.removeButtons(gameButtons_);
+  parts_.showHeading(gameTitle_, "chooseAGame.png", /*fadeIn=*/app_.director.isUp(Screen::Match));
   const std::vector<const GameMode*> games = gameModesOf(app_.game().options().family);
-  for (const GameMode* game : games)
-    gameButtons_.push_back(parts_.makeButton(group, {game->buttonPicture, game->button, game->buttonDy}));
-  parts_.keepClearOfBack(gameButtons_);
-  if (!app_.isRemoteDriven())
-    easeTo(engine, app_.chrome.backButton, {{Property::Alpha, 1}}, SelectionParts::kSlideMs);
-
-  parts_.slideIn(app_.groups.chooseGameButtons);
-  app_.director.closeInput();
-  parts_.activateChooseScreen(Screen::Match, games.front()->button, gameButtons_.front());
-  app_.director.show(Screen::Match);
+  std::vector<SelectionParts::ButtonSpec> buttons;
+  for (const GameMode* game : games) buttons.push_back({game->buttonPicture, game->button, game->buttonDy});
+  parts_.makeChooseButtons(gameButtons_, *app_.groups.chooseGameButtons, buttons);
+  parts_.enterChooseScreen(Screen::Match, app_.groups.chooseGameButtons, games.front()->button, gameButtons_.front(),
+                           SelectionParts::BackButton::FadeIn);
 }
 
 void ChooseGameScreen::closeChooseGameScreen() {
-  engine::Engine& engine = app_.engine();
+  DisplayGroups& groups = app_.groups;
   const Screen state = app_.director.current();
   if (state == Screen::Range || state == Screen::Mode) {
-    easeTo(engine, app_.groups.chooseGameButtons, {{Property::X, -SelectionParts::kGoneX}, {Property::Alpha, 0}},
-           SelectionParts::kSlideMs, [this] { destroyChooseGameButtons(); });
+    parts_.slideOut(groups.chooseGameButtons, Side::Left, [this] { destroyChooseGameButtons(); });
     if (state == Screen::Range) {
-      app_.groups.chooseRangeButtons->x = SelectionParts::kParkedX;
+      SelectionParts::park(*groups.chooseRangeButtons, Side::Right);
       app_.chooseRangeScreen().updateChooseRangeButtons();
     } else {
-      app_.groups.chooseModeButtons->x = SelectionParts::kParkedX;
+      SelectionParts::park(*groups.chooseModeButtons, Side::Right);
       app_.chooseModeScreen().updateChooseModeButtons();
     }
     return;
   }
   // Back to the select screen; the back action clears this screen away.
-  easeTo(engine, app_.groups.underlineGroup, {{Property::Y, app_.geometry.underlinePositionLow}},
+  easeTo(app_.engine(), groups.underlineGroup, {{Property::Y, app_.geometry.underlinePositionLow}},
          SelectionParts::kPanelMs);
-  app_.groups.selectButtons->alpha = 0;
+  groups.selectButtons->alpha = 0;
   app_.selectScreen().question()->alpha = 0;
-  const engine::ImageRef& big = app_.chrome.bigCursor;
-  engine.tweens().cancelAll(big.get());
-  easeTo(engine, big, {{Property::Alpha, 0}}, SelectionParts::kCursorOutMs);
-  app_.menuHandOvers().removeMenuRoute();
+  parts_.leaveChooseScreens();
 }
 
 void ChooseGameScreen::destroyChooseGameButtons() {
   parts_.removeButtons(gameButtons_);
-  app_.groups.chooseGameButtons->x = app_.director.isUp(Screen::Mode) ? -SelectionParts::kParkedX
-                                                                      : SelectionParts::kParkedX;
-}
-
-void ChooseGameScreen::fadeOutGameTitle() {
-  if (!gameTitle_) return;
-  engine::ImageRef heading = gameTitle_;
-  gameTitle_.reset();
-  easeTo(app_.engine(), heading, {{Property::Alpha, 0}}, SelectionParts::kSlideMs, [heading] { heading->removeSelf(); });
+  SelectionParts::park(*app_.groups.chooseGameButtons, app_.director.isUp(Screen::Mode) ? Side::Left : Side::Right);
 }
 
 bool ChooseGameScreen::press(const ButtonEvent& event) {
-  const ChoiceRow* row = chosenRow(app_, event, Screen::Match);
-  if (!row) return false;
-  choose(*row);
-  announceChoice(app_, *row);
-  return true;
+  return parts_.takeChoice(event, Screen::Match, [this](const ChoiceRow& row) { choose(row); });
 }
 
 void ChooseGameScreen::choose(const ChoiceRow& row) {
@@ -102,9 +73,9 @@ void ChooseGameScreen::choose(const ChoiceRow& row) {
 void ChooseGameScreen::back() {
   parts_.hideBigCursor();
   closeChooseGameScreen();
-  easeTo(app_.engine(), app_.chrome.backButton, {{Property::Alpha, 0}}, SelectionParts::kSlideMs);
-  fadeOutGameTitle();
-  app_.groups.chooseGameButtons->x = SelectionParts::kParkedX;
+  parts_.fadeOutBackButton();
+  parts_.fadeOutHeading(gameTitle_);
+  SelectionParts::park(*app_.groups.chooseGameButtons, Side::Right);
   destroyChooseGameButtons();
   app_.selectScreen().selectAnimation1();
   app_.director.closeInput();

@@ -20,7 +20,6 @@ class ChooseGameScreen final : public ScreenContract {
   // Leaving for the range or mode screen (already up), or back to the select screen.
   void closeChooseGameScreen();
   void destroyChooseGameButtons();
-  void fadeOutGameTitle();
   void removeGameTitle() { SelectionParts::removeHeading(gameTitle_); }
 
   // A choice of this screen's rows records its value and leaves for the row's next screen.

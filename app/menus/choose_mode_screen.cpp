@@ -13,79 +13,60 @@
 namespace flindle {
 
 using engine::Property;
+using Side = SelectionParts::Side;
 
 void ChooseModeScreen::loadChooseModeScreen() {
-  app_.groups.chooseModeButtons->toFront();
-  app_.groups.chooseModeButtons->x = SelectionParts::kParkedX;
-  app_.groups.chooseModeButtons->alpha = 0;
+  SelectionParts::waitOffScreen(*app_.groups.chooseModeButtons, Side::Right);
 }
 
 void ChooseModeScreen::updateChooseModeButtons() {
   app_.chooseGameScreen().removeGameTitle();
   app_.chooseRangeScreen().removeRangeTitle();
-  SelectionParts::removeHeading(modeTitle_);
-  modeTitle_ = parts_.makeHeading("chooseAMode.png", 1);
-  engine::Group& group = *app_.groups.chooseModeButtons;
-  parts_.removeButtons(modeButtons_);
-  modeButtons_ = parts_.makeChooseButtons(
-      group, {{"traditionalModeButton.png", "traditionalChosen", -50}, {"showMeModeButton.png", "showMeChosen", 50}});
-  parts_.slideIn(app_.groups.chooseModeButtons);
-  app_.director.closeInput();
-  parts_.activateChooseScreen(Screen::Mode, "traditionalChosen", modeButtons_.front());
-  app_.director.show(Screen::Mode);
+  parts_.showHeading(modeTitle_, "chooseAMode.png", /*fadeIn=*/false);
+  parts_.makeChooseButtons(
+      modeButtons_, *app_.groups.chooseModeButtons,
+      {{"traditionalModeButton.png", "traditionalChosen", -50}, {"showMeModeButton.png", "showMeChosen", 50}});
+  parts_.enterChooseScreen(Screen::Mode, app_.groups.chooseModeButtons, "traditionalChosen", modeButtons_.front(),
+                           SelectionParts::BackButton::AsItIs);
 }
 
 void ChooseModeScreen::closeChooseModeScreen() {
-  engine::Engine& engine = app_.engine();
-  if (modeTitle_) {
-    engine::ImageRef heading = modeTitle_;
-    modeTitle_.reset();
-    easeTo(engine, heading, {{Property::Alpha, 0}}, SelectionParts::kSlideMs, [heading] { heading->removeSelf(); });
-  }
+  parts_.fadeOutHeading(modeTitle_);
   if (app_.director.isUp(Screen::Game)) {
-    easeTo(engine, app_.groups.underlineGroup, {{Property::Y, app_.geometry.underlinePositionLow}},
+    easeTo(app_.engine(), app_.groups.underlineGroup, {{Property::Y, app_.geometry.underlinePositionLow}},
            SelectionParts::kPanelMs);
-    easeTo(engine, app_.groups.chooseModeButtons, {{Property::X, -SelectionParts::kGoneX}, {Property::Alpha, 0}},
-           SelectionParts::kSlideMs, [this] {
-             // The mode buttons have no use during the game; the next entry makes new ones.
-             parts_.removeButtons(modeButtons_);
-             app_.menuHandOvers().gameStartAnim1();
-           });
-    if (!app_.isRemoteDriven())
-      easeTo(engine, app_.chrome.backButton, {{Property::Alpha, 0}}, SelectionParts::kSlideMs);
+    parts_.slideOut(app_.groups.chooseModeButtons, Side::Left, [this] {
+      // The mode buttons have no use during the game; the next entry makes new ones.
+      parts_.removeButtons(modeButtons_);
+      app_.menuHandOvers().gameStartAnim1();
+    });
+    if (!app_.isRemoteDriven()) parts_.fadeOutBackButton();
     app_.director.closeInput();
-    engine.tweens().cancelAll(app_.chrome.bigCursor.get());
-    easeTo(engine, app_.chrome.bigCursor, {{Property::Alpha, 0}}, SelectionParts::kCursorOutMs);
-    app_.menuHandOvers().removeMenuRoute();
+    parts_.leaveChooseScreens();
     return;
   }
-  easeTo(engine, app_.groups.chooseModeButtons, {{Property::X, SelectionParts::kGoneX}, {Property::Alpha, 0}},
-         SelectionParts::kSlideMs, [this] { destroyChooseModeButtons(); });
+  parts_.slideOut(app_.groups.chooseModeButtons, Side::Right, [this] { destroyChooseModeButtons(); });
   reenterBeforeModeScreen();
 }
 
 void ChooseModeScreen::destroyChooseModeButtons() {
   parts_.removeButtons(modeButtons_);
-  app_.groups.chooseModeButtons->x = SelectionParts::kParkedX;
+  SelectionParts::park(*app_.groups.chooseModeButtons, Side::Right);
 }
 
 void ChooseModeScreen::reenterBeforeModeScreen() {
-  if (modeTitle_) SelectionParts::removeHeading(modeTitle_);
+  DisplayGroups& groups = app_.groups;
   if (app_.game().options().numbersGames()) {
-    app_.groups.chooseRangeButtons->x = -SelectionParts::kParkedX;
+    SelectionParts::park(*groups.chooseRangeButtons, Side::Left);
     app_.chooseRangeScreen().updateChooseRangeButtons();
   } else {
-    app_.groups.chooseGameButtons->x = -SelectionParts::kParkedX;
+    SelectionParts::park(*groups.chooseGameButtons, Side::Left);
     app_.chooseGameScreen().updateChooseGameButtons();
   }
 }
 
 bool ChooseModeScreen::press(const ButtonEvent& event) {
-  const ChoiceRow* row = chosenRow(app_, event, Screen::Mode);
-  if (!row) return false;
-  choose(*row);
-  announceChoice(app_, *row);
-  return true;
+  return parts_.takeChoice(event, Screen::Mode, [this](const ChoiceRow& row) { choose(row); });
 }
 
 void ChooseModeScreen::choose(const ChoiceRow& row) {
@@ -103,10 +84,6 @@ void ChooseModeScreen::choose(const ChoiceRow& row) {
 void ChooseModeScreen::back() {
   parts_.hideBigCursor();
   closeChooseModeScreen();
-  // The screen before comes back from the left: the range screen for numbers games.
-  DisplayGroups& groups = app_.groups;
-  (app_.game().options().numbersGames() ? groups.chooseRangeButtons : groups.chooseGameButtons)->x =
-      -SelectionParts::kParkedX;
   app_.director.closeInput();
 }
 

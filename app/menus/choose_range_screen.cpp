@@ -6,64 +6,47 @@
 #include "app/menus/choose_game_screen.h"
 #include "app/menus/choose_mode_screen.h"
 #include "app/menus/menu_services.h"
-#include "app/shell/ease_to.h"
 
 namespace flindle {
 
-using engine::Property;
+using Side = SelectionParts::Side;
 
 void ChooseRangeScreen::loadChooseRangeScreen() {
-  app_.groups.chooseRangeButtons->toFront();
-  app_.groups.chooseRangeButtons->x = SelectionParts::kParkedX;
-  app_.groups.chooseRangeButtons->alpha = 0;
+  SelectionParts::waitOffScreen(*app_.groups.chooseRangeButtons, Side::Right);
 }
 
 void ChooseRangeScreen::updateChooseRangeButtons() {
-  engine::Engine& engine = app_.engine();
   app_.chooseGameScreen().removeGameTitle();
-  SelectionParts::removeHeading(rangeTitle_);
-  rangeTitle_ = parts_.makeHeading("chooseARange.png", 1);
-  engine::Group& group = *app_.groups.chooseRangeButtons;
-  parts_.removeButtons(rangeButtons_);
-  rangeButtons_ = parts_.makeChooseButtons(
-      group, {{"upTo3.png", "upToThree", -85}, {"upTo5.png", "upToFive", 15}, {"upTo10.png", "upToTen", 115}});
-  if (!app_.isRemoteDriven())
-    easeTo(engine, app_.chrome.backButton, {{Property::Alpha, 1}}, SelectionParts::kSlideMs);
-  parts_.slideIn(app_.groups.chooseRangeButtons);
-  app_.director.closeInput();
-  parts_.activateChooseScreen(Screen::Range, "threeChosen", rangeButtons_.front());
-  app_.director.show(Screen::Range);
+  parts_.showHeading(rangeTitle_, "chooseARange.png", /*fadeIn=*/false);
+  parts_.makeChooseButtons(
+      rangeButtons_, *app_.groups.chooseRangeButtons,
+      {{"upTo3.png", "upToThree", -85}, {"upTo5.png", "upToFive", 15}, {"upTo10.png", "upToTen", 115}});
+  parts_.enterChooseScreen(Screen::Range, app_.groups.chooseRangeButtons, "threeChosen", rangeButtons_.front(),
+                           SelectionParts::BackButton::FadeIn);
 }
 
 void ChooseRangeScreen::closeChooseRangeScreen() {
-  engine::Engine& engine = app_.engine();
+  DisplayGroups& groups = app_.groups;
   if (app_.director.isUp(Screen::Mode)) {
-    easeTo(engine, app_.groups.chooseRangeButtons, {{Property::X, -SelectionParts::kGoneX}, {Property::Alpha, 0}},
-           SelectionParts::kSlideMs, [this] { destroyChooseRangeButtons(); });
-    app_.groups.chooseModeButtons->x = SelectionParts::kParkedX;
+    parts_.slideOut(groups.chooseRangeButtons, Side::Left, [this] { destroyChooseRangeButtons(); });
+    SelectionParts::park(*groups.chooseModeButtons, Side::Right);
     app_.chooseModeScreen().updateChooseModeButtons();
     return;
   }
-  easeTo(engine, app_.groups.chooseRangeButtons, {{Property::X, SelectionParts::kGoneX}, {Property::Alpha, 0}},
-         SelectionParts::kSlideMs, [this] { destroyChooseRangeButtons(); });
+  parts_.slideOut(groups.chooseRangeButtons, Side::Right, [this] { destroyChooseRangeButtons(); });
   SelectionParts::removeHeading(rangeTitle_);
-  app_.groups.chooseGameButtons->x = -SelectionParts::kParkedX;
+  SelectionParts::park(*groups.chooseGameButtons, Side::Left);
   app_.chooseGameScreen().updateChooseGameButtons();
 }
 
 void ChooseRangeScreen::destroyChooseRangeButtons() {
   parts_.removeButtons(rangeButtons_);
   if (!app_.director.isUp(Screen::Range)) SelectionParts::removeHeading(rangeTitle_);
-  app_.groups.chooseRangeButtons->x = app_.director.isUp(Screen::Mode) ? -SelectionParts::kParkedX
-                                                                       : SelectionParts::kParkedX;
+  SelectionParts::park(*app_.groups.chooseRangeButtons, app_.director.isUp(Screen::Mode) ? Side::Left : Side::Right);
 }
 
 bool ChooseRangeScreen::press(const ButtonEvent& event) {
-  const ChoiceRow* row = chosenRow(app_, event, Screen::Range);
-  if (!row) return false;
-  choose(*row);
-  announceChoice(app_, *row);
-  return true;
+  return parts_.takeChoice(event, Screen::Range, [this](const ChoiceRow& row) { choose(row); });
 }
 
 void ChooseRangeScreen::choose(const ChoiceRow& row) {
@@ -77,8 +60,6 @@ void ChooseRangeScreen::choose(const ChoiceRow& row) {
 void ChooseRangeScreen::back() {
   parts_.hideBigCursor();
   closeChooseRangeScreen();
-  // The choose-game screen comes back from the left.
-  app_.groups.chooseGameButtons->x = -SelectionParts::kParkedX;
   app_.director.closeInput();
 }
 

@@ -16,11 +16,11 @@
 namespace flindle {
 
 using engine::Property;
+using Side = SelectionParts::Side;
 
 namespace {
 const char* const kUI = "Images/UI/";
 const char* const kQuestionClip = "Audio/whatDoYouWantToPlay.mp3";
-constexpr double kCursorFadeMs = 700, kCursorDelayMs = 700, kRemoteActiveMs = 1400;
 }  // namespace
 
 void SelectScreen::loadSelectScreen() {
@@ -38,9 +38,7 @@ void SelectScreen::loadSelectScreen() {
   orImage_->y = area.contentHeight / 1.2f;
 
   whatWouldYouLikeSound_ = engine.mixer().load(kQuestionClip);
-  group->x = -SelectionParts::kParkedX;
-  group->alpha = 0;
-  group->toFront();
+  SelectionParts::waitOffScreen(*group, Side::Left);
 }
 
 void SelectScreen::selectAnimation1() {
@@ -58,23 +56,16 @@ void SelectScreen::selectAnimation2() {
 }
 
 void SelectScreen::selectAnimation3() {
-  engine::Engine& engine = app_.engine();
   parts_.slideIn(app_.groups.selectButtons);
   app_.buttonDispatcher().audio().play(app_.sounds().numbersOrPicturesSound, 19);
   if (!app_.isRemoteDriven()) {
-    easeTo(engine, app_.chrome.backButton, {{Property::Alpha, 1}}, 1100,
+    easeTo(app_.engine(), app_.chrome.backButton, {{Property::Alpha, 1}}, 1100,
            [this] { app_.director.arrived(Screen::Select); });
     return;
   }
-  app_.screen.currentCursorSelect = "colors";
-  const engine::ImageRef& small = app_.chrome.smallCursor;
-  if (!selectButtons_.empty()) SelectionParts::placeCursor(small, selectButtons_.front());
   app_.menuHandOvers().installSelectRoute();
-  easeTo(
-      engine, small, {{Property::Alpha, 1}}, kCursorFadeMs, [this] { app_.menuHandOvers().pulseSmallCursor(); },
-      kCursorDelayMs);
-  engine.timers().after(
-      kRemoteActiveMs, [this] { app_.director.arrived(Screen::Select); }, lifetime_);
+  parts_.arriveUnderCursor(Screen::Select, "colors", selectButtons_.empty() ? nullptr : selectButtons_.front(),
+                           SelectionParts::CursorSize::Small);
 }
 
 void SelectScreen::updateSelectScreenButtons() {
@@ -105,8 +96,7 @@ void SelectScreen::closeSelectScreen() {
   const ScreenGeometry& g = app_.geometry;
   float panelY = app_.director.isUp(Screen::Match) ? g.underlinePositionTop : g.underlinePositionLow;
   easeTo(engine, app_.groups.underlineGroup, {{Property::Y, panelY}}, SelectionParts::kPanelMs);
-  easeTo(engine, app_.groups.selectButtons, {{Property::X, -SelectionParts::kGoneX}, {Property::Alpha, 0}},
-         SelectionParts::kSlideMs);
+  parts_.slideOut(app_.groups.selectButtons, Side::Left);
   easeTo(engine, whatDoYouWant_, {{Property::Alpha, 0}}, SelectionParts::kSlideMs, [this] { resetYPosition(); });
 }
 
@@ -118,11 +108,7 @@ void SelectScreen::resetYPosition() {
 void SelectScreen::destroySelectButtons() { parts_.removeButtons(selectButtons_); }
 
 bool SelectScreen::press(const ButtonEvent& event) {
-  const ChoiceRow* row = chosenRow(app_, event, Screen::Select);
-  if (!row) return false;
-  choose(*row);
-  announceChoice(app_, *row);
-  return true;
+  return parts_.takeChoice(event, Screen::Select, [this](const ChoiceRow& row) { choose(row); });
 }
 
 void SelectScreen::choose(const ChoiceRow& row) {
@@ -133,7 +119,7 @@ void SelectScreen::choose(const ChoiceRow& row) {
   app_.game().options().family = std::get<GameFamily>(row.value);
   app_.director.show(row.next);
   closeSelectScreen();
-  easeTo(app_.engine(), app_.chrome.backButton, {{Property::Alpha, 0}}, 700);
+  parts_.fadeOutBackButton();
   app_.director.closeInput();
   app_.titleScreen().bgAnimationStart();
 }
@@ -141,7 +127,7 @@ void SelectScreen::choose(const ChoiceRow& row) {
 void SelectScreen::back() {
   parts_.hideSmallCursor();
   closeSelectScreen();
-  easeTo(app_.engine(), app_.chrome.backButton, {{Property::Alpha, 0}}, SelectionParts::kSlideMs);
+  parts_.fadeOutBackButton();
   destroySelectButtons();
   app_.director.show(Screen::Title);
   app_.director.closeInput();

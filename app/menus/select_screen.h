@@ -6,7 +6,6 @@
 #include "app/menus/selection_parts.h"
 #include "app/shell/screen_contract.h"
 #include "engine/audio/mixer.h"
-#include "engine/base/lifetime.h"
 #include "engine/display/image.h"
 
 namespace flindle {
@@ -44,7 +43,6 @@ class SelectScreen final : public ScreenContract {
   engine::ImageRef whatDoYouWant_, orImage_;
   engine::SoundRef whatWouldYouLikeSound_;
   SelectionParts::Buttons selectButtons_;
-  engine::Lifetime lifetime_;
 };
 
 }  // namespace flindle

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "app/menus/button_dispatcher.h"
+#include "app/menus/choice_rows.h"
 #include "app/menus/handovers.h"
 #include "app/menus/menu_services.h"
 #include "app/shell/ease_to.h"
@@ -29,12 +30,10 @@ engine::ImageRef SelectionParts::makeButton(engine::Group& group, const ButtonSp
   return button;
 }
 
-SelectionParts::Buttons SelectionParts::makeChooseButtons(engine::Group& group,
-                                                          std::initializer_list<ButtonSpec> specs) {
-  Buttons buttons;
+void SelectionParts::makeChooseButtons(Buttons& buttons, engine::Group& group, const std::vector<ButtonSpec>& specs) {
+  removeButtons(buttons);
   for (const ButtonSpec& spec : specs) buttons.push_back(makeButton(group, spec));
   keepClearOfBack(buttons);
-  return buttons;
 }
 
 engine::ImageRef SelectionParts::makeHeading(const char* image, float alpha) {
@@ -91,9 +90,61 @@ void SelectionParts::removeHeading(engine::ImageRef& heading) {
   heading.reset();
 }
 
+void SelectionParts::showHeading(engine::ImageRef& heading, const char* image, bool fadeIn) {
+  removeHeading(heading);
+  heading = makeHeading(image, fadeIn ? 0 : 1);
+  if (fadeIn) easeTo(app_.engine(), heading, {{Property::Alpha, 1}}, kSlideMs);
+}
+
+void SelectionParts::fadeOutHeading(engine::ImageRef& heading) {
+  if (!heading) return;
+  engine::ImageRef fading = std::exchange(heading, nullptr);
+  easeTo(app_.engine(), fading, {{Property::Alpha, 0}}, kSlideMs, [fading] { fading->removeSelf(); });
+}
+
+void SelectionParts::waitOffScreen(engine::Group& group, Side side) {
+  park(group, side);
+  group.alpha = 0;
+  group.toFront();
+}
+
+void SelectionParts::park(engine::Group& group, Side side) { group.x = side == Side::Left ? -kParkedX : kParkedX; }
+
 void SelectionParts::slideIn(const engine::GroupRef& group) {
   group->toFront();
   easeTo(app_.engine(), group, {{Property::X, 0}, {Property::Alpha, 1}}, kSlideMs);
+}
+
+void SelectionParts::slideOut(const engine::GroupRef& group, Side side, std::function<void()> gone) {
+  easeTo(app_.engine(), group, {{Property::X, side == Side::Left ? -kGoneX : kGoneX}, {Property::Alpha, 0}}, kSlideMs,
+         std::move(gone));
+}
+
+void SelectionParts::enterChooseScreen(Screen screen, const engine::GroupRef& group, const char* cursorTarget,
+                                       const engine::ImageRef& onButton, BackButton back) {
+  if (back == BackButton::FadeIn && !app_.isRemoteDriven())
+    easeTo(app_.engine(), app_.chrome.backButton, {{Property::Alpha, 1}}, kSlideMs);
+  slideIn(group);
+  app_.director.closeInput();
+  if (app_.isRemoteDriven())
+    arriveUnderCursor(screen, cursorTarget, onButton, CursorSize::Big);
+  else
+    app_.engine().timers().after(
+        kSlideMs, [this, screen] { app_.director.arrived(screen); }, lifetime_);
+  app_.director.show(screen);
+}
+
+void SelectionParts::fadeOutBackButton() {
+  easeTo(app_.engine(), app_.chrome.backButton, {{Property::Alpha, 0}}, kSlideMs);
+}
+
+bool SelectionParts::takeChoice(const ButtonEvent& event, Screen screen,
+                                const std::function<void(const ChoiceRow&)>& choose) {
+  const ChoiceRow* row = chosenRow(app_, event, screen);
+  if (!row) return false;
+  choose(*row);
+  announceChoice(app_, *row);
+  return true;
 }
 
 void SelectionParts::placeCursor(const engine::ImageRef& cursor, const engine::ImageRef& onButton) {
@@ -103,21 +154,31 @@ void SelectionParts::placeCursor(const engine::ImageRef& cursor, const engine::I
   cursor->toFront();
 }
 
-void SelectionParts::activateChooseScreen(Screen screen, const char* cursorTarget, const engine::ImageRef& onButton) {
+void SelectionParts::arriveUnderCursor(Screen screen, const char* cursorTarget, const engine::ImageRef& onButton,
+                                       CursorSize size) {
   engine::Engine& engine = app_.engine();
-  if (app_.isRemoteDriven()) {
-    app_.screen.currentCursorSelect = cursorTarget;
-    const engine::ImageRef& big = app_.chrome.bigCursor;
-    placeCursor(big, onButton);
-    easeTo(
-        engine, big, {{Property::Alpha, 1}}, kCursorFadeMs, [this] { app_.menuHandOvers().pulseBigCursor(); },
-        kCursorDelayMs);
-    engine.timers().after(
-        kRemoteActiveMs, [this, screen] { app_.director.arrived(screen); }, lifetime_);
-  } else {
-    engine.timers().after(
-        kSlideMs, [this, screen] { app_.director.arrived(screen); }, lifetime_);
-  }
+  app_.screen.currentCursorSelect = cursorTarget;
+  const engine::ImageRef& cursor = size == CursorSize::Big ? app_.chrome.bigCursor : app_.chrome.smallCursor;
+  placeCursor(cursor, onButton);
+  easeTo(
+      engine, cursor, {{Property::Alpha, 1}}, kCursorFadeMs,
+      [this, size] {
+        MenuHandOvers& handOvers = app_.menuHandOvers();
+        if (size == CursorSize::Big)
+          handOvers.pulseBigCursor();
+        else
+          handOvers.pulseSmallCursor();
+      },
+      kCursorDelayMs);
+  engine.timers().after(
+      kRemoteActiveMs, [this, screen] { app_.director.arrived(screen); }, lifetime_);
+}
+
+void SelectionParts::leaveChooseScreens() {
+  const engine::ImageRef& big = app_.chrome.bigCursor;
+  app_.engine().tweens().cancelAll(big.get());
+  easeTo(app_.engine(), big, {{Property::Alpha, 0}}, kCursorOutMs);
+  app_.menuHandOvers().removeMenuRoute();
 }
 
 void SelectionParts::fadeOutSmallCursor() {
