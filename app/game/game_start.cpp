@@ -15,7 +15,7 @@ namespace {
 using engine::Property;
 }  // namespace
 
-void GameStart::gameStartAnim1() {
+void GameStart::showInstruction() {
   engine::Engine& engine = app_.engine();
   TextLines& text = app_.game().textLines();
   const GameMode& game = *app_.game().options().game;
@@ -41,10 +41,10 @@ void GameStart::gameStartAnim1() {
   }
   easeTo(engine, text.topLine, {{Property::Alpha, 1}}, kLineFadeInMs);
   engine.timers().after(
-      kSecondLinesAtMs, [this] { gameStartAnim2(); }, lifetime_);
+      kSecondLinesAtMs, [this] { showLowerInstructionLines(); }, lifetime_);
 }
 
-void GameStart::gameStartAnim2() {
+void GameStart::showLowerInstructionLines() {
   engine::Engine& engine = app_.engine();
   easeTo(engine, app_.game().textLines().middleLine, {{Property::Alpha, 1}}, kLineFadeInMs);
   easeTo(engine, app_.game().textLines().bottomLine, {{Property::Alpha, 1}}, kLineFadeInMs);

@@ -24,9 +24,12 @@ class GameStart {
 
   explicit GameStart(GameServices& app) : app_(app) {}
 
-  // The mode screen has slid out with the state "game".
-  void gameStartAnim1();
-  void gameStartAnim2();
+  // The game's opening, once the mode screen has slid out with the state "game": the
+  // instruction's top line fades in and its voice is due.
+  void showInstruction();
+  // The instruction's second and third lines fade in and the menu music stops; the game starts
+  // after the game's message time.
+  void showLowerInstructionLines();
   void startGame();
   void startGameTimer();
   // The back action has left the game (state already "select").

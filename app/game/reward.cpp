@@ -57,7 +57,7 @@ void Reward::goodJobSequence() {
     balloons_.create();
     if (app_.groups.underlineGroup) app_.groups.underlineGroup->toFront();
     if (const engine::ImageRef& back = app_.chrome.backButton) back->toFront();
-    after(kCallToPopAfterMs, [this] { goodJobAnimation1(); });
+    after(kCallToPopAfterMs, [this] { showCallToPop(); });
     return;
   }
   Sounds& sounds = app_.sounds();
@@ -73,14 +73,14 @@ void Reward::goodJobSequence() {
       kPraiseCloseMs, [this] { goodJobSequenceClose(); }, lifetime_);
 }
 
-void Reward::goodJobAnimation1() {
+void Reward::showCallToPop() {
   Sounds& sounds = app_.sounds();
   sounds.playReservedChannel(sounds.touchAsManySound, kCallToPopChannel);
   showBanner(banner(popThoseBalloons_, "Images/UI/popThoseBalloons.png"));
-  after(kCallToPopHoldMs, [this] { goodJobAnimation2(); });
+  after(kCallToPopHoldMs, [this] { fadeCallToPopOut(); });
 }
 
-void Reward::goodJobAnimation2() {
+void Reward::fadeCallToPopOut() {
   easeTo(app_.engine(), popThoseBalloons_, {{Property::Alpha, 0}}, kBannerFadeMs);
   after(kDrumRollAfterMs, [this] { goodJobDrumroll(); });
 }
@@ -99,10 +99,10 @@ void Reward::balloonFloatEnd() {
   Sounds& sounds = app_.sounds();
   app_.engine().mixer().fadeOut(kDrumRollChannel, 0);
   sounds.playReservedChannel(sounds.drumFinishSound, kDrumFinishChannel);
-  after(kVictoryAfterMs, [this] { balloonFloatEnd2(); });
+  after(kVictoryAfterMs, [this] { playVictory(); });
 }
 
-void Reward::balloonFloatEnd2() {
+void Reward::playVictory() {
   engine::Mixer& mixer = app_.engine().mixer();
   Sounds& sounds = app_.sounds();
   mixer.stop(channel::kMenuMusic);

@@ -36,12 +36,14 @@ class Reward {
   explicit Reward(GameServices& app) : app_(app), balloons_(app) {}
 
   void goodJobSequence();
-  void goodJobAnimation1();
-  void goodJobAnimation2();
+  // The party's call to pop the balloons: its voice and banner, and the banner fading again.
+  void showCallToPop();
+  void fadeCallToPopOut();
   void goodJobDrumroll();
   void balloonStart();
   void balloonFloatEnd();
-  void balloonFloatEnd2();
+  // The balloons have gone: victory music, applause and "You're doing great!".
+  void playVictory();
   void goodJobSequenceClose();
   // Lowers these channels while the voice speaks.
   void lowerUnder(const engine::SoundRef& voice, std::initializer_list<int> channels);

@@ -77,7 +77,7 @@ void ChooseGameScreen::back() {
   parts_.fadeOutHeading(gameTitle_);
   SelectionParts::park(*app_.groups.chooseGameButtons, Side::Right);
   destroyChooseGameButtons();
-  app_.selectScreen().selectAnimation1();
+  app_.selectScreen().openSelectScreen();
   app_.director.closeInput();
   app_.director.show(Screen::Select);
 }

@@ -38,7 +38,7 @@ void ChooseModeScreen::closeChooseModeScreen() {
     parts_.slideOut(app_.groups.chooseModeButtons, Side::Left, [this] {
       // The mode buttons have no use during the game; the next entry makes new ones.
       parts_.removeButtons(modeButtons_);
-      app_.menuHandOvers().gameStartAnim1();
+      app_.menuHandOvers().showInstruction();
     });
     if (!app_.isRemoteDriven()) parts_.fadeOutBackButton();
     app_.director.closeInput();

@@ -11,8 +11,9 @@ class MenuHandOvers {
   // An offer due at the title opens this long after it is built.
   static constexpr double kUpfrontOpenMs = 500;
 
-  // The mode screen has slid out with the state "game".
-  virtual void gameStartAnim1() = 0;
+  // The game's opening: the mode screen has slid out with the state "game", or the title's
+  // play-again button goes straight to the game.
+  virtual void showInstruction() = 0;
   // The back action has left the game: the board goes, then the select screen opens again.
   virtual void closeGameScreen() = 0;
   // Leaving the game stops its idle counter.

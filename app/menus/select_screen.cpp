@@ -41,21 +41,21 @@ void SelectScreen::loadSelectScreen() {
   SelectionParts::waitOffScreen(*group, Side::Left);
 }
 
-void SelectScreen::selectAnimation1() {
+void SelectScreen::openSelectScreen() {
   engine::Engine& engine = app_.engine();
   easeTo(engine, whatDoYouWant_,
          {{Property::Alpha, 1}, {Property::X, app_.geometry.center}, {Property::Y, engine.area().contentHeight / 2.5f}},
-         SelectionParts::kSlideMs, [this] { selectAnimation2(); });
+         SelectionParts::kSlideMs, [this] { movePanelToMiddle(); });
   app_.buttonDispatcher().audio().play(whatWouldYouLikeSound_, 18);
   updateSelectScreenButtons();
 }
 
-void SelectScreen::selectAnimation2() {
+void SelectScreen::movePanelToMiddle() {
   easeTo(app_.engine(), app_.groups.underlineGroup, {{Property::Y, app_.geometry.underlinePositionMid}},
-         SelectionParts::kPanelMs, [this] { selectAnimation3(); });
+         SelectionParts::kPanelMs, [this] { slideButtonsIn(); });
 }
 
-void SelectScreen::selectAnimation3() {
+void SelectScreen::slideButtonsIn() {
   parts_.slideIn(app_.groups.selectButtons);
   app_.buttonDispatcher().audio().play(app_.sounds().numbersOrPicturesSound, 19);
   if (!app_.isRemoteDriven()) {

@@ -21,7 +21,7 @@ class SelectScreen final : public ScreenContract {
 
   void loadSelectScreen();
   // The question comes down, the panel rises, then the buttons slide in.
-  void selectAnimation1();
+  void openSelectScreen();
   void updateSelectScreenButtons();
   // Leaving for the choose-game screen (already up) or the title.
   void closeSelectScreen();
@@ -34,8 +34,10 @@ class SelectScreen final : public ScreenContract {
   const engine::ImageRef& question() const { return whatDoYouWant_; }
 
  private:
-  void selectAnimation2();
-  void selectAnimation3();
+  // The steps after the question's: the panel to the middle, then the buttons slide in and input
+  // opens once they have arrived.
+  void movePanelToMiddle();
+  void slideButtonsIn();
   void resetYPosition();
   void choose(const ChoiceRow& row);
   MenuServices& app_;

@@ -246,7 +246,7 @@ void TitleScreen::leaveTitle(std::function<void()> whenLogoGone) {
 }
 
 void TitleScreen::playAction() {
-  leaveTitle([this] { app_.selectScreen().selectAnimation1(); });
+  leaveTitle([this] { app_.selectScreen().openSelectScreen(); });
   app_.director.show(Screen::Select);
   app_.director.closeInput();
   app_.buttonDispatcher().audio().click();
@@ -261,7 +261,7 @@ void TitleScreen::playAgainAction() {
   app_.engine().mixer().fadeOut(channel::kMenuMusic, 1000);
   leaveTitle({});
   app_.director.show(Screen::Game);
-  app_.menuHandOvers().gameStartAnim1();
+  app_.menuHandOvers().showInstruction();
   app_.director.closeInput();
   // The background's shapes follow the game type, as a choice on the select screen makes them.
   if (familyChanged) background_.build();
@@ -294,10 +294,11 @@ void TitleScreen::updatePlayAgainButton() {
 
 void TitleScreen::title() {
   easeTo(app_.engine(), app_.groups.underlineGroup,
-         {{Property::Alpha, 1}, {Property::Y, app_.geometry.underlinePositionMid}}, 900, [this] { titleAnimation2(); });
+         {{Property::Alpha, 1}, {Property::Y, app_.geometry.underlinePositionMid}}, 900,
+         [this] { showTitleButtons(); });
 }
 
-void TitleScreen::titleAnimation2() {
+void TitleScreen::showTitleButtons() {
   app_.director.closeInput();
   if (app_.isRemoteDriven()) {
     app_.screen.currentCursorSelect = "play";

@@ -50,7 +50,9 @@ class TitleScreen final : public ScreenContract {
   // down move the remote's cursor between the two.
   bool press(const ButtonEvent& event) override;
   void title();
-  void titleAnimation2();
+  // The panel has risen: the promotion and for-parents buttons come in (touch devices), and the
+  // title decides whether an offer opens first.
+  void showTitleButtons();
   // The title without an offer: logo and arrow fade in, input opens 600 ms later.
   void showPlainTitle();
   // The device has turned out to be remote-driven: the title drops what only touch reaches.

@@ -6,10 +6,10 @@
 namespace flindle {
 
 // Entry d − 1 for the digits 1 to 9, the last entry for 0.
-inline const std::array<const char*, 10> gateStrings = {"ONE", "TWO",   "THREE", "FOUR", "FIVE",
-                                                        "SIX", "SEVEN", "EIGHT", "NINE", "ZERO"};
+inline const std::array<const char*, 10> kGateWords = {"ONE", "TWO",   "THREE", "FOUR", "FIVE",
+                                                       "SIX", "SEVEN", "EIGHT", "NINE", "ZERO"};
 
-inline const char* gateWord(int digit) { return gateStrings[static_cast<size_t>(digit == 0 ? 9 : digit - 1)]; }
+inline const char* gateWord(int digit) { return kGateWords[static_cast<size_t>(digit == 0 ? 9 : digit - 1)]; }
 
 // The words of the digits in order, separated by single spaces.
 template <typename Digits>

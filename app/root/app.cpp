@@ -66,7 +66,7 @@ App::App(engine::Platform& platform, AppOptions options)
   director.add(Screen::ParentsMenu, *parentsMenu_);
   director.add(Screen::RateMenu, *rateUpfrontScreen_);
   director.add(Screen::PromoMenu, *promoUpfrontScreen_);
-  game_->selectEntrance = [this] { selectScreen_->selectAnimation1(); };
+  game_->selectEntrance = [this] { selectScreen_->openSelectScreen(); };
   savedData.setLog([this](const std::string& line) { engine().diagnostics().log(line); });
   // Links open only with https, http and the scheme of this edition's own store link.
   engine().allowURLScheme(engine::Engine::urlScheme(version.rateURL));

@@ -16,7 +16,7 @@ namespace flindle {
 
 void AppHandOvers::log(const char* message) { app_.engine().diagnostics().log(message); }
 
-void AppHandOvers::gameStartAnim1() { app_.game().gameStart().gameStartAnim1(); }
+void AppHandOvers::showInstruction() { app_.game().gameStart().showInstruction(); }
 
 void AppHandOvers::closeGameScreen() { app_.game().gameStart().closeGameScreen(); }
 

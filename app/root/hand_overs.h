@@ -11,7 +11,7 @@ class AppHandOvers final : public MenuHandOvers {
  public:
   explicit AppHandOvers(App& app) : app_(app) {}
 
-  void gameStartAnim1() override;
+  void showInstruction() override;
   void closeGameScreen() override;
   void stopCountTime() override;
   void openParentalGate() override;

@@ -21,7 +21,7 @@ class GameStartTest : public ::testing::Test, public GameScenario {
   void startInstruction(const flindle::GameOptions& options) {
     app().game().options() = options;
     app().director.show(flindle::Screen::Game);
-    app().game().gameStart().gameStartAnim1();
+    app().game().gameStart().showInstruction();
   }
   // What the back action does before it hands the board over.
   void leaveGame() {
@@ -65,7 +65,7 @@ TEST_F(GameStartTest, EachGameShowsAndSpeaksItsInstructionThenDealsTheFirstBoard
     app.director.show(flindle::Screen::Game);
     const double start = fresh.scenario().engine().nowMs();
     size_t from = fresh.audioMark();
-    app.game().gameStart().gameStartAnim1();
+    app.game().gameStart().showInstruction();
     const flindle::TextLines& text = app.game().textLines();
     EXPECT_EQ(text.topLine->text(), c.topLine);
     EXPECT_EQ(text.middleLine->text(), c.middleLine);
