@@ -1,6 +1,6 @@
 """Drawn-in-code SVG for the families of images that differ only in their words, colours or icon:
 buttons, headings, banners, links and switches. One look throughout: rounded shapes, a darker lip
-under every button, a soft top shine, and words in the body font (Andika) with a coloured outline."""
+under every button, a soft top shine, and words in the body font (Andika) with an outline."""
 import colorsys
 from xml.sax.saxutils import escape
 
@@ -39,12 +39,17 @@ def fitted_size(text, width, height, ratio=0.56):
     return min(height, width / max(1, len(text) * ratio))
 
 
+# A button's words (its label, its badge's digits) in a deep shade of its own face colour, deep
+# enough to read at 4.5:1 on the lightest of the bright faces.
+LABEL_SHADE = 0.25
+
+
 def pill(entry):
-    """A chunky button: lip, face, shine, optional icon on the left, label in white."""
+    """A chunky button: lip, face, shine, optional icon on the left, label in a deep shade of the
+    face on a thin white rim."""
     w, h = entry["size"]
     colour = entry["colour"]
     lip = shade(colour, 0.72)
-    dark = shade(colour, 0.55)
     r = entry.get("radius", h * 0.42)
     inset = max(1.5, h * 0.04)
     lip_h = h * 0.09
@@ -71,7 +76,7 @@ def pill(entry):
     cy = inset + face_h / 2
     size = entry.get("font", fitted_size(text, (w - left - inset - r * 0.4) * 0.88, face_h * 0.62))
     cx = (left + w - inset) / 2
-    body.append(words(cx, cy + size * 0.04, text, size, "#ffffff", dark, size * 0.16))
+    body.append(words(cx, cy + size * 0.04, text, size, shade(colour, LABEL_SHADE), "#ffffff", size * 0.14))
     return document(w, h, "".join(body), defs)
 
 
@@ -79,17 +84,18 @@ def icon_svg(kind, cx, cy, size, colour):
     """Small white badges that tell the buttons apart before a child can read."""
     s = size / 2
     dark = shade(colour, 0.6)
+    ink = shade(colour, LABEL_SHADE)  # digits are read, so they take the label's colour
     disc = f'<circle cx="{cx}" cy="{cy}" r="{s}" fill="#ffffff"/>'
     if kind.startswith("digits:"):
         label = kind.split(":", 1)[1]
         fs = fitted_size(label, size * 0.78, size * 0.66, 0.7)
-        return disc + words(cx, cy + fs * 0.05, label, fs, colour)
+        return disc + words(cx, cy + fs * 0.05, label, fs, ink)
     if kind == "dots":
         dots = "".join(f'<circle cx="{cx + dx * s}" cy="{cy + dy * s}" r="{s * 0.17}" fill="{colour}"/>'
                        for dx, dy in ((-0.38, -0.3), (0.05, -0.38), (0.4, -0.05), (-0.3, 0.18), (0.1, 0.42)))
         return disc + dots
     if kind == "digitdots":
-        return (disc + words(cx - s * 0.3, cy + s * 0.05, "3", s * 1.05, colour)
+        return (disc + words(cx - s * 0.3, cy + s * 0.05, "3", s * 1.05, ink)
                 + "".join(f'<circle cx="{cx + s * 0.42}" cy="{cy + dy * s}" r="{s * 0.14}" fill="{colour}"/>'
                           for dy in (-0.45, 0, 0.45)))
     if kind == "picture":
@@ -173,7 +179,7 @@ def link(entry):
     """A parents-area link: a white tag on a soft drop like the settings panel, a round badge at
     the left and the words in the theme colour."""
     w, h = entry["size"]
-    colour = entry.get("colour", "#1d8fc4")
+    colour = entry.get("colour", "#17729d")  # deep enough for the words on the white tag
     text = entry["text"]
     face_h = h - 3
     r = face_h / 2

@@ -54,7 +54,7 @@ def frame_svg(t):
                  f'<path d="M0 425 Q 120 400 240 420 T 360 414 V480 H0z" fill="#7fd173"/>')
     title_scale = 1 + 0.05 * math.sin(2 * math.pi * phase * 2)
     parts.append(f'<g transform="translate({WIDTH / 2} 64) scale({title_scale:.3f})">'
-                 + textart.words(0, 0, "Shapes!", 62, "#ff9f1c", "#ffffff", 12) + '</g>')
+                 + textart.words(0, 0, "Shapes!", 62, "#9a3000", "#ffffff", 12) + '</g>')
     characters = (("circle", "#ff5a5f", 72), ("square", "#36b8ea", 180), ("triangle", "#3ccf6e", 288),
                   ("star", "#ffc928", 180))
     for index, (kind, colour, x) in enumerate(characters[:3]):

@@ -7,11 +7,13 @@
 
 #include <algorithm>
 #include <cmath>
+#include <filesystem>
 #include <fstream>
 #include <iostream>
 #include <map>
 #include <sstream>
 
+#include "app/game/matching_game.h"
 #include "app/root/app.h"
 #include "tests/app/menu_support.h"
 #include "tests/app/parents_support.h"
@@ -146,13 +148,19 @@ std::vector<Figure> everyMenuAt(int width, int height) {
     measureScreen(scenario, "select", figures);
     tap(scenario, "colors");
     measureScreen(scenario, "choose game", figures);
-    tap(scenario, "numChosen");
+    tap(scenario, "numGroupChosen");  // its instruction fills all three lines
     measureScreen(scenario, "choose range", figures);
     tap(scenario, "upToThree");
     measureScreen(scenario, "choose mode", figures);
     std::string error;
     EXPECT_TRUE(scenario.tap("showMeChosen", error)) << error;
-    scenario.waitMs(1500);
+    // The instruction's lines fade in one after another; measure them once all are fully shown.
+    const flindle::TextLines& lines = scenario.app().game().textLines();
+    auto shown = [](const engine::TextRef& line) { return line->isVisible && line->alpha >= 1; };
+    for (int step = 0; step < 100 && !(shown(lines.topLine) && shown(lines.middleLine) && shown(lines.bottomLine));
+         ++step)
+      scenario.waitMs(50);
+    EXPECT_TRUE(shown(lines.topLine) && shown(lines.middleLine) && shown(lines.bottomLine));
     measureScreen(scenario, "instruction", figures);
   }
   {
@@ -199,6 +207,144 @@ TEST(WordsContrastTest, EveryTextOnEveryMenuReadsAgainstWhatLiesBehindIt) {
     }
     EXPECT_TRUE(faint.str().empty()) << "words fainter than " << kLeast << ":1 (headings " << kLeastLarge
                                      << ":1):" << faint.str();
+  }
+}
+
+
+// Words drawn inside a picture stand on the picture's own fill: the letters are the pixels of the
+// words' colour inside the box that holds them, and what lies behind them is the rest of that box
+// (less a rim of another colour round the letters and the soft edges next to either), row by row,
+// since the faces shade from top to bottom. Measured on the shipped pictures, at the scales the phone
+// and the tablet draw.
+struct WordsInPicture {
+  const char* where;
+  const char* file;  // under Images/UI/
+  const char* words;
+  const char* colour;   // the letters' own colour
+  const char* outline;  // a rim round the letters in another colour, "" for none
+  float x0, y0, x1, y1;  // the box that holds the words, in fractions of the picture
+};
+
+// The pills' label lies right of their badge; the digits' badge is a white disc at the left.
+constexpr float kChoiceLabel = 0.19f, kSelectLabel = 0.36f, kPlayLabel = 0.27f;
+const WordsInPicture kWordsInPictures[] = {
+    {"title", "playButtonColorLogo", "Play", "#0d361b", "#ffffff", kPlayLabel, 0.06f, 0.97f, 0.86f},
+    {"title", "forParentsButton", "For Parents", "#1d005a", "#ffffff", 0.08f, 0.12f, 0.92f, 0.8f},
+    {"title", "promoShapes", "Shapes", "#9a3000", "#ffffff", 0.47f, 0.27f, 0.95f, 0.75f},
+    {"title", "promoShapes", "NEW", "#ffffff", "", 0.74f, 0.06f, 0.92f, 0.18f},
+    {"title", "promoColours", "Colours", "#4a25a8", "#ffffff", 0.45f, 0.27f, 0.95f, 0.75f},
+    {"title", "promoColours", "NEW", "#ffffff", "", 0.74f, 0.06f, 0.92f, 0.18f},
+    {"select", "colorsButton", "Numbers", "#4a2100", "#ffffff", kSelectLabel, 0.06f, 0.97f, 0.86f},
+    {"select", "colorsButton", "123", "#4a2100", "", 0.14f, 0.23f, 0.32f, 0.68f},
+    {"select", "shapesButton", "Pictures", "#1d005a", "#ffffff", kSelectLabel, 0.06f, 0.97f, 0.86f},
+    {"choose game", "numbersGameButton", "Numbers", "#560011", "#ffffff", kChoiceLabel, 0.06f, 0.97f, 0.86f},
+    {"choose game", "numbersGameButton", "123", "#560011", "", 0.07f, 0.23f, 0.17f, 0.68f},
+    {"choose game", "numbersAndGroupsGameButton", "Numbers & Groups", "#4a2100", "#ffffff", kChoiceLabel, 0.06f,
+     0.97f, 0.86f},
+    {"choose game", "numbersAndGroupsGameButton", "3", "#4a2100", "", 0.07f, 0.23f, 0.125f, 0.68f},
+    {"choose game", "groupsGameButton", "Groups", "#0d361b", "#ffffff", kChoiceLabel, 0.06f, 0.97f, 0.86f},
+    {"choose game", "picturesGameButton", "Pictures", "#1d005a", "#ffffff", kChoiceLabel, 0.06f, 0.97f, 0.86f},
+    {"choose game", "colorsGameButton", "Colors", "#402d00", "#ffffff", kChoiceLabel, 0.06f, 0.97f, 0.86f},
+    {"choose range", "upTo3", "Up to 3", "#0d361b", "#ffffff", kChoiceLabel, 0.06f, 0.97f, 0.86f},
+    {"choose range", "upTo3", "3", "#0d361b", "", 0.07f, 0.23f, 0.17f, 0.68f},
+    {"choose range", "upTo5", "Up to 5", "#4a2100", "#ffffff", kChoiceLabel, 0.06f, 0.97f, 0.86f},
+    {"choose range", "upTo5", "5", "#4a2100", "", 0.07f, 0.23f, 0.17f, 0.68f},
+    {"choose range", "upTo10", "Up to 10", "#560011", "#ffffff", kChoiceLabel, 0.06f, 0.97f, 0.86f},
+    {"choose range", "upTo10", "10", "#560011", "", 0.07f, 0.23f, 0.17f, 0.68f},
+    {"choose mode", "traditionalModeButton", "Traditional", "#1d005a", "#ffffff", kChoiceLabel, 0.06f, 0.97f, 0.86f},
+    {"choose mode", "showMeModeButton", "Show me", "#402d00", "#ffffff", kChoiceLabel, 0.06f, 0.97f, 0.86f},
+    {"parents menu", "onButton", "ON", "#ffffff", "", 0.06f, 0.15f, 0.5f, 0.8f},
+    {"parents menu", "offButton", "OFF", "#ffffff", "", 0.5f, 0.15f, 0.94f, 0.8f},
+    {"parents menu", "privacyPolicy", "Privacy policy", "#17729d", "", 0.16f, 0.13f, 0.95f, 0.79f},
+    {"parents menu", "pleaseRateThisApp", "Please rate this app", "#17729d", "", 0.11f, 0.12f, 0.95f, 0.77f},
+    {"promotion offer", "vidImage", "Shapes!", "#9a3000", "#ffffff", 0.18f, 0.05f, 0.82f, 0.28f},
+};
+
+Rgba fromHex(const std::string& hex) {
+  auto channel = [&](size_t at) { return std::stoi(hex.substr(at, 2), nullptr, 16) / 255.0f; };
+  return {channel(1), channel(3), channel(5), 1};
+}
+
+float distance(const Rgba& a, const Rgba& b) { return std::abs(a.r - b.r) + std::abs(a.g - b.g) + std::abs(a.b - b.b); }
+
+struct LettersOnFill {
+  double contrast = 0;  // the contrast half of the letters' pixels reach
+  size_t letters = 0;
+};
+
+LettersOnFill lettersOnFill(const Picture& picture, const WordsInPicture& row) {
+  constexpr float kSameColour = 0.1f;
+  constexpr int kSoftEdge = 2;  // pixels next to the letters or their rim blend into them
+  const Rgba colour = fromHex(row.colour);
+  const bool rimmed = *row.outline != '\0';
+  const Rgba outline = rimmed ? fromHex(row.outline) : Rgba{};
+  const int x0 = static_cast<int>(row.x0 * picture.w), x1 = static_cast<int>(row.x1 * picture.w);
+  const int y0 = static_cast<int>(row.y0 * picture.h), y1 = static_cast<int>(row.y1 * picture.h);
+  const int w = x1 - x0, h = y1 - y0;
+  enum Kind : char { Fill, Letter, Rim, Edge };
+  std::vector<char> kind(static_cast<size_t>(w * h), Fill);
+  auto at = [&](int x, int y) -> char& { return kind[static_cast<size_t>((y - y0) * w + (x - x0))]; };
+  for (int y = y0; y < y1; ++y)
+    for (int x = x0; x < x1; ++x) {
+      const Rgba& p = picture.at(x, y);
+      if (p.a < 0.99f) at(x, y) = Edge;
+      else if (distance(p, colour) <= kSameColour) at(x, y) = Letter;
+      else if (rimmed && distance(p, outline) <= kSameColour) at(x, y) = Rim;
+    }
+  std::vector<std::vector<double>> fillByRow(static_cast<size_t>(h));
+  for (int y = y0; y < y1; ++y)
+    for (int x = x0; x < x1; ++x) {
+      if (at(x, y) != Fill) continue;
+      bool nearWords = false;
+      for (int dy = -kSoftEdge; dy <= kSoftEdge && !nearWords; ++dy)
+        for (int dx = -kSoftEdge; dx <= kSoftEdge && !nearWords; ++dx) {
+          const int nx = x + dx, ny = y + dy;
+          nearWords = nx >= x0 && ny >= y0 && nx < x1 && ny < y1 && (at(nx, ny) == Letter || at(nx, ny) == Rim);
+        }
+      if (!nearWords) fillByRow[static_cast<size_t>(y - y0)].push_back(luminance(picture.at(x, y)));
+    }
+  auto median = [](std::vector<double> values) {
+    std::sort(values.begin(), values.end());
+    return values[values.size() / 2];
+  };
+  // Each row's fill; a row the letters fill edge to edge takes its nearest row's.
+  std::vector<double> fill(static_cast<size_t>(h), -1);
+  for (int r = 0; r < h; ++r)
+    if (!fillByRow[static_cast<size_t>(r)].empty()) fill[static_cast<size_t>(r)] = median(fillByRow[static_cast<size_t>(r)]);
+  LettersOnFill result;
+  std::vector<double> letters;
+  for (int y = y0; y < y1; ++y)
+    for (int x = x0; x < x1; ++x) {
+      if (at(x, y) != Letter) continue;
+      double behind = -1;
+      for (int d = 0; d < h && behind < 0; ++d)
+        for (int r : {y - y0 - d, y - y0 + d})
+          if (r >= 0 && r < h && fill[static_cast<size_t>(r)] >= 0) behind = fill[static_cast<size_t>(r)];
+      if (behind >= 0) letters.push_back(contrast(luminance(picture.at(x, y)), behind));
+    }
+  result.letters = letters.size();
+  if (!letters.empty()) result.contrast = median(letters);
+  return result;
+}
+
+TEST(WordsContrastTest, EveryWordInsideAPictureReadsAgainstThePicturesOwnFill) {
+  const std::filesystem::path ui = std::filesystem::path(FLINDLE_RESOURCE_DIR) / "Images" / "UI";
+  for (const char* scale : {"@2x", "@4x"}) {
+    std::ostringstream all, faint;
+    all.precision(3);
+    faint.precision(3);
+    for (const WordsInPicture& row : kWordsInPictures) {
+      const std::string file = std::string(row.file) + scale + ".png";
+      SCOPED_TRACE(file + " \"" + row.words + "\"");
+      Picture picture;
+      ASSERT_TRUE(load(ui / file, picture));
+      const LettersOnFill figure = lettersOnFill(picture, row);
+      EXPECT_GT(figure.letters, 20u) << "no letters of " << row.colour << " where the words lie";
+      all << "\n  " << figure.contrast << ":1  " << row.where << " " << file << " \"" << row.words << "\"";
+      if (figure.contrast < kLeast) faint << "\n  " << file << " \"" << row.words << "\" " << figure.contrast << ":1";
+    }
+    std::cout << scale << " words inside pictures against the pictures' own fill:" << all.str() << "\n";
+    EXPECT_TRUE(faint.str().empty()) << "words fainter than " << kLeast << ":1:" << faint.str();
   }
 }
 
