@@ -134,6 +134,9 @@ void ParentsMenu::enter(Screen) {
          kSlideMs);
   easeTo(engine, el.playLogoButton, {{Property::Alpha, 0}}, kSlideMs);
   easeTo(engine, app_.groups.parentsMenuGroup, {{Property::X, 0}, {Property::Alpha, 1}}, kSlideMs);
+  // Where the screen is barely wider than the content (4:3, 3:2) the veil reaches the corner: the
+  // back button stands over it, not dimmed under it.
+  if (app_.chrome.backButton) app_.chrome.backButton->toFront();
   title.closeMenu();
   app_.director.closeInput();
   app_.menuHandOvers().slideOutPromo();

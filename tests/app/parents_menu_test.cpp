@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 
 #include "app/menus/title_screen.h"
@@ -159,6 +160,12 @@ TEST(ParentsMenuTest, TheRowsStandOnOnePanelThatTheLinksKeepClearOf) {
       ASSERT_TRUE(link);
       EXPECT_TRUE(apart(link->contentBounds(), card)) << link->name << " overlaps the panel";
     }
+    const auto& top = scenario.engine().display().rootRef()->children();
+    const auto drawnAt = [&](const engine::DisplayObject* object) {
+      return std::find_if(top.begin(), top.end(), [&](const auto& child) { return child.get() == object; }) - top.begin();
+    };
+    EXPECT_GT(drawnAt(app.chrome.backButton.get()), drawnAt(app.groups.parentsMenuGroup.get()))
+        << "the back button is drawn over the menu's veil, not dimmed under it";
   }
 }
 
