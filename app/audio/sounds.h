@@ -39,7 +39,8 @@ class Sounds {
   void playReservedChannel(const engine::SoundRef& clip, int channel, int loops = 0);
   float fixedVolume(const engine::SoundRef& clip) const;
 
-  // Menu.
+  // Menu. The music is loaded and started by start-up, before the other clips.
+  engine::SoundRef introMenuSound;
   engine::SoundRef whatWouldYouLikeSound, numbersOrPicturesSound, numbersButtonSound, picturesButtonSound;
   engine::SoundRef upToThreeSound, upToFiveSound, upToTenSound, showMeButtonSound, traditionalButtonSound;
   engine::SoundRef clickSound, shakeSound, correctGateSound, wrongGateSound;

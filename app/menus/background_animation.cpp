@@ -28,6 +28,13 @@ void BackgroundAnimation::reseed() {
   engine.random().seed(static_cast<std::uint32_t>(engine.wallClockSeconds()));
 }
 
+void BackgroundAnimation::createBg() {
+  bg_ = app_.engine().display().newImage(nullptr, "Images/UI/bgWide.png", 900, 384);
+  bg_->x = app_.geometry.center;
+  bg_->y = app_.geometry.halfH;
+  bg_->toBack();
+}
+
 void BackgroundAnimation::build() {
   engine::Engine& engine = app_.engine();
   engine::Random& random = engine.random();
@@ -64,7 +71,7 @@ void BackgroundAnimation::build() {
     shapes.push_back(shape);
   }
   group_->toBack();
-  if (app_.bg) app_.bg->toBack();
+  if (bg_) bg_->toBack();
 }
 
 void BackgroundAnimation::repeatBgAnimation(const engine::ImageRef& shape) {

@@ -26,6 +26,11 @@ class BackgroundAnimation {
 
   explicit BackgroundAnimation(MenuServices& app) : app_(app) {}
 
+  // The full-screen picture behind every screen, made once at start-up behind everything else; the
+  // field of shapes is kept in front of it.
+  void createBg();
+  const engine::ImageRef& bg() const { return bg_; }
+
   // Removes the old field and builds a new one for the current game type.
   void build();
   void repeatBgAnimation(const engine::ImageRef& shape);
@@ -43,6 +48,7 @@ class BackgroundAnimation {
   // when it arrives it is sent round again.
   void drift(const engine::ImageRef& shape, int minMs, int maxMs, int minEndX, int maxEndX, float size);
   MenuServices& app_;
+  engine::ImageRef bg_;
   engine::GroupRef group_;
   std::vector<engine::ImageRef> shapes_;
 };

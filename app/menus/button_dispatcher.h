@@ -2,6 +2,8 @@
 // `buttonTouched`: the one entry of every named button and every key that acts on a button. A
 // press goes to the screen up; one it does not take that means back is that screen's back action,
 // and clicks whether or not the screen acts on it.
+#include <string>
+
 #include "app/menus/menu_audio.h"
 #include "app/shell/button_event.h"
 #include "engine/base/lifetime.h"
@@ -35,10 +37,16 @@ class ButtonDispatcher {
   void attachKeys();
   MenuAudio& audio() { return audio_; }
 
+  // The target the remote cursor rests on, which a cursor key presses; empty on touch devices. The
+  // screens set it where they place the cursor, the remote's cursors as they move it.
+  const std::string& currentCursorSelect() const { return currentCursorSelect_; }
+  void setCurrentCursorSelect(std::string target) { currentCursorSelect_ = std::move(target); }
+
  private:
   bool rawKey(const engine::KeyEvent& key);
   MenuServices& app_;
   MenuAudio audio_;
+  std::string currentCursorSelect_;
   engine::Lifetime lifetime_;
   engine::Lifetime keysLifetime_;  // the key paths attachKeys made
 };

@@ -29,12 +29,12 @@ const std::vector<ChoiceRow>& choiceRows() {
   return rows;
 }
 
-const ChoiceRow* chosenRow(const MenuServices& app, const ButtonEvent& event, Screen screen) {
+const ChoiceRow* chosenRow(MenuServices& app, const ButtonEvent& event, Screen screen) {
   const bool cursorKey =
       event.isKey("buttonA") || (app.deviceFlags.isTvBox && event.isKey("select"));
   for (const ChoiceRow& row : choiceRows()) {
     if (row.state != screen) continue;
-    if (event.touched(row.button) || (cursorKey && app.screen.currentCursorSelect == row.cursorTarget)) return &row;
+    if (event.touched(row.button) || (cursorKey && app.buttonDispatcher().currentCursorSelect() == row.cursorTarget)) return &row;
   }
   return nullptr;
 }

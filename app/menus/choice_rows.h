@@ -31,7 +31,7 @@ const std::vector<ChoiceRow>& choiceRows();
 
 // The row of `screen` that the press chooses: a touch on its button, or buttonA (on a TV box also
 // select) while the remote cursor rests on its target; null when none.
-const ChoiceRow* chosenRow(const MenuServices& app, const ButtonEvent& event, Screen screen);
+const ChoiceRow* chosenRow(MenuServices& app, const ButtonEvent& event, Screen screen);
 // The choice's voice, then the click.
 void announceChoice(MenuServices& app, const ChoiceRow& row);
 

@@ -1,6 +1,7 @@
 #include "app/menus/game_screen.h"
 
 #include "app/audio/loop_start.h"
+#include "app/audio/sounds.h"
 #include "app/game/card_board.h"
 #include "app/game/matching_game.h"
 #include "app/menus/handovers.h"
@@ -28,7 +29,7 @@ void GameScreen::back() {
         if (!app_.savedData.isOn("enableMusic")) return;
         engine::Mixer& m = app_.engine().mixer();
         for (int channel : {6, 2, 3, 4}) m.stop(channel);
-        playLoopFadingIn(m, app_.introMenuSound, 1, 1);
+        playLoopFadingIn(m, app_.sounds().introMenuSound, 1, 1);
       },
       lifetime_);
   app_.director.show(Screen::Select);

@@ -4,6 +4,8 @@
 // The App implements them; the menus know only this list.
 #include <string>
 
+#include "app/shell/gate_destination.h"
+
 namespace flindle {
 
 class MenuHandOvers {
@@ -18,8 +20,8 @@ class MenuHandOvers {
   virtual void closeGameScreen() = 0;
   // Leaving the game stops its idle counter.
   virtual void stopCountTime() = 0;
-  // The caller has set nextScene.
-  virtual void openParentalGate() = 0;
+  // Opens the gate towards where passing it leads.
+  virtual void openParentalGate(GateDestination towards) = 0;
   virtual void closeRateUpfront() = 0;
   virtual void closePromoUpfront() = 0;
   virtual void showPromoUpfront() = 0;

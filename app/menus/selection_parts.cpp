@@ -157,7 +157,7 @@ void SelectionParts::placeCursor(const engine::ImageRef& cursor, const engine::I
 void SelectionParts::arriveUnderCursor(Screen screen, const char* cursorTarget, const engine::ImageRef& onButton,
                                        CursorSize size) {
   engine::Engine& engine = app_.engine();
-  app_.screen.currentCursorSelect = cursorTarget;
+  app_.buttonDispatcher().setCurrentCursorSelect(cursorTarget);
   const engine::ImageRef& cursor = size == CursorSize::Big ? app_.chrome.bigCursor : app_.chrome.smallCursor;
   placeCursor(cursor, onButton);
   easeTo(

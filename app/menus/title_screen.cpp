@@ -184,9 +184,8 @@ void TitleScreen::enter(Screen from) {
 
 bool TitleScreen::press(const ButtonEvent& e) {
   if (e.touched("promo") || e.touched("openParentsMenu")) {
-    app_.screen.nextScene = e.touched("promo") ? GateDestination::Promo : GateDestination::ParentsMenu;
     app_.buttonDispatcher().audio().click();
-    app_.menuHandOvers().openParentalGate();
+    app_.menuHandOvers().openParentalGate(e.touched("promo") ? GateDestination::Promo : GateDestination::ParentsMenu);
     return true;
   }
   if (e.touched("playAgain")) {
@@ -199,7 +198,7 @@ bool TitleScreen::press(const ButtonEvent& e) {
     return true;
   }
   if (e.touched("play") || app_.deviceFlags.isTvBox || !e.isTouch()) {
-    if (!e.isTouch() && playAgain_ && app_.screen.currentCursorSelect == "playAgain")
+    if (!e.isTouch() && playAgain_ && app_.buttonDispatcher().currentCursorSelect() == "playAgain")
       playAgainAction();
     else
       playAction();
@@ -210,8 +209,8 @@ bool TitleScreen::press(const ButtonEvent& e) {
 
 void TitleScreen::moveRemoteCursor() {
   // Two stops, one above the other: either key goes to the other one.
-  const bool toPlayAgain = app_.screen.currentCursorSelect != "playAgain";
-  app_.screen.currentCursorSelect = toPlayAgain ? "playAgain" : "play";
+  const bool toPlayAgain = app_.buttonDispatcher().currentCursorSelect() != "playAgain";
+  app_.buttonDispatcher().setCurrentCursorSelect(toPlayAgain ? "playAgain" : "play");
   const engine::ImageRef& cursor = app_.chrome.bigCursor;
   if (!cursor) return;
   // The cursor's frame is drawn for the choose screens' buttons; it is stretched to this one.
@@ -301,7 +300,7 @@ void TitleScreen::title() {
 void TitleScreen::showTitleButtons() {
   app_.director.closeInput();
   if (app_.isRemoteDriven()) {
-    app_.screen.currentCursorSelect = "play";
+    app_.buttonDispatcher().setCurrentCursorSelect("play");
   } else {
     app_.menuHandOvers().slideInPromo();
     easeTo(app_.engine(), elements_.forParentsButton,
@@ -309,7 +308,7 @@ void TitleScreen::showTitleButtons() {
            // Input opens for the title, or for the rating offer that opened over it meanwhile.
            [this] { app_.director.openInput(); });
   }
-  lastUpfront_ = makeUpfrontDecision(app_);
+  lastUpfront_ = makeUpfrontDecision(app_, launchOffers_);
   switch (lastUpfront_) {
     case UpfrontScreen::Promo: app_.menuHandOvers().showPromoUpfront(); break;
     case UpfrontScreen::Rate: app_.menuHandOvers().showRateUpfront(); break;
@@ -318,11 +317,11 @@ void TitleScreen::showTitleButtons() {
       showPlainTitle();
       break;
   }
-  app_.appStart = false;
+  launchOffers_.appStart = false;
 }
 
 void TitleScreen::becomeRemoteDriven() {
-  app_.screen.currentCursorSelect = "play";
+  app_.buttonDispatcher().setCurrentCursorSelect("play");
   if (elements_.forParentsButton) elements_.forParentsButton->isVisible = false;
   if (app_.chrome.backButton) app_.chrome.backButton->isVisible = false;
   app_.menuHandOvers().slideOutPromo();

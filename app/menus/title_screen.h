@@ -65,12 +65,15 @@ class TitleScreen final : public ScreenContract {
   void relayout(const ScreenGeometry& before) override;
 
   TitleElements& elements() { return elements_; }
+  BackgroundAnimation& background() { return background_; }
   const BackgroundAnimation& background() const { return background_; }
   const HoldToLeave& holdToLeave() const { return holdToLeave_; }
   bool isArrowFloating() const { return arrowListener_ != 0; }
   bool showsPlayAgain() const { return playAgain_.has_value(); }
   // What the last title entry decided to show first.
   UpfrontScreen lastUpfrontDecision() const { return lastUpfront_; }
+  // Start-up's part in which offer greets the first entry; that entry clears `appStart`.
+  LaunchOffers& launchOffers() { return launchOffers_; }
 
  private:
   void playAction();
@@ -90,6 +93,7 @@ class TitleScreen final : public ScreenContract {
   HoldToLeave holdToLeave_;
   engine::ListenerId arrowListener_ = 0;
   UpfrontScreen lastUpfront_ = UpfrontScreen::None;
+  LaunchOffers launchOffers_;
   std::optional<GameOptions> playAgain_;  // the last game, when the title offers it
   engine::Lifetime lifetime_;
 };

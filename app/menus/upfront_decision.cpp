@@ -42,21 +42,21 @@ UpfrontDecision decideUpfront(const UpfrontFacts& f) {
   return decision;
 }
 
-UpfrontScreen makeUpfrontDecision(MenuServices& app) {
+UpfrontScreen makeUpfrontDecision(MenuServices& app, const LaunchOffers& launch) {
   SavedData& saved = app.savedData;
   if (!saved.has("showRateUpfront")) saved.setBool("showRateUpfront", true);  // written with the next save
 
   UpfrontFacts facts;
   facts.promoUpfront = app.version.can.promoUpfront;
-  facts.promoEnabled = app.promoEnabled;
-  facts.appStart = app.appStart;
+  facts.promoEnabled = app.version.runsPromotion();
+  facts.appStart = launch.appStart;
   facts.enablePromo = saved.isOn("enablePromo");
   facts.remoteDriven = app.isRemoteDriven();
   facts.appOpenNum = saved.number("appOpenNum");
   facts.showPromoUpfront = saved.promoUpfront();
   facts.showRateUpfront = saved.isOn("showRateUpfront");
-  facts.showPromoOnStart = app.showPromoOnStart;
-  facts.showRateOnStart = app.showRateOnStart;
+  facts.showPromoOnStart = launch.showPromoOnStart;
+  facts.showRateOnStart = launch.showRateOnStart;
 
   UpfrontDecision decision = decideUpfront(facts);
   if (decision.screen == UpfrontScreen::Promo) {

@@ -25,6 +25,14 @@ struct UpfrontFacts {
   int showRateOnStart = 5;
 };
 
+// The launch's part in the schedule, which start-up sets: whether the title is yet to have its first
+// entry of this launch (the only one an offer may greet), and each offer's period in launches.
+struct LaunchOffers {
+  bool appStart = false;
+  int showRateOnStart = 0;
+  int showPromoOnStart = 0;
+};
+
 struct UpfrontDecision {
   UpfrontScreen screen = UpfrontScreen::None;
   // The promotion schedule to store when the promotion offer is shown and it changes.
@@ -35,6 +43,6 @@ UpfrontDecision decideUpfront(const UpfrontFacts& facts);
 
 // Reads the facts from the app, marks the rating offer as possible on first sight, and when the
 // promotion offer is due stores its new schedule and saves the record before it opens.
-UpfrontScreen makeUpfrontDecision(MenuServices& app);
+UpfrontScreen makeUpfrontDecision(MenuServices& app, const LaunchOffers& launch);
 
 }  // namespace flindle

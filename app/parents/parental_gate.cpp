@@ -88,7 +88,8 @@ void ParentalGate::initParentalGate() {
   app_.groups.parentalGateGroup->toFront();
 }
 
-void ParentalGate::openParentalGate() {
+void ParentalGate::openParentalGate(GateDestination towards) {
+  nextScene_ = towards;
   if (!gateBG_ || app_.isRemoteDriven()) return;
   engine::Engine& engine = app_.engine();
   app_.director.show(Screen::ParentalGate);
@@ -190,7 +191,7 @@ bool ParentalGate::parentalGateTouched(const engine::TouchEvent& event) {
 void ParentalGate::cancel() {
   app_.director.closeInput();
   app_.sounds().playReservedChannel(app_.sounds().clickSound, kClickChannel);
-  if (app_.screen.nextScene == GateDestination::PromoApp) app_.menuHandOvers().restorePromoVideo();
+  if (nextScene_ == GateDestination::PromoApp) app_.menuHandOvers().restorePromoVideo();
   app_.engine().timers().after(
       kCancelReactivateMs, [this] { app_.director.arrived(below_); }, lifetime_);
   closeParentalGate();
@@ -214,7 +215,7 @@ void ParentalGate::keyTouched(int digit) {
     sounds.playReservedChannel(sounds.correctGateSound, kAnswerChannel);
     closeParentalGate();
     app_.engine().timers().after(
-        kSceneDelayMs, [this] { goToScene(app_.screen.nextScene); }, lifetime_);
+        kSceneDelayMs, [this] { goToScene(nextScene_); }, lifetime_);
   } else {
     sounds.playReservedChannel(sounds.wrongGateSound, kAnswerChannel);
     shake();

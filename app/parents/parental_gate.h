@@ -1,7 +1,7 @@
 #pragma once
 // The parental gate: a panel with three random digits spelled out as words and a keypad on which
 // they must be typed in order. It stands in front of everything meant for parents; passing it
-// continues to the destination the caller put in `nextScene`, a touch outside the panel returns
+// continues to the destination it was opened towards, a touch outside the panel returns
 // to the screen it was opened from.
 #include <algorithm>
 #include <array>
@@ -35,13 +35,15 @@ class ParentalGate final : public ScreenContract {
 
   // Builds the backdrop and the panel, hidden, in front of everything built so far.
   void initParentalGate();
-  // The caller has set nextScene.
-  void openParentalGate();
+  // Opens the gate towards where passing it leads (`nextScene`).
+  void openParentalGate(GateDestination towards);
   bool parentalGateTouched(const engine::TouchEvent& event);
   void closeParentalGate();
   void goToScene(GateDestination destination);
 
   bool isOpen() const { return open_; }
+  // Where the gate last opened leads once passed.
+  GateDestination destination() const { return nextScene_; }
   const std::array<int, 3>& gateRandomNumbers() const { return gateRandomNumbers_; }
   int gateShakeNum() const { return gateShakeNum_; }
   const engine::ImageRef& gateBG() const { return gateBG_; }
@@ -73,6 +75,7 @@ class ParentalGate final : public ScreenContract {
   void openLink(const std::string& url);
   ParentsServices& app_;
   Screen below_ = Screen::Title;
+  GateDestination nextScene_ = GateDestination::None;
   std::array<int, 3> gateRandomNumbers_{};
   engine::ImageRef gateBG_;
   engine::TextRef gateNumberWords_;

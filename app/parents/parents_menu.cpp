@@ -76,7 +76,7 @@ void ParentsMenu::loadParentsMenu() {
 
   // The links below the second card, the rating link last.
   ButtonDispatcher& dispatcher = app_.buttonDispatcher();
-  if (app_.promoEnabled) {
+  if (app_.version.runsPromotion()) {
     privacyPolicyButton_ = image("privacyPolicy.png", 135, 24, kRightCardX, 262);
     privacyPolicyButton_->name = "privacyPolicy";
     dispatcher.attach(*privacyPolicyButton_);

@@ -21,7 +21,7 @@ float numberField(const engine::Json& option, const char* key) {
 }  // namespace
 
 void PromoButton::updatePromo() {
-  if (chosen_ || !app_.promoEnabled) return;
+  if (chosen_ || !app_.version.runsPromotion()) return;
   chosen_ = true;
   // Remote-driven devices never show it, so it is not built there.
   if (app_.isRemoteDriven()) return;
@@ -57,12 +57,12 @@ void PromoButton::relayout(const ScreenGeometry& before) {
 }
 
 void PromoButton::slideInPromo() {
-  if (!promo_ || !app_.promoEnabled || app_.isRemoteDriven() || !app_.savedData.isOn("enablePromo")) return;
+  if (!promo_ || !app_.version.runsPromotion() || app_.isRemoteDriven() || !app_.savedData.isOn("enablePromo")) return;
   easeTo(app_.engine(), promo_, {{engine::Property::Alpha, 1}, {engine::Property::Y, promoY_}}, kSlideMs);
 }
 
 void PromoButton::slideOutPromo() {
-  if (!promo_ || !app_.promoEnabled) return;
+  if (!promo_ || !app_.version.runsPromotion()) return;
   easeTo(app_.engine(), promo_, {{engine::Property::Alpha, 0}, {engine::Property::Y, kHiddenY}}, kSlideMs);
 }
 

@@ -16,9 +16,8 @@ bool UpfrontTouches::press(const ButtonEvent& e) {
     if (e.id == kWindowId && e.position && inUpfrontWindowArea(e.position->x, e.position->y, g.halfW, g.halfH) &&
         gateHidden()) {
       rememberWindowPress(e);
-      app_.screen.nextScene = towards_;
       audio.click(MenuAudio::kUpfrontClickChannel);
-      app_.menuHandOvers().openParentalGate();
+      app_.menuHandOvers().openParentalGate(towards_);
     }
     return true;
   }

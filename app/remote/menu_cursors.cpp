@@ -3,6 +3,8 @@
 #include "app/audio/channel_pools.h"
 #include "app/audio/sounds.h"
 #include "app/game/game_services.h"
+#include "app/menus/button_dispatcher.h"
+#include "app/menus/menu_services.h"
 
 namespace flindle {
 
@@ -26,7 +28,7 @@ size_t indexOf(const std::vector<CursorTarget>& targets, const std::string& curs
 
 }  // namespace
 
-MenuCursors::MenuCursors(GameServices& app, int& bumpChannel)
+MenuCursors::MenuCursors(MenuServices& app, int& bumpChannel)
     : app_(app),
       bumpChannel_(bumpChannel),
       selectRoute_(app, [this](const RemoteKey& key) { trackSelectCursor(key); }),
@@ -64,7 +66,7 @@ void MenuCursors::trackSelectCursor(const RemoteKey& key) {
   if (!isRemotePress(app_, key)) return;
   if (key.keyName != "left" && key.keyName != "right") return;
   if (app_.director.isUp(Screen::Select)) {
-    const bool onShapes = app_.screen.currentCursorSelect == "shapes";
+    const bool onShapes = app_.buttonDispatcher().currentCursorSelect() == "shapes";
     const CursorTarget target =
         onShapes ? CursorTarget{"colors", "colors", nullptr, 0} : CursorTarget{"shapes", "shapes", nullptr, 0};
     moveTo(target, app_.groups.selectButtons, app_.chrome.smallCursor);
@@ -78,7 +80,7 @@ void MenuCursors::trackMenuCursor(const RemoteKey& key) {
   const std::vector<CursorTarget> targets = chooseTargets();
   if (!targets.empty()) {
     const size_t n = targets.size();
-    size_t at = indexOf(targets, app_.screen.currentCursorSelect);
+    size_t at = indexOf(targets, app_.buttonDispatcher().currentCursorSelect());
     if (at == n) at = 0;
     const size_t next = key.keyName == "down" ? (at + 1) % n : (at + n - 1) % n;
     const Screen state = app_.director.current();
@@ -91,7 +93,7 @@ void MenuCursors::trackMenuCursor(const RemoteKey& key) {
 }
 
 void MenuCursors::moveTo(const CursorTarget& target, const engine::GroupRef& group, const engine::ImageRef& cursor) {
-  app_.screen.currentCursorSelect = target.cursorName;
+  app_.buttonDispatcher().setCurrentCursorSelect(target.cursorName);
   engine::ObjectRef button = childNamed(group, target.buttonName);
   if (cursor && button) {
     engine::Point at = button->contentCenter();

@@ -15,7 +15,7 @@
 
 namespace flindle {
 
-class GameServices;
+class MenuServices;
 
 class MenuCursors {
  public:
@@ -25,7 +25,7 @@ class MenuCursors {
   static constexpr float kPulseLowAlpha = 0.5f;
 
   // `bumpChannel`: the rotating channel of the bump, shared with the board's hand.
-  MenuCursors(GameServices& app, int& bumpChannel);
+  MenuCursors(MenuServices& app, int& bumpChannel);
 
   // The idle pulse, small cursor and big cursor; a big cursor's step only starts on the
   // choose-a-game and mode screens.
@@ -49,7 +49,7 @@ class MenuCursors {
   void shake();
   engine::TweenId fadeStep(const engine::ImageRef& cursor, float alpha, std::function<void()> next);
 
-  GameServices& app_;
+  MenuServices& app_;
   int& bumpChannel_;
   KeyRoute selectRoute_, menuRoute_;
   engine::TweenId menuCursorFadeTrans_ = 0;

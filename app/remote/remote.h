@@ -3,6 +3,7 @@
 // the menu cursors and the board's hand.
 #include <memory>
 
+#include "app/menus/menu_services.h"
 #include "app/remote/board_hand.h"
 #include "app/remote/key_adapter.h"
 #include "app/remote/menu_cursors.h"
@@ -10,11 +11,9 @@
 
 namespace flindle {
 
-class GameServices;
-
 class Remote {
  public:
-  explicit Remote(GameServices& app) : app_(app), menuCursors_(app, bumpChannel_), hand_(app, bumpChannel_) {}
+  explicit Remote(MenuServices& app) : app_(app), menuCursors_(app, bumpChannel_), hand_(app, bumpChannel_) {}
 
   // At start-up, once the device facts are known: the simulator's key map in a simulator, then the
   // adapter on a TV box; the board's cursor hooks on a remote-driven device.

@@ -24,11 +24,11 @@ void AppHandOvers::stopCountTime() {
   if (app_.game().stopCountTime) app_.game().stopCountTime();
 }
 
-void AppHandOvers::openParentalGate() {
+void AppHandOvers::openParentalGate(GateDestination towards) {
   // The video view would stay above the gate, so the promotion window's still picture takes its
   // place first.
-  if (app_.screen.nextScene == GateDestination::PromoApp) app_.promoUpfrontScreen().stopVideo();
-  app_.parentalGate().openParentalGate();
+  if (towards == GateDestination::PromoApp) app_.promoUpfrontScreen().stopVideo();
+  app_.parentalGate().openParentalGate(towards);
 }
 
 std::string AppHandOvers::promoLink() const { return app_.promoButton().promoLink(); }

@@ -14,7 +14,7 @@ class AppHandOvers final : public MenuHandOvers {
   void showInstruction() override;
   void closeGameScreen() override;
   void stopCountTime() override;
-  void openParentalGate() override;
+  void openParentalGate(GateDestination towards) override;
   void closeRateUpfront() override;
   void closePromoUpfront() override;
   void showPromoUpfront() override;

@@ -26,11 +26,8 @@ bool isTvBox(const EditionAbilities& edition, const std::string& model) {
   return model == "Nexus Player";
 }
 
-bool promotionRunsFor(const std::string& bundleID) { return bundleID != Startup::kNoPromotionBundleID; }
-
 void Startup::load() {
   const engine::DeviceInfo& device = app_.engine().device();
-  app_.promoEnabled = promotionRunsFor(app_.version.bundleID);
   // The flag is decided before the key adapter starts, which reads it once.
   app_.deviceFlags.isTvBox = isTvBox(app_.version.can, device.model);
   app_.remote().load();
@@ -64,7 +61,7 @@ void Startup::createDisplayGroups() {
 void Startup::init() {
   engine::Engine& engine = app_.engine();
   engine::Display& display = engine.display();
-  app_.appStart = true;
+  app_.titleScreen().launchOffers().appStart = true;
 
   logo_ = display.newImage(nullptr, "Images/UI/logo.png", 471, 178);
   logo_->x = app_.geometry.halfW + 0.2f;
@@ -73,20 +70,18 @@ void Startup::init() {
 
   app_.savedData.load();
 
-  app_.introMenuSound = engine.mixer().load("Audio/introMenu.mp3");
+  engine::SoundRef& music = app_.sounds().introMenuSound;
+  music = engine.mixer().load("Audio/introMenu.mp3");
   // Music off keeps the loop running silently, so switching it on later is heard at once.
-  playLoopFadingIn(engine.mixer(), app_.introMenuSound, 1, app_.savedData.isOn("enableMusic") ? 1 : 0);
+  playLoopFadingIn(engine.mixer(), music, 1, app_.savedData.isOn("enableMusic") ? 1 : 0);
 
-  app_.bg = display.newImage(nullptr, "Images/UI/bgWide.png", 900, 384);
-  app_.bg->x = app_.geometry.center;
-  app_.bg->y = app_.geometry.halfH;
-  app_.bg->toBack();
+  app_.titleScreen().background().createBg();
 
   engine.tweens().to(logo_, {{engine::Property::Alpha, 1}}, {.time = kLogoFadeMs});
 
   // The kit calls back once, when it has synchronised, failed or timed out, but never before the
   // logo has had its time.
-  if (app_.promoEnabled)
+  if (app_.version.runsPromotion())
     app_.promoKit().init(
         app_.version.promoKitID, [this] { finishInit(); }, kLogoFadeMs);
   else
@@ -98,8 +93,9 @@ void Startup::finishInit() {
   if (finished_) return;
   finished_ = true;
   engine::Engine& engine = app_.engine();
-  app_.showRateOnStart = 5;
-  app_.showPromoOnStart = 5;
+  LaunchOffers& offers = app_.titleScreen().launchOffers();
+  offers.showRateOnStart = 5;
+  offers.showPromoOnStart = 5;
   if (app_.version.can.promoButtonFromSettings) app_.promoButton().updatePromo();
   engine.mixer().reserveChannels(40);
 

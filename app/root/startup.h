@@ -16,7 +16,6 @@ class Startup {
  public:
   static constexpr double kLogoFadeMs = 1100;
   static constexpr const char* kBodyFontFile = "Fonts/FullDeceSans.ttf";
-  static constexpr const char* kNoPromotionBundleID = "dar.ezuzariradez.izavadazirozivi";
 
   explicit Startup(App& app) : app_(app) {}
 
@@ -42,6 +41,5 @@ class Startup {
 
 // Device facts decided while loading.
 bool isTvBox(const EditionAbilities& edition, const std::string& model);
-bool promotionRunsFor(const std::string& bundleID);
 
 }  // namespace flindle

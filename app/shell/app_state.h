@@ -1,7 +1,8 @@
 #pragma once
-// Everything the subsystems share: the engine, the records, the shared values, the screen
-// director and the shared chrome. The App is one; each subsystem sees it through its folder's
-// narrow interface, which adds only the subsystems that folder may reach.
+// What every subsystem shares: the engine, the records, the device facts, the screen's geometry,
+// the screen director, the shared chrome and the body font. State one subsystem gives meaning to
+// lives in that subsystem, reached through its folder's narrow interface. The App is one; each
+// subsystem sees it through the interface of its folder, which adds only what that folder may reach.
 #include <string>
 
 #include "app/shell/build_config.h"
@@ -28,22 +29,23 @@ class AppState {
   // `currentState`: the name of the screen up, as the runner prints it.
   std::string currentState() const { return director.currentName(); }
 
-  // Shared values, one group per subsystem.
+  // The saved switches and launch counters: the parents menu, the sounds, the title and the
+  // offers read and write them.
   SavedData savedData;
+  // The build and settings records: what the edition does, read wherever editions differ.
   BuildRecord version;
   SettingsRecord buildSettings;
+  // Facts decided once while loading that every screen's input depends on.
   DeviceFlags deviceFlags;
-  std::string bodyFont;  // the font of every text line
-  bool promoEnabled = true;
-  bool appStart = false;
-  int showRateOnStart = 0;
-  int showPromoOnStart = 0;
-  engine::ImageRef bg;
-  engine::SoundRef introMenuSound;
+  // The font of every text line, chosen by platform.
+  std::string bodyFont;
+  // The screen's edges and the panel's rests: every screen places itself by them.
   ScreenGeometry geometry;
+  // Which screen is up and whether input is open: every screen and input path asks.
   ScreenDirector director;
-  ScreenState screen;
+  // The back button and the remote cursors, which every screen moves.
   Chrome chrome;
+  // Display groups made while loading, in drawing order.
   DisplayGroups groups;
 
  protected:

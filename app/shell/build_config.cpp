@@ -62,6 +62,8 @@ std::optional<std::string> editionNamed(const std::string& typed) {
   return std::nullopt;
 }
 
+bool promotionRunsFor(const std::string& bundleID) { return bundleID != kNoPromotionBundleID; }
+
 BuildRecord buildRecordFor(const std::string& edition) {
   const engine::Json& editions = editionsDocument().value("editions", engine::Json::object());
   std::string name = editions.contains(edition) ? edition : "Google Play";

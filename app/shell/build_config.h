@@ -26,6 +26,12 @@ struct EditionAbilities {
   std::string affiliates;                // its store links' affiliate record in the settings; empty: none
 };
 
+// The one bundle built without promotion.
+inline constexpr const char* kNoPromotionBundleID = "dar.ezuzariradez.izavadazirozivi";
+// Whether a bundle runs the promotion kit and shows any promotion (the title's promotion button,
+// the upfront offers, the privacy-policy link).
+bool promotionRunsFor(const std::string& bundleID);
+
 // `version`: which store or device family this build is for.
 struct BuildRecord {
   std::string appStore;
@@ -33,6 +39,8 @@ struct BuildRecord {
   std::string rateURL;
   std::string promoKitID;
   EditionAbilities can;
+
+  bool runsPromotion() const { return promotionRunsFor(bundleID); }
 };
 
 struct AlertLinkValues {

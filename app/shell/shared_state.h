@@ -17,13 +17,6 @@ struct DeviceFlags {
   bool isTvBox = false;  // a TV box driven by a remote
 };
 
-// Where the parental gate leads once answered, and the remote cursor's target. Which screen is up
-// and whether input is open belong to the ScreenDirector.
-struct ScreenState {
-  GateDestination nextScene = GateDestination::None;
-  std::string currentCursorSelect;  // the target the remote cursor rests on; empty on touch devices
-};
-
 // Display groups created while loading, bottom to top.
 struct DisplayGroups {
   engine::GroupRef underlineGroup, selectButtons, chooseGameButtons, chooseRangeButtons, chooseModeButtons,

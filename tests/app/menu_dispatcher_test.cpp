@@ -5,6 +5,7 @@
 #include "app/game/matching_game.h"
 #include "app/menus/button_dispatcher.h"
 #include "app/menus/upfront_areas.h"
+#include "app/parents/parental_gate.h"
 #include "app/root/app.h"
 #include "engine/input/event.h"
 #include "tests/app/menu_support.h"
@@ -231,7 +232,7 @@ TEST(MenuDispatcherTest, ATvBoxTakesRemoteKeysAndTheCursorChoosesOnSelect) {
   Scenario scenario(setup);
   scenario.waitMs(menu_testing::kTitleReadyMs);
   flindle::App& app = scenario.app();
-  EXPECT_EQ(app.screen.currentCursorSelect, "play");
+  EXPECT_EQ(app.buttonDispatcher().currentCursorSelect(), "play");
   EXPECT_FALSE(scenario.findTouchable("openParentsMenu")) << "no parents button on a remote-driven device";
   auto remote = [&](const char* keyName, const char* phase = "began") {
     engine::Event event{"onFTVKey", {{"keyName", keyName}, {"phase", phase}}};
@@ -242,19 +243,19 @@ TEST(MenuDispatcherTest, ATvBoxTakesRemoteKeysAndTheCursorChoosesOnSelect) {
   remote("menu");
   EXPECT_EQ(app.currentState(), "select") << "every mapped key plays on the title, menu included";
   scenario.waitMs(menu_testing::kSettleMs);
-  EXPECT_EQ(app.screen.currentCursorSelect, "colors");
+  EXPECT_EQ(app.buttonDispatcher().currentCursorSelect(), "colors");
   remote("select", "ended");
   EXPECT_EQ(app.currentState(), "select");
   remote("select");
   EXPECT_EQ(app.currentState(), "match");
   EXPECT_EQ(app.game().options().family, flindle::GameFamily::Numbers);
   scenario.waitMs(menu_testing::kSettleMs);
-  EXPECT_EQ(app.screen.currentCursorSelect, "groupsChosen");
+  EXPECT_EQ(app.buttonDispatcher().currentCursorSelect(), "groupsChosen");
   remote("buttonA");
   EXPECT_EQ(app.currentState(), "range");
   EXPECT_STREQ(app.game().options().game->name, "groups");
   scenario.waitMs(menu_testing::kSettleMs);
-  EXPECT_EQ(app.screen.currentCursorSelect, "threeChosen");
+  EXPECT_EQ(app.buttonDispatcher().currentCursorSelect(), "threeChosen");
   remote("back");
   EXPECT_EQ(app.currentState(), "match");
 }
@@ -331,7 +332,7 @@ TEST(MenuDispatcherTest, UpfrontRowsActOnlyInTheirAreaWhileTheGateIsHidden) {
   dispatcher.buttonTouched(touch("rateApp", flindle::kWindowId, 256, 192 + 142));
   dispatcher.buttonTouched(touch("rateExit", 0, 256, 192 + 142));
   EXPECT_EQ(app.currentState(), "parentalGate");
-  EXPECT_EQ(app.screen.nextScene, flindle::GateDestination::RateApp);
+  EXPECT_EQ(app.parentalGate().destination(), flindle::GateDestination::RateApp);
   EXPECT_EQ(app.director.previousName(), "RateMenu");
   EXPECT_EQ(playsSince(scenario, from), std::vector<std::string>{"Audio/click.mp3@8"});
 
@@ -353,7 +354,7 @@ TEST(MenuDispatcherTest, TheParentsLinesAndButtonOpenThroughTheGateOrDirectly) {
   std::string error;
   ASSERT_TRUE(scenario.tap("openParentsMenu", error)) << error;
   EXPECT_EQ(app.currentState(), "parentalGate");
-  EXPECT_EQ(app.screen.nextScene, flindle::GateDestination::ParentsMenu);
+  EXPECT_EQ(app.parentalGate().destination(), flindle::GateDestination::ParentsMenu);
   EXPECT_EQ(playsSince(scenario, from), std::vector<std::string>{kClick});
 
   // The rate line is the parents menu's.

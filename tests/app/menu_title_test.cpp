@@ -93,7 +93,7 @@ TEST(MenuUpfrontDecisionTest, LaunchesStoreTheScheduleAndLogTheOfferThatIsDue) {
       scenario.waitMs(menu_testing::kTitleReadyMs);
       UpfrontScreen decided = scenario.app().titleScreen().lastUpfrontDecision();
       shown += decided == UpfrontScreen::Promo ? 'P' : decided == UpfrontScreen::Rate ? 'R' : '-';
-      EXPECT_FALSE(scenario.app().appStart) << "later entries of this launch are plain";
+      EXPECT_FALSE(scenario.app().titleScreen().launchOffers().appStart) << "later entries of this launch are plain";
       if (launch == 1 && c.enablePromo && std::string(c.edition) == "Google Play") {
         auto saved = engine::parseJsonObject([&] {
           std::ifstream in(documents.file("savedData.txt"));
@@ -122,7 +122,7 @@ TEST(MenuTitleTest, TheEntryRaisesThePanelShowsTheButtonsAndFloatsTheArrow) {
   EXPECT_NEAR(app.groups.underlineGroup->y, app.geometry.underlinePositionMid, 0.01);
   EXPECT_EQ(el.playLogoButton->alpha, 1);
   EXPECT_EQ(el.forParentsButton->x, el.forParentsButtonX);
-  EXPECT_FALSE(app.appStart);
+  EXPECT_FALSE(app.titleScreen().launchOffers().appStart);
   float lo = 1e9f, hi = -1e9f;
   for (int i = 0; i < 200; ++i) {
     scenario.frames(1);

@@ -96,7 +96,7 @@ TEST(ParentsGateTest, OpeningShowsThePanelAndDrawsEveryDigitWithRepeats) {
   std::array<std::set<int>, 3> seen;
   int withRepeat = 0;
   for (int i = 0; i < 300; ++i) {
-    app.parentalGate().openParentalGate();
+    app.parentalGate().openParentalGate(flindle::GateDestination::ParentsMenu);
     const auto& d = app.parentalGate().gateRandomNumbers();
     for (size_t p = 0; p < 3; ++p) seen[p].insert(d[p]);
     if (d[0] == d[1] || d[1] == d[2] || d[0] == d[2]) ++withRepeat;
@@ -278,8 +278,7 @@ TEST(ParentsGateTest, EachDestinationContinuesAndCancellingReturnsToTheScreenBel
       scenario.waitMs(menu_testing::kTitleReadyMs);
       flindle::App& app = scenario.app();
       app.director.show(*flindle::screenNamed(c.below));
-      app.screen.nextScene = *flindle::destinationNamed(c.destination);
-      app.parentalGate().openParentalGate();
+      app.parentalGate().openParentalGate(*flindle::destinationNamed(c.destination));
       scenario.waitMs(parents_testing::kGateFadeMs);
       if (!pass) {
         int videoRestores = 0;

@@ -46,7 +46,7 @@ TEST(ParentsMenuTest, TheElementsStandInPlaceAndTheLinksDependOnTheEdition) {
       {"iTunes", nullptr, true, true},
       {"Amazon", nullptr, false, true},
       {"Samsung", nullptr, false, true},
-      {"Google Play", flindle::Startup::kNoPromotionBundleID, true, false},
+      {"Google Play", flindle::kNoPromotionBundleID, true, false},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(std::string(c.edition) + (c.bundleID ? " without promotion" : ""));
@@ -178,8 +178,7 @@ TEST(ParentsMenuTest, RemoteDrivenDevicesHaveNoParentsArea) {
     flindle::App& app = scenario.app();
     EXPECT_EQ(app.groups.parentsMenuGroup->numChildren(), 0u);
     EXPECT_FALSE(scenario.findTouchable("openParentsMenu"));
-    app.screen.nextScene = flindle::GateDestination::ParentsMenu;
-    app.parentalGate().openParentalGate();
+    app.parentalGate().openParentalGate(flindle::GateDestination::ParentsMenu);
     EXPECT_EQ(app.currentState(), "title") << "the gate never opens there";
   }
 }

@@ -45,7 +45,7 @@ struct RemoteMenuCursorsTest : ::testing::Test {
 };
 
 TEST_F(RemoteMenuCursorsTest, TheSmallCursorRestsOnNumbersAndPulsesBetweenFullAndHalfAlpha) {
-  EXPECT_EQ(app().screen.currentCursorSelect, "colors");
+  EXPECT_EQ(app().buttonDispatcher().currentCursorSelect(), "colors");
   engine::ObjectRef numbers = button(app().groups.selectButtons, "colors");
   ASSERT_TRUE(numbers);
   EXPECT_FLOAT_EQ(app().chrome.smallCursor->x, numbers->x);
@@ -64,11 +64,11 @@ TEST_F(RemoteMenuCursorsTest, TheSmallCursorRestsOnNumbersAndPulsesBetweenFullAn
 TEST_F(RemoteMenuCursorsTest, LeftAndRightSwitchTheTargetWithAPulseAndAShakeOnAlternatingChannels) {
   const size_t from = player.scenario().audio().size();
   for (const char* still : {"up", "down"}) player.press(still);
-  EXPECT_EQ(app().screen.currentCursorSelect, "colors") << "up and down do nothing on the select screen";
+  EXPECT_EQ(app().buttonDispatcher().currentCursorSelect(), "colors") << "up and down do nothing on the select screen";
   EXPECT_TRUE(playsSince(player.scenario(), from).empty());
 
   player.press("right");
-  EXPECT_EQ(app().screen.currentCursorSelect, "shapes");
+  EXPECT_EQ(app().buttonDispatcher().currentCursorSelect(), "shapes");
   engine::ObjectRef pictures = button(app().groups.selectButtons, "shapes");
   EXPECT_FLOAT_EQ(app().chrome.smallCursor->x, pictures->x);
   player.wait(150);
@@ -78,9 +78,9 @@ TEST_F(RemoteMenuCursorsTest, LeftAndRightSwitchTheTargetWithAPulseAndAShakeOnAl
   EXPECT_FLOAT_EQ(pictures->xScale, 1);
   EXPECT_FLOAT_EQ(app().chrome.smallCursor->yScale, 1);
   player.press("right");
-  EXPECT_EQ(app().screen.currentCursorSelect, "colors");
+  EXPECT_EQ(app().buttonDispatcher().currentCursorSelect(), "colors");
   player.press("left");
-  EXPECT_EQ(app().screen.currentCursorSelect, "shapes");
+  EXPECT_EQ(app().buttonDispatcher().currentCursorSelect(), "shapes");
   EXPECT_EQ(playsSince(player.scenario(), from),
             (std::vector<std::string>{"Audio/shake.mp3@30", "Audio/shake.mp3@31", "Audio/shake.mp3@30"}))
       << "no voice on the select screen";
@@ -93,7 +93,7 @@ TEST_F(RemoteMenuCursorsTest, LeftAndRightSwitchTheTargetWithAPulseAndAShakeOnAl
 TEST_F(RemoteMenuCursorsTest, TheChooseScreensMoveByFocusOrderAndSpeakUnderTheVoiceOption) {
   player.press("select");
   ASSERT_TRUE(player.waitForState("match"));
-  EXPECT_EQ(app().screen.currentCursorSelect, "groupsChosen");
+  EXPECT_EQ(app().buttonDispatcher().currentCursorSelect(), "groupsChosen");
   struct Step {
     const char* key;
     const char* target;
@@ -104,7 +104,7 @@ TEST_F(RemoteMenuCursorsTest, TheChooseScreensMoveByFocusOrderAndSpeakUnderTheVo
       SCOPED_TRACE(step.key);
       const size_t from = player.scenario().audio().size();
       player.press(step.key);
-      EXPECT_EQ(app().screen.currentCursorSelect, step.target);
+      EXPECT_EQ(app().buttonDispatcher().currentCursorSelect(), step.target);
       std::vector<std::string> expected;
       if (step.voice) expected.push_back(step.voice);
       expected.push_back("Audio/shake.mp3@" + std::to_string(app().remote().bumpChannel() == 30 ? 31 : 30));
@@ -125,7 +125,7 @@ TEST_F(RemoteMenuCursorsTest, TheChooseScreensMoveByFocusOrderAndSpeakUnderTheVo
 
   player.press("select");
   ASSERT_TRUE(player.waitForState("range"));
-  EXPECT_EQ(app().screen.currentCursorSelect, "threeChosen");
+  EXPECT_EQ(app().buttonDispatcher().currentCursorSelect(), "threeChosen");
   walk({{"up", "tenChosen", "Audio/rangeButton3.mp3@12"}, {"down", "threeChosen", "Audio/rangeButton1.mp3@12"}});
   app().savedData.setBool("enableVoice", false);
   walk({{"down", "fiveChosen", nullptr}});
@@ -138,7 +138,7 @@ TEST_F(RemoteMenuCursorsTest, TheChooseScreensMoveByFocusOrderAndSpeakUnderTheVo
   app().savedData.setBool("enableSounds", false);
   const size_t silent = player.scenario().audio().size();
   player.press("up");
-  EXPECT_EQ(app().screen.currentCursorSelect, "showMeChosen") << "with sound off the cursor still moves";
+  EXPECT_EQ(app().buttonDispatcher().currentCursorSelect(), "showMeChosen") << "with sound off the cursor still moves";
   EXPECT_TRUE(playsSince(player.scenario(), silent).empty());
 }
 

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "app/game/matching_game.h"
+#include "app/menus/button_dispatcher.h"
 #include "app/remote/hand_moves.h"
 #include "app/remote/remote.h"
 #include "tests/support/app_fixture.h"
@@ -75,11 +76,11 @@ class RemotePlayer {
 
   // Moves the menu cursor with "down" until it rests on the target, then presses it.
   void choose(const std::string& cursorName) {
-    for (int i = 0; i < 4 && app().screen.currentCursorSelect != cursorName; ++i) {
+    for (int i = 0; i < 4 && app().buttonDispatcher().currentCursorSelect() != cursorName; ++i) {
       press(app().currentState() == "select" ? "right" : "down");
       wait(kPollMs);
     }
-    ASSERT_EQ(app().screen.currentCursorSelect, cursorName);
+    ASSERT_EQ(app().buttonDispatcher().currentCursorSelect(), cursorName);
     press("select");
   }
 

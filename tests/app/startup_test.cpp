@@ -4,6 +4,7 @@
 #include <fstream>
 
 #include "app/game/matching_game.h"
+#include "app/menus/title_screen.h"
 #include "app/remote/remote.h"
 #include "app/root/startup.h"
 #include "engine/display/display.h"
@@ -54,7 +55,7 @@ TEST(StartupTest, TheLogoFadesInTheMusicStartsAndTheTitleFollowsAfterTheLogoTime
   TempDir documents;
   Scenario scenario(appSetup(documents.path()));
   flindle::App& app = scenario.app();
-  EXPECT_TRUE(app.appStart);
+  EXPECT_TRUE(app.titleScreen().launchOffers().appStart);
   EXPECT_FALSE(app.director.inputOpen());
   ASSERT_FALSE(scenario.audio().empty());
   // The loop starts silent and rises at once.
@@ -75,7 +76,7 @@ TEST(StartupTest, TheLogoFadesInTheMusicStartsAndTheTitleFollowsAfterTheLogoTime
   EXPECT_TRUE(app.startup().hasFinished());
   EXPECT_EQ(app.currentState(), "title");
   EXPECT_FALSE(app.director.inputOpen());
-  EXPECT_EQ(app.showRateOnStart, 5);
+  EXPECT_EQ(app.titleScreen().launchOffers().showRateOnStart, 5);
   EXPECT_EQ(app.engine().mixer().reservedChannels(), 40);
   ASSERT_TRUE(app.game().textLines().topLine);
   EXPECT_EQ(app.bodyFont, "Full Dece Sans");
@@ -83,7 +84,7 @@ TEST(StartupTest, TheLogoFadesInTheMusicStartsAndTheTitleFollowsAfterTheLogoTime
 
   scenario.waitMs(1200);
   EXPECT_EQ(app.startup().logo()->alpha, 0) << "the logo has faded out into the title";
-  EXPECT_EQ(app.bg->width(), 900);
+  EXPECT_EQ(app.titleScreen().background().bg()->width(), 900);
 }
 
 TEST(StartupTest, EachLaunchIsCountedAndSavedAndTheBodyFontFollowsThePlatform) {
@@ -156,7 +157,7 @@ TEST(StartupTest, PromotionDecisionsFollowTheBundleIdentifier) {
     auto setup = appSetup(documents.path());
     setup.app.bundleID = c.bundle;
     Scenario scenario(setup);
-    EXPECT_EQ(scenario.app().promoEnabled, c.promo);
+    EXPECT_EQ(scenario.app().version.runsPromotion(), c.promo);
     scenario.waitMs(1100);
     EXPECT_TRUE(scenario.app().startup().hasFinished()) << "finishInit follows 1100 ms after init";
   }

@@ -14,6 +14,7 @@
 #include <string>
 
 #include "app/game/particles.h"
+#include "app/parents/parental_gate.h"
 #include "tests/app/parents_support.h"
 #include "tests/journeys/journey_support.h"
 
@@ -66,7 +67,7 @@ class Monkey {
     out << fault << "\n  edition " << edition_ << ", seed " << seed_ << " (replay: FLINDLE_MONKEY_SEED=" << seed_
         << " FLINDLE_MONKEY_EDITION='" << edition_ << "'), event " << events_ << ", launch " << launches_
         << ", virtual ms " << static_cast<long long>(elapsedMs()) << ", state " << app().currentState() << " (previous "
-        << app().director.previousName() << ", next scene " << flindle::destinationName(app().screen.nextScene)
+        << app().director.previousName() << ", next scene " << flindle::destinationName(app().parentalGate().destination())
         << "), pending timers " << scenario_->engine().timers().pendingCount() << ", running tweens "
         << scenario_->engine().tweens().runningCount() << "\n  touchable now:";
     for (const auto& object : scenario_->dump()["objects"]) {

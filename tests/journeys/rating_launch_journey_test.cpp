@@ -1,6 +1,7 @@
 // The launch that shows the rating offer, continued after the offer is closed.
 #include <gtest/gtest.h>
 
+#include "app/parents/parental_gate.h"
 #include "tests/app/parents_support.h"
 #include "tests/journeys/journey_support.h"
 
@@ -28,8 +29,8 @@ TEST(RatingLaunchJourneyTest, TheClosedOfferTakesNoTouchesWhileItFadesOut) {
   ASSERT_EQ(app.currentState(), "title");
   parents_testing::touchAt(scenario, -4, -87);  // where the fading window still shows
   scenario.waitMs(300);
-  EXPECT_EQ(app.currentState(), "title") << "next scene " << flindle::destinationName(app.screen.nextScene);
-  EXPECT_NE(app.screen.nextScene, flindle::GateDestination::RateApp);
+  EXPECT_EQ(app.currentState(), "title") << "next scene " << flindle::destinationName(app.parentalGate().destination());
+  EXPECT_NE(app.parentalGate().destination(), flindle::GateDestination::RateApp);
 }
 
 }  // namespace
