@@ -93,8 +93,8 @@ void BM_PlayFrameWithFloatAndTwoBursts(benchmark::State& state) {
   Particles& particles = app.game().particles();
   auto burst = [&] {
     for (float x : {150.0f, 350.0f})
-      particles.newEmitter(app.groups.explosions, "fireworks", "Images/star.png", 32, 32, 10, x, 200, {-4, 4, -16, 6},
-                           255, 129, 0);
+      particles.newEmitter(app.game().groups().explosions, "fireworks", "Images/star.png", 32, 32, 10, x, 200,
+                           {-4, 4, -16, 6}, 255, 129, 0);
   };
   for (auto _ : state) {
     if (particles.liveCount() < 20) burst();
@@ -132,8 +132,8 @@ class HeaviestFrame {
     }
     Particles& particles = app().game().particles();
     for (int burst = 0; particles.liveCount() < 100 && burst < 10; ++burst)
-      particles.newEmitter(app().groups.explosions, "fireworks", "Images/star.png", 32, 32, 10, 100.0f + 30 * burst,
-                           200, {-4, 4, -16, 6}, 255, 129, 0);
+      particles.newEmitter(app().game().groups().explosions, "fireworks", "Images/star.png", 32, 32, 10,
+                           100.0f + 30 * burst, 200, {-4, 4, -16, 6}, 255, 129, 0);
   }
 
  private:
@@ -200,8 +200,8 @@ void BM_ThousandPopBursts(benchmark::State& state) {
   for (auto _ : state) {
     // One pop's burst every fourth frame, faster than any child pops.
     for (int burst = 0; burst < 1000; ++burst) {
-      particles.newEmitter(app.groups.explosions, "fireworks", "Images/star.png", 32, 32, 10, 256, 200, {-4, 4, -16, 6},
-                           227, 6, 19);
+      particles.newEmitter(app.game().groups().explosions, "fireworks", "Images/star.png", 32, 32, 10, 256, 200,
+                           {-4, 4, -16, 6}, 227, 6, 19);
       scenario->frames(4);
       most = std::max(most, particles.liveCount());
     }

@@ -25,7 +25,7 @@ void Balloons::create() {
   engine::Random& random = engine.random();
   const ScreenGeometry& g = app_.geometry;
   RewardValues& rewards = app_.game().rewards();
-  engine::Group* group = app_.groups.balloonGroup.get();
+  engine::Group* group = app_.game().groups().balloonGroup.get();
   bool left = random.between(0, 1) == 0;
   for (int i = 1; i <= rewards.totalBalloons; ++i) {
     Balloon balloon;
@@ -148,7 +148,7 @@ bool Balloons::pop(Balloon& balloon) {
             .popSounds[static_cast<size_t>(engine.random().between(0, static_cast<int>(sounds.popSounds.size()) - 1))];
     sounds.playReservedChannel(popSound, takeChannel(channels.currentPopChannel, kBalloonPopPool));
   }
-  app_.game().particles().newEmitter(app_.groups.explosions, "fireworks", "Images/star.png", 32, 32, 10,
+  app_.game().particles().newEmitter(app_.game().groups().explosions, "fireworks", "Images/star.png", 32, 32, 10,
                                      balloon.image->x, balloon.image->y, {-4, 4, -16, 6}, balloon.rgb.r, balloon.rgb.g,
                                      balloon.rgb.b);
   return true;

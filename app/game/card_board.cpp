@@ -67,8 +67,8 @@ void CardBoard::addCards() {
   app_.game().play().stopFloat();
   if (board.peekButton) board.peekButton->removeSelf();
   board.peekButton = nullptr;
-  if (app_.groups.cardGroup) app_.groups.cardGroup->removeSelf();
-  app_.groups.cardGroup = app_.engine().display().newGroup();
+  if (app_.game().groups().cardGroup) app_.game().groups().cardGroup->removeSelf();
+  app_.game().groups().cardGroup = app_.engine().display().newGroup();
 
   board.correctNum = 0;
   board.showAllCards = false;
@@ -87,9 +87,9 @@ void CardBoard::addCards() {
   board.automaticPeek = true;
 
   engine::Engine& engine = app_.engine();
-  engine::Group& group = *app_.groups.cardGroup;
+  engine::Group& group = *app_.game().groups().cardGroup;
   group.x = board.cardTransTargetX - app_.geometry.halfW + kSlideFromX;
-  board.cardTrans = engine.tweens().to(app_.groups.cardGroup, {{engine::Property::X, board.cardTransTargetX}},
+  board.cardTrans = engine.tweens().to(app_.game().groups().cardGroup, {{engine::Property::X, board.cardTransTargetX}},
                                        {.time = kSlideMs, .easing = engine::Easing::OutExpo});
 
   if (!isTraditional()) {
@@ -162,7 +162,7 @@ void CardBoard::placeBoard() {
                          false};
     placed = fitBoard(app_.geometry, cards, kCardWidth, cornerButtons(), asLaidOut);
   }
-  engine::Group& group = *app_.groups.cardGroup;
+  engine::Group& group = *app_.game().groups().cardGroup;
   group.xScale = group.yScale = placed.scale;
   board.cardTransTargetX = placed.centreX - centreX * placed.scale;
   group.y = placed.centreY - centreY * placed.scale;
@@ -191,7 +191,7 @@ void CardBoard::relayout(const ScreenGeometry& before) {
     tweens.shift(*peek, engine::Property::Y, peekY(app_.geometry) - peekY(before));
   }
   // A phone turned back to landscape, or a page resized: the board takes the room it now has.
-  const engine::GroupRef& group = app_.groups.cardGroup;
+  const engine::GroupRef& group = app_.game().groups().cardGroup;
   if (!group || group->isRemoved() || app_.game().boardState().cards.empty()) return;
   const float restX = app_.game().boardState().cardTransTargetX;
   placeBoard();
@@ -267,7 +267,7 @@ void CardBoard::chooseLayout() {
     card.origX = slot.x;
     card.origY = slot.y;
     card.initY = slot.y;
-    engine::ObjectRef back = faces_.drawBack(*app_.groups.cardGroup, board.currentBackDesign());
+    engine::ObjectRef back = faces_.drawBack(*app_.game().groups().cardGroup, board.currentBackDesign());
     back->x = slot.x;
     back->y = slot.y;
     back->name = "card" + std::to_string(k);
@@ -351,14 +351,14 @@ void CardBoard::replaceView(CardRecord& card, const engine::ObjectRef& view) {
 void CardBoard::newCard(int id) {
   CardRecord* card = app_.game().boardState().card(id);
   if (!card) return;
-  replaceView(*card, faces_.drawFace(*app_.groups.cardGroup, *card));
+  replaceView(*card, faces_.drawFace(*app_.game().groups().cardGroup, *card));
   card->face = true;
 }
 
 void CardBoard::showBack(int id) {
   CardRecord* card = app_.game().boardState().card(id);
   if (!card) return;
-  replaceView(*card, faces_.drawBack(*app_.groups.cardGroup, app_.game().boardState().currentBackDesign()));
+  replaceView(*card, faces_.drawBack(*app_.game().groups().cardGroup, app_.game().boardState().currentBackDesign()));
   card->face = false;
 }
 
@@ -415,7 +415,7 @@ void CardBoard::clearBoard() {
   board.floaters.clear();
   if (board.peekButton) board.peekButton->removeSelf();
   board.peekButton = nullptr;
-  if (app_.groups.cardGroup) app_.groups.cardGroup->removeSelf();
+  if (app_.game().groups().cardGroup) app_.game().groups().cardGroup->removeSelf();
 }
 
 }  // namespace flindle

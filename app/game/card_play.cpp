@@ -74,7 +74,7 @@ void CardPlay::pick(int id) {
 
   if (engine.tweens().isRunning(board.cardTrans)) {
     engine.tweens().cancel(board.cardTrans);
-    app_.groups.cardGroup->x = board.cardTransTargetX;
+    app_.game().groups().cardGroup->x = board.cardTransTargetX;
   }
   if (board.pickedInPair == 2) board.pickedInPair = 0;
   board.pickedInPair += 1;
@@ -326,9 +326,9 @@ void CardPlay::burstAndCount(int first, int second) {
   for (int id : {first, second}) {
     CardRecord& card = *board.card(id);
     engine::Point centre = card.view->contentCenter();
-    app_.game().particles().newEmitter(app_.groups.explosions, "fireworks", "Images/star.png", 32, 32, 10, centre.x,
-                                       centre.y, {-4, 4, -16, 6}, board.backStarColour.r, board.backStarColour.g,
-                                       board.backStarColour.b);
+    app_.game().particles().newEmitter(app_.game().groups().explosions, "fireworks", "Images/star.png", 32, 32, 10,
+                                       centre.x, centre.y, {-4, 4, -16, 6}, board.backStarColour.r,
+                                       board.backStarColour.g, board.backStarColour.b);
     card.view->alpha = 0;
     if (card.shadow) card.shadow->alpha = 0;
   }
@@ -356,7 +356,7 @@ void CardPlay::boardComplete() {
 
 void CardPlay::addShadow(CardRecord& card) {
   const AnimationValues& a = app_.game().animation();
-  engine::Group& group = *app_.groups.cardGroup;
+  engine::Group& group = *app_.game().groups().cardGroup;
   engine::ImageRef shadow = app_.engine().display().newImage(&group, "Images/cardShadow.png", 79.12f, 94.6f);
   shadow->x = card.view->x + a.shadowOffsetX;
   shadow->y = card.view->y + a.shadowOffsetY;

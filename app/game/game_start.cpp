@@ -109,7 +109,7 @@ void GameStart::closeGameScreen() {
   }
   // The board stops where it is: no turn, comparison, hop or hint goes on while it slides away.
   game.board().freeze();
-  easeTo(engine, app_.groups.cardGroup, {{Property::X, kSlideOutX}}, kSlideOutMs);
+  easeTo(engine, app_.game().groups().cardGroup, {{Property::X, kSlideOutX}}, kSlideOutMs);
   if (game.hideCursor) game.hideCursor();
   engine.timers().after(
       kLeaveGameMs,

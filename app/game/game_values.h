@@ -1,9 +1,10 @@
 #pragma once
-// The game's fixed times, motion values, voice channels and the balloon party's counters, with
-// their start-up values. The game owns one of each.
+// The game's fixed times, motion values, voice channels, the balloon party's counters and its
+// display groups, with their start-up values. The game owns one of each.
 #include <array>
 #include <vector>
 
+#include "engine/display/group.h"
 #include "engine/display/text.h"
 
 namespace flindle {
@@ -55,6 +56,12 @@ struct RewardValues {
   float balloonWidth = 0, balloonHeight = 0;
   std::vector<RgbColor> colorsTable = {{227, 6, 19},   {54, 184, 234},  {134, 67, 143}, {255, 129, 0},
                                        {145, 204, 48}, {255, 167, 213}, {251, 224, 21}};
+};
+
+// The game's display groups, made while loading in drawing order with the screens' groups: the
+// balloons, the star bursts, and the board's cards, whose group each deal makes anew on top.
+struct GameGroups {
+  engine::GroupRef balloonGroup, explosions, cardGroup;
 };
 
 }  // namespace flindle

@@ -13,7 +13,6 @@
 #include "app/game/hints.h"
 #include "app/game/particles.h"
 #include "app/game/reward.h"
-#include "app/shell/shared_state.h"
 
 namespace flindle {
 
@@ -40,6 +39,7 @@ class MatchingGame {
   RewardValues& rewards() { return rewards_; }
   VoiceChannels& channels() { return channels_; }
   TextLines& textLines() { return textLines_; }
+  GameGroups& groups() { return groups_; }
 
   // Starts a game with these options straight away, as the instruction does when it ends: state
   // "game", the music, a new back order and level order, and the first board.
@@ -64,6 +64,7 @@ class MatchingGame {
   RewardValues rewards_;
   VoiceChannels channels_;
   TextLines textLines_;
+  GameGroups groups_;
   CardBoard board_;
   CardPlay play_;
   Hints hints_;

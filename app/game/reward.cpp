@@ -55,7 +55,7 @@ void Reward::goodJobSequence() {
     rewards.totalBalloons = engine.random().between(kLeastBalloons, kMostBalloons);
     randomizeTable(engine, rewards.colorsTable);
     balloons_.create();
-    if (app_.groups.underlineGroup) app_.groups.underlineGroup->toFront();
+    if (app_.chrome.underlineGroup) app_.chrome.underlineGroup->toFront();
     if (const engine::ImageRef& back = app_.chrome.backButton) back->toFront();
     after(kCallToPopAfterMs, [this] { showCallToPop(); });
     return;

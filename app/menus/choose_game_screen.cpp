@@ -16,8 +16,10 @@ namespace flindle {
 using engine::Property;
 using Side = SelectionParts::Side;
 
+void ChooseGameScreen::createGroup() { group_ = app_.engine().display().newGroup(); }
+
 void ChooseGameScreen::loadChooseGameScreen() {
-  SelectionParts::waitOffScreen(*app_.groups.chooseGameButtons, Side::Right);
+  SelectionParts::waitOffScreen(*group_, Side::Right);
 }
 
 void ChooseGameScreen::updateChooseGameButtons() {
@@ -26,36 +28,35 @@ void ChooseGameScreen::updateChooseGameButtons() {
   const std::vector<const GameMode*> games = gameModesOf(app_.game().options().family);
   std::vector<SelectionParts::ButtonSpec> buttons;
   for (const GameMode* game : games) buttons.push_back({game->buttonPicture, game->button, game->buttonDy});
-  parts_.makeChooseButtons(gameButtons_, *app_.groups.chooseGameButtons, buttons);
-  parts_.enterChooseScreen(Screen::Match, app_.groups.chooseGameButtons, games.front()->button, gameButtons_.front(),
+  parts_.makeChooseButtons(gameButtons_, *group_, buttons);
+  parts_.enterChooseScreen(Screen::Match, group_, games.front()->button, gameButtons_.front(),
                            SelectionParts::BackButton::FadeIn);
 }
 
 void ChooseGameScreen::closeChooseGameScreen() {
-  DisplayGroups& groups = app_.groups;
   const Screen state = app_.director.current();
   if (state == Screen::Range || state == Screen::Mode) {
-    parts_.slideOut(groups.chooseGameButtons, Side::Left, [this] { destroyChooseGameButtons(); });
+    parts_.slideOut(group_, Side::Left, [this] { destroyChooseGameButtons(); });
     if (state == Screen::Range) {
-      SelectionParts::park(*groups.chooseRangeButtons, Side::Right);
+      SelectionParts::park(*app_.chooseRangeScreen().group(), Side::Right);
       app_.chooseRangeScreen().updateChooseRangeButtons();
     } else {
-      SelectionParts::park(*groups.chooseModeButtons, Side::Right);
+      SelectionParts::park(*app_.chooseModeScreen().group(), Side::Right);
       app_.chooseModeScreen().updateChooseModeButtons();
     }
     return;
   }
   // Back to the select screen; the back action clears this screen away.
-  easeTo(app_.engine(), groups.underlineGroup, {{Property::Y, app_.geometry.underlinePositionLow}},
+  easeTo(app_.engine(), app_.chrome.underlineGroup, {{Property::Y, app_.geometry.underlinePositionLow}},
          SelectionParts::kPanelMs);
-  groups.selectButtons->alpha = 0;
+  app_.selectScreen().group()->alpha = 0;
   app_.selectScreen().question()->alpha = 0;
   parts_.leaveChooseScreens();
 }
 
 void ChooseGameScreen::destroyChooseGameButtons() {
   parts_.removeButtons(gameButtons_);
-  SelectionParts::park(*app_.groups.chooseGameButtons, app_.director.isUp(Screen::Mode) ? Side::Left : Side::Right);
+  SelectionParts::park(*group_, app_.director.isUp(Screen::Mode) ? Side::Left : Side::Right);
 }
 
 bool ChooseGameScreen::press(const ButtonEvent& event) {
@@ -75,7 +76,7 @@ void ChooseGameScreen::back() {
   closeChooseGameScreen();
   parts_.fadeOutBackButton();
   parts_.fadeOutHeading(gameTitle_);
-  SelectionParts::park(*app_.groups.chooseGameButtons, Side::Right);
+  SelectionParts::park(*group_, Side::Right);
   destroyChooseGameButtons();
   app_.selectScreen().openSelectScreen();
   app_.director.closeInput();

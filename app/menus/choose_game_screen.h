@@ -3,6 +3,7 @@
 // is built once and kept off screen; its buttons are made as it comes in and removed as it goes.
 #include "app/menus/selection_parts.h"
 #include "app/shell/screen_contract.h"
+#include "engine/display/group.h"
 
 namespace flindle {
 
@@ -14,6 +15,9 @@ class ChooseGameScreen final : public ScreenContract {
   explicit ChooseGameScreen(MenuServices& app) : app_(app), parts_(app) {}
 
   void loadChooseGameScreen();
+  // Made once while loading, in drawing order with the other screens' groups; kept off screen.
+  void createGroup();
+  const engine::GroupRef& group() const { return group_; }
   // Comes in: from the select screen the heading fades in, back from the range or mode screen it
   // is there at once.
   void updateChooseGameButtons();
@@ -32,6 +36,7 @@ class ChooseGameScreen final : public ScreenContract {
   void choose(const ChoiceRow& row);
   MenuServices& app_;
   SelectionParts parts_;
+  engine::GroupRef group_;
   SelectionParts::Buttons gameButtons_;
   engine::ImageRef gameTitle_;
 };

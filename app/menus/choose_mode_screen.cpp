@@ -15,8 +15,10 @@ namespace flindle {
 using engine::Property;
 using Side = SelectionParts::Side;
 
+void ChooseModeScreen::createGroup() { group_ = app_.engine().display().newGroup(); }
+
 void ChooseModeScreen::loadChooseModeScreen() {
-  SelectionParts::waitOffScreen(*app_.groups.chooseModeButtons, Side::Right);
+  SelectionParts::waitOffScreen(*group_, Side::Right);
 }
 
 void ChooseModeScreen::updateChooseModeButtons() {
@@ -24,18 +26,18 @@ void ChooseModeScreen::updateChooseModeButtons() {
   app_.chooseRangeScreen().removeRangeTitle();
   parts_.showHeading(modeTitle_, "chooseAMode.png", /*fadeIn=*/false);
   parts_.makeChooseButtons(
-      modeButtons_, *app_.groups.chooseModeButtons,
+      modeButtons_, *group_,
       {{"traditionalModeButton.png", "traditionalChosen", -50}, {"showMeModeButton.png", "showMeChosen", 50}});
-  parts_.enterChooseScreen(Screen::Mode, app_.groups.chooseModeButtons, "traditionalChosen", modeButtons_.front(),
+  parts_.enterChooseScreen(Screen::Mode, group_, "traditionalChosen", modeButtons_.front(),
                            SelectionParts::BackButton::AsItIs);
 }
 
 void ChooseModeScreen::closeChooseModeScreen() {
   parts_.fadeOutHeading(modeTitle_);
   if (app_.director.isUp(Screen::Game)) {
-    easeTo(app_.engine(), app_.groups.underlineGroup, {{Property::Y, app_.geometry.underlinePositionLow}},
+    easeTo(app_.engine(), app_.chrome.underlineGroup, {{Property::Y, app_.geometry.underlinePositionLow}},
            SelectionParts::kPanelMs);
-    parts_.slideOut(app_.groups.chooseModeButtons, Side::Left, [this] {
+    parts_.slideOut(group_, Side::Left, [this] {
       // The mode buttons have no use during the game; the next entry makes new ones.
       parts_.removeButtons(modeButtons_);
       app_.menuHandOvers().showInstruction();
@@ -45,22 +47,21 @@ void ChooseModeScreen::closeChooseModeScreen() {
     parts_.leaveChooseScreens();
     return;
   }
-  parts_.slideOut(app_.groups.chooseModeButtons, Side::Right, [this] { destroyChooseModeButtons(); });
+  parts_.slideOut(group_, Side::Right, [this] { destroyChooseModeButtons(); });
   reenterBeforeModeScreen();
 }
 
 void ChooseModeScreen::destroyChooseModeButtons() {
   parts_.removeButtons(modeButtons_);
-  SelectionParts::park(*app_.groups.chooseModeButtons, Side::Right);
+  SelectionParts::park(*group_, Side::Right);
 }
 
 void ChooseModeScreen::reenterBeforeModeScreen() {
-  DisplayGroups& groups = app_.groups;
   if (app_.game().options().numbersGames()) {
-    SelectionParts::park(*groups.chooseRangeButtons, Side::Left);
+    SelectionParts::park(*app_.chooseRangeScreen().group(), Side::Left);
     app_.chooseRangeScreen().updateChooseRangeButtons();
   } else {
-    SelectionParts::park(*groups.chooseGameButtons, Side::Left);
+    SelectionParts::park(*app_.chooseGameScreen().group(), Side::Left);
     app_.chooseGameScreen().updateChooseGameButtons();
   }
 }

@@ -3,6 +3,7 @@
 // once and kept off screen; its buttons are made as it comes in and removed as it goes.
 #include "app/menus/selection_parts.h"
 #include "app/shell/screen_contract.h"
+#include "engine/display/group.h"
 
 namespace flindle {
 
@@ -14,6 +15,9 @@ class ChooseModeScreen final : public ScreenContract {
   explicit ChooseModeScreen(MenuServices& app) : app_(app), parts_(app) {}
 
   void loadChooseModeScreen();
+  // Made once while loading, in drawing order with the other screens' groups; kept off screen.
+  void createGroup();
+  const engine::GroupRef& group() const { return group_; }
   void updateChooseModeButtons();
   // Leaving for the game (already up): the game's opening follows the slide; or back.
   void closeChooseModeScreen();
@@ -32,6 +36,7 @@ class ChooseModeScreen final : public ScreenContract {
   void choose(const ChoiceRow& row);
   MenuServices& app_;
   SelectionParts parts_;
+  engine::GroupRef group_;
   SelectionParts::Buttons modeButtons_;
   engine::ImageRef modeTitle_;
 };

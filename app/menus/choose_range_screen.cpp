@@ -11,38 +11,39 @@ namespace flindle {
 
 using Side = SelectionParts::Side;
 
+void ChooseRangeScreen::createGroup() { group_ = app_.engine().display().newGroup(); }
+
 void ChooseRangeScreen::loadChooseRangeScreen() {
-  SelectionParts::waitOffScreen(*app_.groups.chooseRangeButtons, Side::Right);
+  SelectionParts::waitOffScreen(*group_, Side::Right);
 }
 
 void ChooseRangeScreen::updateChooseRangeButtons() {
   app_.chooseGameScreen().removeGameTitle();
   parts_.showHeading(rangeTitle_, "chooseARange.png", /*fadeIn=*/false);
   parts_.makeChooseButtons(
-      rangeButtons_, *app_.groups.chooseRangeButtons,
+      rangeButtons_, *group_,
       {{"upTo3.png", "upToThree", -85}, {"upTo5.png", "upToFive", 15}, {"upTo10.png", "upToTen", 115}});
-  parts_.enterChooseScreen(Screen::Range, app_.groups.chooseRangeButtons, "threeChosen", rangeButtons_.front(),
+  parts_.enterChooseScreen(Screen::Range, group_, "threeChosen", rangeButtons_.front(),
                            SelectionParts::BackButton::FadeIn);
 }
 
 void ChooseRangeScreen::closeChooseRangeScreen() {
-  DisplayGroups& groups = app_.groups;
   if (app_.director.isUp(Screen::Mode)) {
-    parts_.slideOut(groups.chooseRangeButtons, Side::Left, [this] { destroyChooseRangeButtons(); });
-    SelectionParts::park(*groups.chooseModeButtons, Side::Right);
+    parts_.slideOut(group_, Side::Left, [this] { destroyChooseRangeButtons(); });
+    SelectionParts::park(*app_.chooseModeScreen().group(), Side::Right);
     app_.chooseModeScreen().updateChooseModeButtons();
     return;
   }
-  parts_.slideOut(groups.chooseRangeButtons, Side::Right, [this] { destroyChooseRangeButtons(); });
+  parts_.slideOut(group_, Side::Right, [this] { destroyChooseRangeButtons(); });
   SelectionParts::removeHeading(rangeTitle_);
-  SelectionParts::park(*groups.chooseGameButtons, Side::Left);
+  SelectionParts::park(*app_.chooseGameScreen().group(), Side::Left);
   app_.chooseGameScreen().updateChooseGameButtons();
 }
 
 void ChooseRangeScreen::destroyChooseRangeButtons() {
   parts_.removeButtons(rangeButtons_);
   if (!app_.director.isUp(Screen::Range)) SelectionParts::removeHeading(rangeTitle_);
-  SelectionParts::park(*app_.groups.chooseRangeButtons, app_.director.isUp(Screen::Mode) ? Side::Left : Side::Right);
+  SelectionParts::park(*group_, app_.director.isUp(Screen::Mode) ? Side::Left : Side::Right);
 }
 
 bool ChooseRangeScreen::press(const ButtonEvent& event) {

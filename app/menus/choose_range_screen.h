@@ -4,6 +4,7 @@
 // removed as it goes.
 #include "app/menus/selection_parts.h"
 #include "app/shell/screen_contract.h"
+#include "engine/display/group.h"
 
 namespace flindle {
 
@@ -15,6 +16,9 @@ class ChooseRangeScreen final : public ScreenContract {
   explicit ChooseRangeScreen(MenuServices& app) : app_(app), parts_(app) {}
 
   void loadChooseRangeScreen();
+  // Made once while loading, in drawing order with the other screens' groups; kept off screen.
+  void createGroup();
+  const engine::GroupRef& group() const { return group_; }
   void updateChooseRangeButtons();
   // Leaving for the mode screen (already up), or back to the choose-game screen.
   void closeChooseRangeScreen();
@@ -31,6 +35,7 @@ class ChooseRangeScreen final : public ScreenContract {
   void choose(const ChoiceRow& row);
   MenuServices& app_;
   SelectionParts parts_;
+  engine::GroupRef group_;
   SelectionParts::Buttons rangeButtons_;
   engine::ImageRef rangeTitle_;
 };

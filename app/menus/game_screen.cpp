@@ -4,6 +4,8 @@
 #include "app/audio/sounds.h"
 #include "app/game/card_board.h"
 #include "app/game/matching_game.h"
+#include "app/menus/choose_game_screen.h"
+#include "app/menus/choose_mode_screen.h"
 #include "app/menus/handovers.h"
 #include "app/menus/menu_services.h"
 #include "app/shell/ease_to.h"
@@ -38,8 +40,8 @@ void GameScreen::back() {
   if (app_.game().options().traditional())
     easeTo(engine, app_.game().boardState().peekButton, {{Property::Alpha, 0}}, 700);
   app_.menuHandOvers().stopCountTime();
-  easeTo(engine, app_.groups.chooseGameButtons, {{Property::X, 900}}, 700);
-  easeTo(engine, app_.groups.chooseModeButtons, {{Property::X, 900}}, 700);
+  easeTo(engine, app_.chooseGameScreen().group(), {{Property::X, 900}}, 700);
+  easeTo(engine, app_.chooseModeScreen().group(), {{Property::X, 900}}, 700);
 }
 
 }  // namespace flindle

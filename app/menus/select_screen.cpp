@@ -23,10 +23,12 @@ const char* const kUI = "Images/UI/";
 const char* const kQuestionClip = "Audio/whatDoYouWantToPlay.mp3";
 }  // namespace
 
+void SelectScreen::createGroup() { group_ = app_.engine().display().newGroup(); }
+
 void SelectScreen::loadSelectScreen() {
   engine::Engine& engine = app_.engine();
   const engine::ContentArea& area = engine.area();
-  engine::GroupRef& group = app_.groups.selectButtons;
+  engine::GroupRef& group = group_;
   whatDoYouWant_ = engine.display().newImage(nullptr, std::string(kUI) + "whatDoYouWant.png", 354, 199);
   whatDoYouWant_->tint = SelectionParts::kHeadingTint;
   whatDoYouWant_->x = app_.geometry.center;
@@ -51,12 +53,12 @@ void SelectScreen::openSelectScreen() {
 }
 
 void SelectScreen::movePanelToMiddle() {
-  easeTo(app_.engine(), app_.groups.underlineGroup, {{Property::Y, app_.geometry.underlinePositionMid}},
+  easeTo(app_.engine(), app_.chrome.underlineGroup, {{Property::Y, app_.geometry.underlinePositionMid}},
          SelectionParts::kPanelMs, [this] { slideButtonsIn(); });
 }
 
 void SelectScreen::slideButtonsIn() {
-  parts_.slideIn(app_.groups.selectButtons);
+  parts_.slideIn(group_);
   app_.buttonDispatcher().audio().play(app_.sounds().numbersOrPicturesSound, 19);
   if (!app_.isRemoteDriven()) {
     easeTo(app_.engine(), app_.chrome.backButton, {{Property::Alpha, 1}}, 1100,
@@ -71,7 +73,7 @@ void SelectScreen::slideButtonsIn() {
 void SelectScreen::updateSelectScreenButtons() {
   engine::Engine& engine = app_.engine();
   const engine::ContentArea& area = engine.area();
-  engine::Group& group = *app_.groups.selectButtons;
+  engine::Group& group = *group_;
   parts_.removeButtons(selectButtons_);
   struct Spec {
     const char* image;
@@ -95,8 +97,8 @@ void SelectScreen::closeSelectScreen() {
   app_.menuHandOvers().removeSelectRoute();
   const ScreenGeometry& g = app_.geometry;
   float panelY = app_.director.isUp(Screen::Match) ? g.underlinePositionTop : g.underlinePositionLow;
-  easeTo(engine, app_.groups.underlineGroup, {{Property::Y, panelY}}, SelectionParts::kPanelMs);
-  parts_.slideOut(app_.groups.selectButtons, Side::Left);
+  easeTo(engine, app_.chrome.underlineGroup, {{Property::Y, panelY}}, SelectionParts::kPanelMs);
+  parts_.slideOut(group_, Side::Left);
   easeTo(engine, whatDoYouWant_, {{Property::Alpha, 0}}, SelectionParts::kSlideMs, [this] { resetYPosition(); });
 }
 

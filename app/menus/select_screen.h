@@ -6,6 +6,7 @@
 #include "app/menus/selection_parts.h"
 #include "app/shell/screen_contract.h"
 #include "engine/audio/mixer.h"
+#include "engine/display/group.h"
 #include "engine/display/image.h"
 
 namespace flindle {
@@ -20,6 +21,9 @@ class SelectScreen final : public ScreenContract {
   explicit SelectScreen(MenuServices& app) : app_(app), parts_(app) {}
 
   void loadSelectScreen();
+  // Made once while loading, in drawing order with the other screens' groups; kept off screen.
+  void createGroup();
+  const engine::GroupRef& group() const { return group_; }
   // The question comes down, the panel rises, then the buttons slide in.
   void openSelectScreen();
   void updateSelectScreenButtons();
@@ -42,6 +46,7 @@ class SelectScreen final : public ScreenContract {
   void choose(const ChoiceRow& row);
   MenuServices& app_;
   SelectionParts parts_;
+  engine::GroupRef group_;
   engine::ImageRef whatDoYouWant_, orImage_;
   engine::SoundRef whatWouldYouLikeSound_;
   SelectionParts::Buttons selectButtons_;

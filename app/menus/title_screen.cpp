@@ -67,7 +67,7 @@ void TitleScreen::relayout(const ScreenGeometry& before) {
     tweens.shift(*back, Property::Y, backY(g) - backY(before));
   }
   // The panel, at or on its way to its highest rest (the choose screens'), to that rest's new height.
-  if (const engine::GroupRef& panel = app_.groups.underlineGroup)
+  if (const engine::GroupRef& panel = app_.chrome.underlineGroup)
     tweens.retarget(*panel, Property::Y, before.underlinePositionTop, g.underlinePositionTop);
 }
 
@@ -93,7 +93,7 @@ void TitleScreen::loadMenu() {
     return display.newImage(parent, std::string(kUI) + file, w, h);
   };
 
-  engine::Group& panel = *app_.groups.underlineGroup;
+  engine::Group& panel = *app_.chrome.underlineGroup;
   el.underline = image(&panel, "underlineWide.png", 900, 384);
   el.underline->tint = engine::Color::rgb255(54, 184, 234);
   panel.x = g.center;
@@ -230,7 +230,7 @@ void TitleScreen::moveRemoteCursor() {
 void TitleScreen::leaveTitle(std::function<void()> whenLogoGone) {
   engine::Engine& engine = app_.engine();
   TitleElements& el = elements_;
-  easeTo(engine, app_.groups.underlineGroup, {{Property::Alpha, 1}, {Property::Y, app_.geometry.underlinePositionLow}},
+  easeTo(engine, app_.chrome.underlineGroup, {{Property::Alpha, 1}, {Property::Y, app_.geometry.underlinePositionLow}},
          900);
   easeTo(engine, el.forParentsButton, {{Property::X, engine.area().contentWidth + 400}, {Property::Alpha, 0}}, 700);
   easeTo(engine, el.playLogoButton, {{Property::Alpha, 0}}, 700, std::move(whenLogoGone));
@@ -292,7 +292,7 @@ void TitleScreen::updatePlayAgainButton() {
 }
 
 void TitleScreen::title() {
-  easeTo(app_.engine(), app_.groups.underlineGroup,
+  easeTo(app_.engine(), app_.chrome.underlineGroup,
          {{Property::Alpha, 1}, {Property::Y, app_.geometry.underlinePositionMid}}, 900,
          [this] { showTitleButtons(); });
 }

@@ -29,12 +29,14 @@ constexpr float kKeyRingMargin = 6;  // how far the remote's ring stands outside
 
 }  // namespace
 
+void ParentalGate::createGroup() { group_ = app_.engine().display().newGroup(); }
+
 void ParentalGate::initParentalGate() {
   engine::Engine& engine = app_.engine();
   engine::Display& display = engine.display();
   const ScreenGeometry& g = app_.geometry;
   const std::string& font = app_.bodyFont;
-  engine::Group* panel = app_.groups.parentalGateGroup.get();
+  engine::Group* panel = group_.get();
   auto image = [&](engine::Group* parent, const char* file, float w, float h, float x, float y) {
     engine::ImageRef picture = display.newImage(parent, std::string("Images/UI/") + file, w, h);
     picture->x = x;
@@ -83,9 +85,9 @@ void ParentalGate::initParentalGate() {
     text(key->name, x, y, 32, Color::rgb255(255, 255, 255));
   }
 
-  app_.groups.parentalGateGroup->alpha = 0;
+  group_->alpha = 0;
   gateBG_->toFront();
-  app_.groups.parentalGateGroup->toFront();
+  group_->toFront();
 }
 
 void ParentalGate::openParentalGate(GateDestination towards) {
@@ -99,9 +101,9 @@ void ParentalGate::openParentalGate(GateDestination towards) {
   setHandlers(true);
   open_ = true;
   gateBG_->toFront();
-  app_.groups.parentalGateGroup->toFront();
+  group_->toFront();
   easeTo(engine, gateBG_, {{Property::Alpha, 1}}, kFadeMs);
-  easeTo(engine, app_.groups.parentalGateGroup, {{Property::Alpha, 1}}, kFadeMs);
+  easeTo(engine, group_, {{Property::Alpha, 1}}, kFadeMs);
 }
 
 void ParentalGate::setHandlers(bool on) {
@@ -152,7 +154,7 @@ std::vector<CursorTarget> ParentalGate::cursorTargets() {
 
 // Over the keypad's two rows of five, wrapping at the edges.
 void ParentalGate::moveKeyFocus(const std::string& direction) {
-  engine::Group* panel = app_.groups.parentalGateGroup.get();
+  engine::Group* panel = group_.get();
   // The remote's ring, in the panel so that it shakes and fades with the keys; its middle is
   // open, so the digit shows through.
   if (!keyFocus_) {
@@ -224,16 +226,16 @@ void ParentalGate::keyTouched(int digit) {
 
 void ParentalGate::shake() {
   gateShakeNum_ = 1;
-  easeTo(app_.engine(), app_.groups.parentalGateGroup, {{Property::X, -5}}, 40, [this] { shakeLeftEnded(); });
+  easeTo(app_.engine(), group_, {{Property::X, -5}}, 40, [this] { shakeLeftEnded(); });
 }
 
 void ParentalGate::shakeLeftEnded() {
   engine::Engine& engine = app_.engine();
-  const engine::GroupRef& panel = app_.groups.parentalGateGroup;
+  const engine::GroupRef& panel = group_;
   ++gateShakeNum_;
   if (gateShakeNum_ < 7) {
     easeTo(engine, panel, {{Property::X, 5}}, 70, [this] {
-      easeTo(app_.engine(), app_.groups.parentalGateGroup, {{Property::X, -5}}, 70, [this] { shakeLeftEnded(); });
+      easeTo(app_.engine(), group_, {{Property::X, -5}}, 70, [this] { shakeLeftEnded(); });
     });
   } else {
     easeTo(engine, panel, {{Property::X, 0}}, 40);
@@ -252,7 +254,7 @@ void ParentalGate::closeParentalGate() {
   open_ = false;
   app_.director.closeInput();
   easeTo(engine, gateBG_, {{Property::Alpha, 0}}, kFadeMs);
-  easeTo(engine, app_.groups.parentalGateGroup, {{Property::Alpha, 0}}, kFadeMs);
+  easeTo(engine, group_, {{Property::Alpha, 0}}, kFadeMs);
 }
 
 void ParentalGate::goToScene(GateDestination destination) {

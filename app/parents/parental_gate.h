@@ -35,6 +35,9 @@ class ParentalGate final : public ScreenContract {
 
   // Builds the backdrop and the panel, hidden, in front of everything built so far.
   void initParentalGate();
+  // Made once while loading, in drawing order with the other screens' groups.
+  void createGroup();
+  const engine::GroupRef& group() const { return group_; }
   // Opens the gate towards where passing it leads (`nextScene`).
   void openParentalGate(GateDestination towards);
   bool parentalGateTouched(const engine::TouchEvent& event);
@@ -74,6 +77,7 @@ class ParentalGate final : public ScreenContract {
   void moveKeyFocus(const std::string& direction);
   void openLink(const std::string& url);
   ParentsServices& app_;
+  engine::GroupRef group_;
   Screen below_ = Screen::Title;
   GateDestination nextScene_ = GateDestination::None;
   std::array<int, 3> gateRandomNumbers_{};

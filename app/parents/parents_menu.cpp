@@ -24,12 +24,14 @@ constexpr float kCardInset = 10;  // from a card's edge to its labels and switch
 const engine::Color kWords = engine::Color::rgb255(74, 52, 38);
 }  // namespace
 
+void ParentsMenu::createGroup() { group_ = app_.engine().display().newGroup(); }
+
 void ParentsMenu::loadParentsMenu() {
   if (app_.isRemoteDriven()) return;
   engine::Engine& engine = app_.engine();
   engine::Display& display = engine.display();
   const engine::ContentArea& area = engine.area();
-  engine::Group& group = *app_.groups.parentsMenuGroup;
+  engine::Group& group = *group_;
   auto image = [&](const char* file, float w, float h, float x, float y) {
     engine::ImageRef picture = display.newImage(&group, std::string("Images/UI/") + file, w, h);
     picture->x = x;
@@ -94,7 +96,7 @@ void ParentsMenu::loadParentsMenu() {
 
 void ParentsMenu::buildSwitch(MenuSwitch& pair, const char* onName, const char* offName, float x, float y) {
   engine::Display& display = app_.engine().display();
-  engine::Group* group = app_.groups.parentsMenuGroup.get();
+  engine::Group* group = group_.get();
   auto handler = [this](const engine::TouchEvent& event) { return menuToggleTouched(event); };
   pair.onButton = display.newImage(group, "Images/UI/onButton.png", kSwitchWidth, kSwitchHeight);
   pair.offButton = display.newImage(group, "Images/UI/offButton.png", kSwitchWidth, kSwitchHeight);
@@ -110,8 +112,7 @@ void ParentsMenu::buildSwitch(MenuSwitch& pair, const char* onName, const char* 
 
 void ParentsMenu::buildLabelledSwitch(MenuSwitch& pair, const char* label, const char* onName, const char* offName,
                                       float labelX, float switchX, float y) {
-  engine::TextRef text = app_.engine().display().newText(app_.groups.parentsMenuGroup.get(), label, labelX, y,
-                                                         app_.bodyFont, 15);
+  engine::TextRef text = app_.engine().display().newText(group_.get(), label, labelX, y, app_.bodyFont, 15);
   text->anchorX = 0;
   text->align = engine::TextAlign::Left;
   text->tint = kWords;
@@ -133,7 +134,7 @@ void ParentsMenu::enter(Screen) {
   easeTo(engine, el.forParentsButton, {{Property::Alpha, 0}, {Property::X, engine.area().contentWidth + 400}},
          kSlideMs);
   easeTo(engine, el.playLogoButton, {{Property::Alpha, 0}}, kSlideMs);
-  easeTo(engine, app_.groups.parentsMenuGroup, {{Property::X, 0}, {Property::Alpha, 1}}, kSlideMs);
+  easeTo(engine, group_, {{Property::X, 0}, {Property::Alpha, 1}}, kSlideMs);
   // Where the screen is barely wider than the content (4:3, 3:2) the veil reaches the corner: the
   // back button stands over it, not dimmed under it.
   if (app_.chrome.backButton) app_.chrome.backButton->toFront();
@@ -152,8 +153,7 @@ void ParentsMenu::leave(Screen) {
   if (!app_.isRemoteDriven())
     easeTo(engine, el.forParentsButton, {{Property::X, el.forParentsButtonX}, {Property::Alpha, 1}}, 1100);
   easeTo(engine, app_.chrome.backButton, {{Property::Alpha, 0}}, kSlideMs);
-  easeTo(engine, app_.groups.parentsMenuGroup, {{Property::X, engine.area().contentWidth + 200}, {Property::Alpha, 0}},
-         kSlideMs);
+  easeTo(engine, group_, {{Property::X, engine.area().contentWidth + 200}, {Property::Alpha, 0}}, kSlideMs);
 }
 
 bool ParentsMenu::press(const ButtonEvent& e) {

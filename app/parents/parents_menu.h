@@ -6,6 +6,7 @@
 
 #include "app/shell/screen_contract.h"
 #include "engine/base/lifetime.h"
+#include "engine/display/group.h"
 #include "engine/display/image.h"
 #include "engine/display/touch_event.h"
 
@@ -28,6 +29,9 @@ class ParentsMenu final : public ScreenContract {
 
   // Builds the menu off to the right, hidden, showing the saved switches. Touch devices only.
   void loadParentsMenu();
+  // Made once while loading, in drawing order with the other screens' groups.
+  void createGroup();
+  const engine::GroupRef& group() const { return group_; }
   // The gate has been passed: the director brings the menu up.
   void openParentsMenu();
   // The title's elements go and the menu slides in; leaving, it slides out and they come back.
@@ -54,6 +58,7 @@ class ParentsMenu final : public ScreenContract {
   void buildLabelledSwitch(MenuSwitch& pair, const char* label, const char* onName, const char* offName, float labelX,
                            float switchX, float y);
   ParentsServices& app_;
+  engine::GroupRef group_;
   MenuSwitch music_{"enableMusic", nullptr, nullptr};
   MenuSwitch sound_{"enableSounds", nullptr, nullptr};
   MenuSwitch promo_{"enablePromo", nullptr, nullptr};

@@ -14,12 +14,14 @@ bool isSmallerScreen(const engine::Engine& engine) { return engine.device().scre
 
 }  // namespace
 
+void PromoUpfrontScreen::createGroup() { group_ = app_.engine().display().newGroup(); }
+
 void PromoUpfrontScreen::initPromoUpfront() {
   if (built_) return;
   built_ = true;
   promoUpfrontLink_ = app_.version.can.promoUpfrontLink;
   engine::Display& display = app_.engine().display();
-  const engine::GroupRef& group = app_.groups.promoUpfrontGroup;
+  const engine::GroupRef& group = group_;
   const float cx = app_.geometry.halfW, cy = app_.geometry.halfH;
   auto image = [&](const char* file, float w, float h, float y) {
     engine::ImageRef picture = display.newImage(group.get(), std::string("Images/UI/") + file, w, h);
@@ -53,14 +55,12 @@ void PromoUpfrontScreen::initPromoUpfront() {
   group->toFront();
 }
 
-engine::Group* PromoUpfrontScreen::group() { return app_.groups.promoUpfrontGroup.get(); }
-
 void PromoUpfrontScreen::openPromoUpfront() {
   keys_.listen();
   engine::Engine& engine = app_.engine();
   app_.director.show(Screen::PromoMenu);
   app_.director.closeInput();
-  easeTo(engine, app_.groups.promoUpfrontGroup, {{engine::Property::Alpha, 1}}, kFadeInMs,
+  easeTo(engine, group_, {{engine::Property::Alpha, 1}}, kFadeInMs,
          [this] { app_.director.arrived(Screen::PromoMenu); });
   engine.timers().after(
       kVideoDelayMs,
@@ -124,8 +124,8 @@ void PromoUpfrontScreen::closePromoUpfront() {
   app_.titleScreen().showPlainTitle();
   // Input opens while the offer still fades in, so it may be closed before it has arrived: its
   // fade-in must not land after the fade-out.
-  engine.tweens().cancelAll(app_.groups.promoUpfrontGroup.get());
-  easeTo(engine, app_.groups.promoUpfrontGroup, {{engine::Property::Alpha, 0}}, kFadeOutMs);
+  engine.tweens().cancelAll(group_.get());
+  easeTo(engine, group_, {{engine::Property::Alpha, 0}}, kFadeOutMs);
 }
 
 }  // namespace flindle

@@ -33,6 +33,9 @@ class PromoUpfrontScreen final : public ScreenContract {
 
   // Builds the screen, invisible, in front of everything built so far. Only the first call builds.
   void initPromoUpfront();
+  // Made once while loading, in drawing order with the other screens' groups.
+  void createGroup();
+  const engine::GroupRef& group() const { return group_; }
   void openPromoUpfront();
   void closePromoUpfront();
   bool press(const ButtonEvent& event) override { return touches_.press(event); }
@@ -57,9 +60,10 @@ class PromoUpfrontScreen final : public ScreenContract {
 
  private:
   void startVideo();
-  engine::Group* group();
   PromoServices& app_;
-  UpfrontKeys keys_{app_, Screen::PromoMenu, [this] { return group(); }, "promoApp", [this] { closePromoUpfront(); }};
+  engine::GroupRef group_;
+  UpfrontKeys keys_{app_, Screen::PromoMenu, [this] { return group_.get(); }, "promoApp",
+                    [this] { closePromoUpfront(); }};
   UpfrontTouches touches_{app_, "promoApp", "promoExit", GateDestination::PromoApp, [this] { closePromoUpfront(); }};
   bool built_ = false;
   std::string promoUpfrontLink_;

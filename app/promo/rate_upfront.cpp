@@ -35,12 +35,14 @@ std::string wrapLines(const std::string& text, float maxWidth,
   return out;
 }
 
+void RateUpfrontScreen::createGroup() { group_ = app_.engine().display().newGroup(); }
+
 void RateUpfrontScreen::initRateUpfront() {
   if (built_) return;
   built_ = true;
   engine::Engine& engine = app_.engine();
   engine::Display& display = engine.display();
-  const engine::GroupRef& group = app_.groups.rateUpfrontGroup;
+  const engine::GroupRef& group = group_;
   const float cx = app_.geometry.halfW, cy = app_.geometry.halfH;
   auto image = [&](const char* file, float w, float h, float x, float y) {
     engine::ImageRef picture = display.newImage(group.get(), std::string("Images/UI/") + file, w, h);
@@ -77,13 +79,11 @@ void RateUpfrontScreen::initRateUpfront() {
   group->toFront();
 }
 
-engine::Group* RateUpfrontScreen::group() { return app_.groups.rateUpfrontGroup.get(); }
-
 void RateUpfrontScreen::openRateUpfront() {
   keys_.listen();
   app_.director.show(Screen::RateMenu);
   // Input opens when the title's for-parents button has arrived.
-  easeTo(app_.engine(), app_.groups.rateUpfrontGroup, {{engine::Property::Alpha, 1}}, kFadeInMs);
+  easeTo(app_.engine(), group_, {{engine::Property::Alpha, 1}}, kFadeInMs);
 }
 
 void RateUpfrontScreen::closeRateUpfront() {
@@ -94,8 +94,8 @@ void RateUpfrontScreen::closeRateUpfront() {
       kActivateMs, [this] { app_.director.arrived(Screen::Title); }, lifetime_);
   app_.titleScreen().showPlainTitle();
   // Closed before it has faded in (input opens with the title): the fade-in ends here.
-  engine.tweens().cancelAll(app_.groups.rateUpfrontGroup.get());
-  easeTo(engine, app_.groups.rateUpfrontGroup, {{engine::Property::Alpha, 0}}, kFadeOutMs);
+  engine.tweens().cancelAll(group_.get());
+  easeTo(engine, group_, {{engine::Property::Alpha, 0}}, kFadeOutMs);
 }
 
 }  // namespace flindle

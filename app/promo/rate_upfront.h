@@ -37,6 +37,9 @@ class RateUpfrontScreen final : public ScreenContract {
 
   // Builds the screen, invisible, in front of everything built so far. Only the first call builds.
   void initRateUpfront();
+  // Made once while loading, in drawing order with the other screens' groups.
+  void createGroup();
+  const engine::GroupRef& group() const { return group_; }
   void openRateUpfront();
   void closeRateUpfront();
   bool press(const ButtonEvent& event) override { return touches_.press(event); }
@@ -53,9 +56,9 @@ class RateUpfrontScreen final : public ScreenContract {
   engine::TextRef rateTopText, rateBottomText;
 
  private:
-  engine::Group* group();
   PromoServices& app_;
-  UpfrontKeys keys_{app_, Screen::RateMenu, [this] { return group(); }, "rateApp", [this] { closeRateUpfront(); }};
+  engine::GroupRef group_;
+  UpfrontKeys keys_{app_, Screen::RateMenu, [this] { return group_.get(); }, "rateApp", [this] { closeRateUpfront(); }};
   UpfrontTouches touches_{app_, "rateApp", "rateExit", GateDestination::RateApp, [this] { closeRateUpfront(); }};
   bool built_ = false;
   engine::Lifetime lifetime_;

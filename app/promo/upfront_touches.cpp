@@ -4,6 +4,7 @@
 #include "app/menus/handovers.h"
 #include "app/menus/menu_audio.h"
 #include "app/menus/upfront_areas.h"
+#include "app/parents/parental_gate.h"
 #include "app/promo/close_button.h"
 #include "app/promo/promo_services.h"
 
@@ -43,7 +44,7 @@ bool UpfrontTouches::press(const ButtonEvent& e) {
 }
 
 bool UpfrontTouches::gateHidden() const {
-  const engine::GroupRef& gate = app_.groups.parentalGateGroup;
+  const engine::GroupRef& gate = app_.parentalGate().group();
   return !gate || gate->alpha == 0;
 }
 

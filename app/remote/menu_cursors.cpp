@@ -4,7 +4,11 @@
 #include "app/audio/sounds.h"
 #include "app/game/game_services.h"
 #include "app/menus/button_dispatcher.h"
+#include "app/menus/choose_game_screen.h"
+#include "app/menus/choose_mode_screen.h"
+#include "app/menus/choose_range_screen.h"
 #include "app/menus/menu_services.h"
+#include "app/menus/select_screen.h"
 
 namespace flindle {
 
@@ -69,7 +73,7 @@ void MenuCursors::trackSelectCursor(const RemoteKey& key) {
     const bool onShapes = app_.buttonDispatcher().currentCursorSelect() == "shapes";
     const CursorTarget target =
         onShapes ? CursorTarget{"colors", "colors", nullptr, 0} : CursorTarget{"shapes", "shapes", nullptr, 0};
-    moveTo(target, app_.groups.selectButtons, app_.chrome.smallCursor);
+    moveTo(target, app_.selectScreen().group(), app_.chrome.smallCursor);
   }
   shake();
 }
@@ -84,9 +88,9 @@ void MenuCursors::trackMenuCursor(const RemoteKey& key) {
     if (at == n) at = 0;
     const size_t next = key.keyName == "down" ? (at + 1) % n : (at + n - 1) % n;
     const Screen state = app_.director.current();
-    const engine::GroupRef& group = state == Screen::Match   ? app_.groups.chooseGameButtons
-                                    : state == Screen::Range ? app_.groups.chooseRangeButtons
-                                                             : app_.groups.chooseModeButtons;
+    const engine::GroupRef& group = state == Screen::Match   ? app_.chooseGameScreen().group()
+                                    : state == Screen::Range ? app_.chooseRangeScreen().group()
+                                                             : app_.chooseModeScreen().group();
     moveTo(targets[next], group, app_.chrome.bigCursor);
   }
   shake();

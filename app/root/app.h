@@ -76,7 +76,7 @@ class App final : public PromoServices {
   RateUpfrontScreen& rateUpfrontScreen() { return *rateUpfrontScreen_; }
   AlertLink& alertLink() { return *alertLink_; }
   PromoKit& promoKit() override { return *promoKit_; }
-  ParentalGate& parentalGate() { return *parentalGate_; }
+  ParentalGate& parentalGate() override { return *parentalGate_; }
   ParentsMenu& parentsMenu() override { return *parentsMenu_; }
   Remote& remote() { return *remote_; }
   FirstInput& firstInput() { return *firstInput_; }

@@ -14,9 +14,11 @@
 #include "app/promo/alert_link.h"
 #include "app/promo/promo_button.h"
 #include "app/promo/promo_kit.h"
+#include "app/promo/promo_upfront.h"
+#include "app/promo/rate_upfront.h"
 #include "app/remote/remote.h"
-#include "app/root/first_input.h"
 #include "app/root/app.h"
+#include "app/root/first_input.h"
 
 namespace flindle {
 
@@ -50,12 +52,21 @@ void Startup::registerFonts() {
 void Startup::computeGeometry() { app_.geometry = screenGeometryFor(app_.engine().area(), app_.engine().device().pixelsPerMm); }
 
 void Startup::createDisplayGroups() {
+  // Bottom to top: each group is drawn over those made before it.
   engine::Display& display = app_.engine().display();
-  DisplayGroups& g = app_.groups;
-  for (engine::GroupRef* group : {&g.underlineGroup, &g.selectButtons, &g.chooseGameButtons, &g.chooseRangeButtons,
-                                  &g.chooseModeButtons, &g.parentsMenuGroup, &g.balloonGroup, &g.explosions,
-                                  &g.rateUpfrontGroup, &g.promoUpfrontGroup, &g.parentalGateGroup, &g.cardGroup})
-    *group = display.newGroup();
+  app_.chrome.underlineGroup = display.newGroup();
+  app_.selectScreen().createGroup();
+  app_.chooseGameScreen().createGroup();
+  app_.chooseRangeScreen().createGroup();
+  app_.chooseModeScreen().createGroup();
+  app_.parentsMenu().createGroup();
+  GameGroups& game = app_.game().groups();
+  game.balloonGroup = display.newGroup();
+  game.explosions = display.newGroup();
+  app_.rateUpfrontScreen().createGroup();
+  app_.promoUpfrontScreen().createGroup();
+  app_.parentalGate().createGroup();
+  game.cardGroup = display.newGroup();
 }
 
 void Startup::init() {

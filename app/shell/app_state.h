@@ -7,9 +7,9 @@
 
 #include "app/shell/build_config.h"
 #include "app/shell/chrome.h"
+#include "app/shell/device_flags.h"
 #include "app/shell/saved_data.h"
 #include "app/shell/screen_director.h"
-#include "app/shell/shared_state.h"
 #include "engine/core/engine.h"
 
 namespace flindle {
@@ -43,10 +43,8 @@ class AppState {
   ScreenGeometry geometry;
   // Which screen is up and whether input is open: every screen and input path asks.
   ScreenDirector director;
-  // The back button and the remote cursors, which every screen moves.
+  // The coloured panel, the back button and the remote cursors, which every screen moves.
   Chrome chrome;
-  // Display groups made while loading, in drawing order.
-  DisplayGroups groups;
 
  protected:
   ~AppState() = default;

@@ -22,7 +22,7 @@ struct CardBox {
 };
 
 CardBox boxOf(GameScenario& s, const flindle::CardRecord& card) {
-  const engine::Group& group = *s.app().groups.cardGroup;
+  const engine::Group& group = *s.app().game().groups().cardGroup;
   // The slot, not the view: a wiggling show-me card turns inside its slot.
   engine::Point a = group.localToContent({card.origX - flindle::kCardWidth / 2, card.origY - flindle::kCardHeight / 2});
   engine::Point b = group.localToContent({card.origX + flindle::kCardWidth / 2, card.origY + flindle::kCardHeight / 2});
@@ -113,7 +113,7 @@ TEST(BoardFitTest, TabletsAndScreensOfUnknownSizeKeepTheBoardAsLaidOut) {
     GameScenario s("Google Play", c.width, c.height, c.pixelsPerMm);
     for (int layout : {1, 13, 17}) {
       s.deal(game_testing::game(4, std::nullopt, 2), layout);
-      const engine::Group& group = *s.app().groups.cardGroup;
+      const engine::Group& group = *s.app().game().groups().cardGroup;
       EXPECT_EQ(group.xScale, 1);
       // As laid out: centred on the content area, layouts 13 and 17 ten units lower.
       float xMin = 1e9f, xMax = -1e9f, yMin = 1e9f, yMax = -1e9f;
@@ -130,14 +130,14 @@ TEST(BoardFitTest, TabletsAndScreensOfUnknownSizeKeepTheBoardAsLaidOut) {
 TEST(BoardFitTest, TheBoardTakesTheRoomItHasAgainWhenThePhoneIsTurned) {
   GameScenario s("Google Play", 2436, 1125, kPhonePixelsPerMm);
   s.deal(game_testing::game(4, std::nullopt, 2), 14);
-  const float landscape = s.app().groups.cardGroup->xScale;
+  const float landscape = s.app().game().groups().cardGroup->xScale;
   EXPECT_GT(landscape, 1.2f);
   s.scenario().resize(1125, 2436);
   s.scenario().frames(1);
-  EXPECT_EQ(s.app().groups.cardGroup->xScale, 1);
+  EXPECT_EQ(s.app().game().groups().cardGroup->xScale, 1);
   s.scenario().resize(2436, 1125);
   s.scenario().frames(1);
-  EXPECT_EQ(s.app().groups.cardGroup->xScale, landscape);
+  EXPECT_EQ(s.app().game().groups().cardGroup->xScale, landscape);
   EXPECT_TRUE(measure(s, 14, kPhonePixelsPerMm).clearOfButtons);
 }
 

@@ -162,7 +162,7 @@ TEST_F(DealTest, CardsSitInTheirSlotsFaceDownAndTheBoardSlidesInCentred) {
     ASSERT_EQ(board().cards.size(), slots.size());
     EXPECT_EQ(board().numCards, static_cast<int>(slots.size()));
     EXPECT_EQ(board().totalPairs, static_cast<int>(slots.size()) / 2);
-    EXPECT_EQ(app().groups.cardGroup->x, board().cardTransTargetX + 800 - 256) << "starts at x 800";
+    EXPECT_EQ(app().game().groups().cardGroup->x, board().cardTransTargetX + 800 - 256) << "starts at x 800";
     scenario_.waitMs(720);
     float xMin = 1e9f, xMax = -1e9f, yMin = 1e9f, yMax = -1e9f;
     std::map<int, int> perPair;

@@ -75,7 +75,7 @@ TEST_F(PlayTest, AFoundPairTurnsUpFloatsHopsBurstsAndIsCounted) {
   }
   {
     // Directly under its card.
-    const auto& children = app().groups.cardGroup->children();
+    const auto& children = app().game().groups().cardGroup->children();
     auto at = std::find(children.begin(), children.end(), card(first).view);
     ASSERT_NE(at, children.begin());
     EXPECT_EQ(*(at - 1), card(first).shadow);
@@ -194,11 +194,11 @@ TEST_F(PlayTest, ATapDuringTheSlideInEndsTheSlideAtOnce) {
   deal(game(1, 5, 2), 9, false);
   scenario_.waitMs(580);
   ASSERT_TRUE(card(3).view->hasTouchListener());
-  EXPECT_GT(app().groups.cardGroup->x, board().cardTransTargetX + 0.5f) << "still sliding";
+  EXPECT_GT(app().game().groups().cardGroup->x, board().cardTransTargetX + 0.5f) << "still sliding";
   tapCard(3);
-  EXPECT_EQ(app().groups.cardGroup->x, board().cardTransTargetX);
+  EXPECT_EQ(app().game().groups().cardGroup->x, board().cardTransTargetX);
   scenario_.waitMs(200);
-  EXPECT_EQ(app().groups.cardGroup->x, board().cardTransTargetX);
+  EXPECT_EQ(app().game().groups().cardGroup->x, board().cardTransTargetX);
   EXPECT_TRUE(card(3).face);
 }
 
@@ -357,7 +357,7 @@ TEST_F(PlayTest, NothingRunsForARemovedBoard) {
     EXPECT_EQ(app().game().particles().liveCount(), 0u);
     EXPECT_TRUE(board().cards.empty());
     EXPECT_FALSE(app().game().play().isFloatRunning());
-    EXPECT_TRUE(app().groups.cardGroup->isRemoved());
+    EXPECT_TRUE(app().game().groups().cardGroup->isRemoved());
   }
 }
 

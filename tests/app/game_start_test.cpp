@@ -233,14 +233,14 @@ TEST_F(GameStartTest, LeavingRemovesTheBoardCleanlyWhateverIsUnderWay) {
         }
         break;
     }
-    const bool boardShown = app().groups.cardGroup && !app().groups.cardGroup->isRemoved();
+    const bool boardShown = app().game().groups().cardGroup && !app().game().groups().cardGroup->isRemoved();
     leaveGame();
     size_t from = audioMark();
     const int found = board().correctNum;
     scenario().waitMs(480);
     if (boardShown) {
-      EXPECT_FALSE(app().groups.cardGroup->isRemoved()) << "the board slides away first";
-      EXPECT_GT(app().groups.cardGroup->x, 600);
+      EXPECT_FALSE(app().game().groups().cardGroup->isRemoved()) << "the board slides away first";
+      EXPECT_GT(app().game().groups().cardGroup->x, 600);
     }
     scenario().waitMs(40);
     EXPECT_EQ(app().currentState(), "select");
@@ -255,9 +255,9 @@ TEST_F(GameStartTest, LeavingRemovesTheBoardCleanlyWhateverIsUnderWay) {
     EXPECT_TRUE(board().chosen.empty());
     EXPECT_TRUE(board().deck.empty());
     EXPECT_FALSE(board().peekButton);
-    EXPECT_TRUE(app().groups.cardGroup->isRemoved());
+    EXPECT_TRUE(app().game().groups().cardGroup->isRemoved());
     EXPECT_TRUE(app().game().reward().balloons().balloons().empty());
-    EXPECT_EQ(app().groups.balloonGroup->numChildren(), 0u);
+    EXPECT_EQ(app().game().groups().balloonGroup->numChildren(), 0u);
     EXPECT_FALSE(app().engine().mixer().isPlaying(24)) << "no drum roll left looping";
     EXPECT_EQ(app().game().textLines().topLine->alpha, 0);
     EXPECT_EQ(app().game().particles().liveCount(), 0u);

@@ -322,11 +322,11 @@ TEST(MenuDispatcherTest, UpfrontRowsActOnlyInTheirAreaWhileTheGateIsHidden) {
   EXPECT_EQ(app.currentState(), "RateMenu") << "buttonB on the offer does nothing";
   EXPECT_TRUE(playsSince(scenario, from).empty());
 
-  app.groups.parentalGateGroup->alpha = 0.5f;
+  app.parentalGate().group()->alpha = 0.5f;
   dispatcher.buttonTouched(touch("rateApp", flindle::kWindowId, 256, 192));
   dispatcher.buttonTouched(touch("rateExit", 0, 500, 192));
   EXPECT_EQ(app.currentState(), "RateMenu") << "nothing acts while the gate shows";
-  app.groups.parentalGateGroup->alpha = 0;
+  app.parentalGate().group()->alpha = 0;
 
   // One touch in the shared band: the window takes it and the surround beneath lets it go.
   dispatcher.buttonTouched(touch("rateApp", flindle::kWindowId, 256, 192 + 142));

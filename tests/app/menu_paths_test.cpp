@@ -6,6 +6,7 @@
 
 #include "app/game/board_state.h"
 #include "app/game/matching_game.h"
+#include "app/menus/choose_game_screen.h"
 #include "app/menus/select_screen.h"
 #include "app/menus/title_screen.h"
 #include "app/root/app.h"
@@ -42,19 +43,19 @@ TEST(MenuPathsTest, AChildWalksEveryScreenByTapsAndBackToTheTitle) {
   tapAndSettle(scenario, "play");
   EXPECT_EQ(touchableNames(scenario, all), (Names{"back", "colors", "shapes"}));
   EXPECT_NEAR(app.selectScreen().question()->y, 384 / 2.5, 0.01);
-  EXPECT_NEAR(app.groups.underlineGroup->y, app.geometry.underlinePositionMid, 0.01);
+  EXPECT_NEAR(app.chrome.underlineGroup->y, app.geometry.underlinePositionMid, 0.01);
   tapAndSettle(scenario, "colors");
   EXPECT_EQ(touchableNames(scenario, all), (Names{"back", "numChosen", "numGroupChosen", "groupsChosen"}));
-  EXPECT_NEAR(app.groups.underlineGroup->y, app.geometry.underlinePositionTop, 0.01);
-  EXPECT_EQ(app.groups.selectButtons->numChildren(), 1u) << "only the 'or' stays; the buttons went";
+  EXPECT_NEAR(app.chrome.underlineGroup->y, app.geometry.underlinePositionTop, 0.01);
+  EXPECT_EQ(app.selectScreen().group()->numChildren(), 1u) << "only the 'or' stays; the buttons went";
   tapAndSettle(scenario, "numGroupChosen");
   EXPECT_EQ(touchableNames(scenario, all), (Names{"back", "upToThree", "upToFive", "upToTen"}));
-  EXPECT_EQ(app.groups.chooseGameButtons->numChildren(), 0u);
+  EXPECT_EQ(app.chooseGameScreen().group()->numChildren(), 0u);
   tapAndSettle(scenario, "upToFive");
   EXPECT_EQ(touchableNames(scenario, all), (Names{"back", "showMeChosen", "traditionalChosen"}));
   tapAndSettle(scenario, "traditionalChosen");
   EXPECT_EQ(app.currentState(), "game");
-  EXPECT_NEAR(app.groups.underlineGroup->y, app.geometry.underlinePositionLow, 0.01);
+  EXPECT_NEAR(app.chrome.underlineGroup->y, app.geometry.underlinePositionLow, 0.01);
   EXPECT_EQ(touchableNames(scenario, all), (Names{"back"}));
   tapAndSettle(scenario, "back");
   EXPECT_EQ(app.currentState(), "select");

@@ -119,7 +119,7 @@ TEST(MenuTitleTest, TheEntryRaisesThePanelShowsTheButtonsAndFloatsTheArrow) {
   scenario.waitMs(1450);
   EXPECT_TRUE(app.director.inputOpen()) << "600 ms after the panel has settled";
   scenario.waitMs(200);
-  EXPECT_NEAR(app.groups.underlineGroup->y, app.geometry.underlinePositionMid, 0.01);
+  EXPECT_NEAR(app.chrome.underlineGroup->y, app.geometry.underlinePositionMid, 0.01);
   EXPECT_EQ(el.playLogoButton->alpha, 1);
   EXPECT_EQ(el.forParentsButton->x, el.forParentsButtonX);
   EXPECT_FALSE(app.titleScreen().launchOffers().appStart);

@@ -68,7 +68,7 @@ TEST(ParentsGateTest, OpeningShowsThePanelAndDrawsEveryDigitWithRepeats) {
   openGate(scenario);
   EXPECT_EQ(app.director.previousName(), "title");
   EXPECT_TRUE(app.director.inputOpen()) << "the gate works with the input the title left open";
-  EXPECT_EQ(app.groups.parentalGateGroup->alpha, 1);
+  EXPECT_EQ(app.parentalGate().group()->alpha, 1);
   EXPECT_EQ(app.parentalGate().gateBG()->alpha, 1);
   EXPECT_EQ(app.parentalGate().gateBG()->name, "gateExit");
   std::set<std::string> texts;
@@ -128,7 +128,7 @@ TEST(ParentsGateTest, TheRightDigitsChimeAndContinueToTheParentsMenuHalfASecondL
   EXPECT_FALSE(app.director.inputOpen()) << "the menu's buttons open 1050 ms after the continuation";
   scenario.waitMs(200);
   EXPECT_TRUE(app.director.inputOpen());
-  EXPECT_EQ(app.groups.parentalGateGroup->alpha, 0) << "the gate has faded out";
+  EXPECT_EQ(app.parentalGate().group()->alpha, 0) << "the gate has faded out";
   EXPECT_FALSE(scenario.findTouchable("1")) << "the keypad has no handler once closed";
 }
 
@@ -146,7 +146,7 @@ TEST(ParentsGateTest, AWrongOrderShakesThePanelAndIgnoresKeysUntilTheSlotsEmpty)
   EXPECT_TRUE(app.director.inputOpen());
 
   // Follow the panel frame by frame: six swings to the left, five to the right, then still.
-  const engine::GroupRef& panel = app.groups.parentalGateGroup;
+  const engine::GroupRef& panel = app.parentalGate().group();
   int lefts = 0, rights = 0;
   bool atLeft = false, atRight = false;
   bool keyTapped = false;
@@ -226,9 +226,9 @@ TEST(ParentsGateTest, TouchesOutsideTheCancelRectangleGoBackAndInsideItDoNothing
     EXPECT_FALSE(app.director.inputOpen());
     scenario.waitMs(100);
     EXPECT_TRUE(app.director.inputOpen()) << "input opens 400 ms after cancelling";
-    EXPECT_GT(app.groups.parentalGateGroup->alpha, 0) << "still fading out";
+    EXPECT_GT(app.parentalGate().group()->alpha, 0) << "still fading out";
     scenario.waitMs(800);
-    EXPECT_EQ(app.groups.parentalGateGroup->alpha, 0);
+    EXPECT_EQ(app.parentalGate().group()->alpha, 0);
     EXPECT_TRUE(scenario.urls().empty());
     // The title works again, and the gate opens with fresh words.
     openGate(scenario);

@@ -56,7 +56,7 @@ TEST(ParentsMenuTest, TheElementsStandInPlaceAndTheLinksDependOnTheEdition) {
     Scenario scenario(setup);
     scenario.waitMs(menu_testing::kTitleReadyMs);
     flindle::App& app = scenario.app();
-    const engine::GroupRef& group = app.groups.parentsMenuGroup;
+    const engine::GroupRef& group = app.parentsMenu().group();
     EXPECT_EQ(group->x, 512 + 200) << "waits off to the right";
     EXPECT_EQ(group->alpha, 0);
     openParentsMenu(scenario);
@@ -136,7 +136,7 @@ TEST(ParentsMenuTest, TheRowsStandOnOnePanelThatTheLinksKeepClearOf) {
     openParentsMenu(scenario);
     if (HasFatalFailure()) return;
     flindle::App& app = scenario.app();
-    const auto& children = app.groups.parentsMenuGroup->children();
+    const auto& children = app.parentsMenu().group()->children();
     auto named = [&](const std::string& resource) {
       for (size_t i = 0; i < children.size(); ++i) {
         auto image = std::dynamic_pointer_cast<engine::Image>(children[i]);
@@ -164,7 +164,7 @@ TEST(ParentsMenuTest, TheRowsStandOnOnePanelThatTheLinksKeepClearOf) {
     const auto drawnAt = [&](const engine::DisplayObject* object) {
       return std::find_if(top.begin(), top.end(), [&](const auto& child) { return child.get() == object; }) - top.begin();
     };
-    EXPECT_GT(drawnAt(app.chrome.backButton.get()), drawnAt(app.groups.parentsMenuGroup.get()))
+    EXPECT_GT(drawnAt(app.chrome.backButton.get()), drawnAt(app.parentsMenu().group().get()))
         << "the back button is drawn over the menu's veil, not dimmed under it";
   }
 }
@@ -176,7 +176,7 @@ TEST(ParentsMenuTest, RemoteDrivenDevicesHaveNoParentsArea) {
     Scenario scenario(parents_testing::parentsSetup(documents, edition));
     scenario.waitMs(menu_testing::kTitleReadyMs);
     flindle::App& app = scenario.app();
-    EXPECT_EQ(app.groups.parentsMenuGroup->numChildren(), 0u);
+    EXPECT_EQ(app.parentsMenu().group()->numChildren(), 0u);
     EXPECT_FALSE(scenario.findTouchable("openParentsMenu"));
     app.parentalGate().openParentalGate(flindle::GateDestination::ParentsMenu);
     EXPECT_EQ(app.currentState(), "title") << "the gate never opens there";
@@ -334,8 +334,8 @@ TEST(ParentsMenuTest, BackReturnsToTheTitleAndTheMenuCanBeOpenedAgain) {
   EXPECT_EQ(app.currentState(), "title");
   EXPECT_EQ(playsSince(scenario, from), std::vector<std::string>{kClick});
   scenario.waitMs(menu_testing::kSettleMs);
-  EXPECT_EQ(app.groups.parentsMenuGroup->x, 512 + 200);
-  EXPECT_EQ(app.groups.parentsMenuGroup->alpha, 0);
+  EXPECT_EQ(app.parentsMenu().group()->x, 512 + 200);
+  EXPECT_EQ(app.parentsMenu().group()->alpha, 0);
   EXPECT_EQ(app.titleScreen().elements().stripes->alpha, 0);
   EXPECT_TRUE(app.director.inputOpen());
   EXPECT_FALSE(scenario.findTouchable("promoOff")) << "the closed menu takes no touches";

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "app/menus/title_screen.h"
+#include "app/parents/parental_gate.h"
 #include "app/promo/alert_link.h"
 #include "app/promo/promo_button.h"
 #include "app/promo/promo_upfront.h"
@@ -241,7 +242,7 @@ TEST_P(EarlyCloseTest, AnOfferClosedWhileItFadesInIsGoneForGood) {
   ASSERT_EQ(app.currentState(), c.state);
   ASSERT_TRUE(app.director.inputOpen());
   const engine::GroupRef& group =
-      std::string(c.state) == "PromoMenu" ? app.groups.promoUpfrontGroup : app.groups.rateUpfrontGroup;
+      std::string(c.state) == "PromoMenu" ? app.promoUpfrontScreen().group() : app.rateUpfrontScreen().group();
   ASSERT_LT(group->alpha, 1) << "still fading in";
 
   parents_testing::touchAt(scenario, 230, 160);  // the surround
@@ -374,7 +375,7 @@ TEST_F(UpfrontAreasTest, TheWindowWaitsUntilTheGateHasFadedAway) {
   parents_testing::touchAt(scenario_, 235, 0);  // leave the gate; input opens 400 ms later
   scenario_.waitMs(600);
   ASSERT_TRUE(app.director.inputOpen());
-  ASSERT_GT(app.groups.parentalGateGroup->alpha, 0);
+  ASSERT_GT(app.parentalGate().group()->alpha, 0);
   for (auto [dx, dy] : {std::pair{0.0f, 0.0f}, std::pair{230.0f, 160.0f}}) {
     parents_testing::touchAt(scenario_, dx, dy);
     EXPECT_EQ(app.currentState(), "RateMenu") << "neither the window nor the exit acts while the gate shows";

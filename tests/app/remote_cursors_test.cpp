@@ -8,6 +8,8 @@
 #include <vector>
 
 #include "app/game/matching_game.h"
+#include "app/menus/choose_game_screen.h"
+#include "app/menus/select_screen.h"
 #include "app/menus/title_screen.h"
 #include "tests/app/remote_play_support.h"
 
@@ -46,7 +48,7 @@ struct RemoteMenuCursorsTest : ::testing::Test {
 
 TEST_F(RemoteMenuCursorsTest, TheSmallCursorRestsOnNumbersAndPulsesBetweenFullAndHalfAlpha) {
   EXPECT_EQ(app().buttonDispatcher().currentCursorSelect(), "colors");
-  engine::ObjectRef numbers = button(app().groups.selectButtons, "colors");
+  engine::ObjectRef numbers = button(app().selectScreen().group(), "colors");
   ASSERT_TRUE(numbers);
   EXPECT_FLOAT_EQ(app().chrome.smallCursor->x, numbers->x);
   EXPECT_FLOAT_EQ(app().chrome.smallCursor->y, numbers->y);
@@ -69,7 +71,7 @@ TEST_F(RemoteMenuCursorsTest, LeftAndRightSwitchTheTargetWithAPulseAndAShakeOnAl
 
   player.press("right");
   EXPECT_EQ(app().buttonDispatcher().currentCursorSelect(), "shapes");
-  engine::ObjectRef pictures = button(app().groups.selectButtons, "shapes");
+  engine::ObjectRef pictures = button(app().selectScreen().group(), "shapes");
   EXPECT_FLOAT_EQ(app().chrome.smallCursor->x, pictures->x);
   player.wait(150);
   EXPECT_NEAR(pictures->xScale, 1.125, 0.01);
@@ -120,7 +122,7 @@ TEST_F(RemoteMenuCursorsTest, TheChooseScreensMoveByFocusOrderAndSpeakUnderTheVo
   player.press("left");
   player.press("right");
   EXPECT_TRUE(playsSince(player.scenario(), from).empty()) << "left and right do nothing on the choose screens";
-  engine::ObjectRef numbers = button(app().groups.chooseGameButtons, "numChosen");
+  engine::ObjectRef numbers = button(app().chooseGameScreen().group(), "numChosen");
   EXPECT_FLOAT_EQ(app().chrome.bigCursor->y, numbers->contentCenter().y);
 
   player.press("select");
