@@ -34,7 +34,8 @@ const ChoiceRow* chosenRow(MenuServices& app, const ButtonEvent& event, Screen s
       event.isKey("buttonA") || (app.deviceFlags.isTvBox && event.isKey("select"));
   for (const ChoiceRow& row : choiceRows()) {
     if (row.state != screen) continue;
-    if (event.touched(row.button) || (cursorKey && app.buttonDispatcher().currentCursorSelect() == row.cursorTarget)) return &row;
+    if (event.touched(row.button) || (cursorKey && app.buttonDispatcher().currentCursorSelect() == row.cursorTarget))
+      return &row;
   }
   return nullptr;
 }

@@ -18,9 +18,7 @@ using Side = SelectionParts::Side;
 
 void ChooseGameScreen::createGroup() { group_ = app_.engine().display().newGroup(); }
 
-void ChooseGameScreen::loadChooseGameScreen() {
-  SelectionParts::waitOffScreen(*group_, Side::Right);
-}
+void ChooseGameScreen::loadChooseGameScreen() { SelectionParts::waitOffScreen(*group_, Side::Right); }
 
 void ChooseGameScreen::updateChooseGameButtons() {
   app_.selectScreen().destroySelectButtons();

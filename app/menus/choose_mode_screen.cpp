@@ -17,9 +17,7 @@ using Side = SelectionParts::Side;
 
 void ChooseModeScreen::createGroup() { group_ = app_.engine().display().newGroup(); }
 
-void ChooseModeScreen::loadChooseModeScreen() {
-  SelectionParts::waitOffScreen(*group_, Side::Right);
-}
+void ChooseModeScreen::loadChooseModeScreen() { SelectionParts::waitOffScreen(*group_, Side::Right); }
 
 void ChooseModeScreen::updateChooseModeButtons() {
   app_.chooseGameScreen().removeGameTitle();

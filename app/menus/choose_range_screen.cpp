@@ -13,9 +13,7 @@ using Side = SelectionParts::Side;
 
 void ChooseRangeScreen::createGroup() { group_ = app_.engine().display().newGroup(); }
 
-void ChooseRangeScreen::loadChooseRangeScreen() {
-  SelectionParts::waitOffScreen(*group_, Side::Right);
-}
+void ChooseRangeScreen::loadChooseRangeScreen() { SelectionParts::waitOffScreen(*group_, Side::Right); }
 
 void ChooseRangeScreen::updateChooseRangeButtons() {
   app_.chooseGameScreen().removeGameTitle();

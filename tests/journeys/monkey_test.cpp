@@ -67,8 +67,9 @@ class Monkey {
     out << fault << "\n  edition " << edition_ << ", seed " << seed_ << " (replay: FLINDLE_MONKEY_SEED=" << seed_
         << " FLINDLE_MONKEY_EDITION='" << edition_ << "'), event " << events_ << ", launch " << launches_
         << ", virtual ms " << static_cast<long long>(elapsedMs()) << ", state " << app().currentState() << " (previous "
-        << app().director.previousName() << ", next scene " << flindle::destinationName(app().parentalGate().destination())
-        << "), pending timers " << scenario_->engine().timers().pendingCount() << ", running tweens "
+        << app().director.previousName() << ", next scene "
+        << flindle::destinationName(app().parentalGate().destination()) << "), pending timers "
+        << scenario_->engine().timers().pendingCount() << ", running tweens "
         << scenario_->engine().tweens().runningCount() << "\n  touchable now:";
     for (const auto& object : scenario_->dump()["objects"]) {
       const std::string name = object["name"].get<std::string>();
