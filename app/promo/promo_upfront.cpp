@@ -56,7 +56,7 @@ void PromoUpfrontScreen::initPromoUpfront() {
 }
 
 void PromoUpfrontScreen::openPromoUpfront() {
-  keys_.listen();
+  keys_.rest();
   engine::Engine& engine = app_.engine();
   app_.director.show(Screen::PromoMenu);
   app_.director.closeInput();
@@ -114,7 +114,7 @@ void PromoUpfrontScreen::restoreVideo() {
 }
 
 void PromoUpfrontScreen::closePromoUpfront() {
-  keys_.stop();
+  keys_.hideRing();
   engine::Engine& engine = app_.engine();
   stopVideo();
   lifetime_.reset();  // a video still to come never comes

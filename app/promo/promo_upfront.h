@@ -38,7 +38,13 @@ class PromoUpfrontScreen final : public ScreenContract {
   const engine::GroupRef& group() const { return group_; }
   void openPromoUpfront();
   void closePromoUpfront();
-  bool press(const ButtonEvent& event) override { return touches_.press(event); }
+  // Touches on the window, the close button and the surround; keys on every key path and edition.
+  bool press(const ButtonEvent& event) override {
+    return event.isTouch() ? touches_.press(event) : keys_.press(event);
+  }
+  bool takesKey(const ButtonEvent& event) override { return UpfrontKeys::takesKey(event); }
+  // The back key leaves for the title, as a touch on the surround does.
+  void back() override { touches_.leave(); }
   void videoListener(const engine::VideoEvent& event);
   // The window was touched: the still picture takes the video's place until the gate is left.
   void stopVideo();
@@ -62,8 +68,7 @@ class PromoUpfrontScreen final : public ScreenContract {
   void startVideo();
   PromoServices& app_;
   engine::GroupRef group_;
-  UpfrontKeys keys_{app_, Screen::PromoMenu, [this] { return group_.get(); }, "promoApp",
-                    [this] { closePromoUpfront(); }};
+  UpfrontKeys keys_{app_, [this] { return group_.get(); }, "promoApp", [this] { back(); }};
   UpfrontTouches touches_{app_, "promoApp", "promoExit", GateDestination::PromoApp, [this] { closePromoUpfront(); }};
   bool built_ = false;
   std::string promoUpfrontLink_;

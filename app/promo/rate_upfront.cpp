@@ -80,14 +80,14 @@ void RateUpfrontScreen::initRateUpfront() {
 }
 
 void RateUpfrontScreen::openRateUpfront() {
-  keys_.listen();
+  keys_.rest();
   app_.director.show(Screen::RateMenu);
   // Input opens when the title's for-parents button has arrived.
   easeTo(app_.engine(), group_, {{engine::Property::Alpha, 1}}, kFadeInMs);
 }
 
 void RateUpfrontScreen::closeRateUpfront() {
-  keys_.stop();
+  keys_.hideRing();
   engine::Engine& engine = app_.engine();
   app_.director.show(Screen::Title);
   engine.timers().after(

@@ -42,7 +42,13 @@ class RateUpfrontScreen final : public ScreenContract {
   const engine::GroupRef& group() const { return group_; }
   void openRateUpfront();
   void closeRateUpfront();
-  bool press(const ButtonEvent& event) override { return touches_.press(event); }
+  // Touches on the window, the close button and the surround; keys on every key path and edition.
+  bool press(const ButtonEvent& event) override {
+    return event.isTouch() ? touches_.press(event) : keys_.press(event);
+  }
+  bool takesKey(const ButtonEvent& event) override { return UpfrontKeys::takesKey(event); }
+  // The back key leaves for the title, as a touch on the surround does.
+  void back() override { touches_.leave(); }
 
   bool isBuilt() const { return built_; }
   // Where a key cursor stops: the window, then the close button.
@@ -58,7 +64,7 @@ class RateUpfrontScreen final : public ScreenContract {
  private:
   PromoServices& app_;
   engine::GroupRef group_;
-  UpfrontKeys keys_{app_, Screen::RateMenu, [this] { return group_.get(); }, "rateApp", [this] { closeRateUpfront(); }};
+  UpfrontKeys keys_{app_, [this] { return group_.get(); }, "rateApp", [this] { back(); }};
   UpfrontTouches touches_{app_, "rateApp", "rateExit", GateDestination::RateApp, [this] { closeRateUpfront(); }};
   bool built_ = false;
   engine::Lifetime lifetime_;

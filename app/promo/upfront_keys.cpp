@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <vector>
 
-#include "app/menus/menu_audio.h"
 #include "app/promo/promo_services.h"
 #include "app/shell/key_cursor_name.h"
 
@@ -26,42 +25,39 @@ engine::DisplayObject* findNamed(const engine::Group& group, const std::string& 
   return nullptr;
 }
 
+enum class OfferKey { None, Back, Enter, Forward, Backward };
+
+OfferKey offerKeyOf(const ButtonEvent& event) {
+  if (!event.keyName) return OfferKey::None;
+  const std::string& name = *event.keyName;
+  if (name == "back" || name == "buttonB") return OfferKey::Back;
+  if (name == "enter" || name == "select" || name == "buttonA" || name == "space") return OfferKey::Enter;
+  if (name == "down" || name == "right") return OfferKey::Forward;
+  if (name == "up" || name == "left") return OfferKey::Backward;
+  return OfferKey::None;
+}
+
 }  // namespace
 
-void UpfrontKeys::listen() {
-  lifetime_.reset();
+bool UpfrontKeys::takesKey(const ButtonEvent& event) { return offerKeyOf(event) != OfferKey::None; }
+
+void UpfrontKeys::rest() {
   at_ = restOn_;
   hideRing();
-  app_.engine().input().addKeyListener([this](const engine::KeyEvent& k) { return key(k); }, lifetime_);
 }
 
-void UpfrontKeys::stop() {
-  lifetime_.reset();
-  hideRing();
-}
-
-bool UpfrontKeys::key(const engine::KeyEvent& key) {
-  const std::string& name = key.keyName;
-  const bool back = name == "back" || name == "buttonB";
-  const bool enter = name == "enter" || name == "select" || name == "buttonA" || name == "space";
-  const bool forward = name == "down" || name == "right";
-  const bool backward = name == "up" || name == "left";
-  if (!back && !enter && !forward && !backward) return false;
-  // While the gate is open it is the screen up and takes its own keys. A gate left is the offer's
-  // again once input opens, though it may still be fading out (its last frame a hair above zero).
-  const bool pressed = key.phase == "down" || key.phase == "began";
-  if (!pressed || !app_.director.isUp(screen_) || !app_.director.inputOpen()) return true;
-  if (back) {
+bool UpfrontKeys::press(const ButtonEvent& event) {
+  const OfferKey key = offerKeyOf(event);
+  if (key == OfferKey::None) return false;
+  if (key == OfferKey::Back) {
     hideRing();
-    app_.director.closeInput();
-    MenuAudio(app_).click(MenuAudio::kUpfrontClickChannel);
-    close_();
-  } else if (enter) {
-    press();
+    back_();
+  } else if (key == OfferKey::Enter) {
+    pressUnder();
   } else if (!cursorShows()) {
     showRing();  // the first arrow shows where the cursor rests
   } else {
-    move(forward ? 1 : -1);
+    move(key == OfferKey::Forward ? 1 : -1);
   }
   return true;
 }
@@ -78,7 +74,7 @@ void UpfrontKeys::move(int step) {
 }
 
 // A touch at the button's middle, so the button behaves as under a finger, whoever built it.
-void UpfrontKeys::press() {
+void UpfrontKeys::pressUnder() {
   engine::Group* group = group_();
   engine::DisplayObject* button = group ? findNamed(*group, at_) : nullptr;
   if (!button) return;

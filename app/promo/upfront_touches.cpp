@@ -25,22 +25,24 @@ bool UpfrontTouches::press(const ButtonEvent& e) {
   if (e.touched(kCloseOfferName)) {
     if (gateHidden()) {
       rememberWindowPress(e);
-      app_.director.closeInput();
-      audio.click(MenuAudio::kUpfrontClickChannel);
-      close_();
+      leave();
     }
     return true;
   }
   if (e.touched(surround_)) {
     if (e.position && inUpfrontExitArea(e.position->x, e.position->y, g.halfW, g.halfH) && gateHidden() &&
         !isWindowPress(e)) {
-      app_.director.closeInput();
-      audio.click(MenuAudio::kUpfrontClickChannel);
-      close_();
+      leave();
     }
     return true;
   }
-  return e.isKey("buttonB") || e.isKey("back");
+  return false;
+}
+
+void UpfrontTouches::leave() {
+  app_.director.closeInput();
+  MenuAudio(app_).click(MenuAudio::kUpfrontClickChannel);
+  close_();
 }
 
 bool UpfrontTouches::gateHidden() const {

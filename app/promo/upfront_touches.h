@@ -2,8 +2,7 @@
 // Touches on an upfront offer: the window (the offer's object whose id is `kWindowId`) opens the
 // parental gate towards the offer's link; the close button and the dimmed surround beneath the
 // window close the offer. Each acts only while the gate is hidden, since the gate's own touches
-// reach the offer beneath; the window and the surround only inside their own areas. A back key
-// on the offer is taken here and does nothing (UpfrontKeys answers it).
+// reach the offer beneath; the window and the surround only inside their own areas.
 #include <cstdint>
 #include <functional>
 
@@ -22,8 +21,10 @@ class UpfrontTouches {
                  std::function<void()> close)
       : app_(app), window_(window), surround_(surround), towards_(towards), close_(std::move(close)) {}
 
-  // A press while the offer is up; true when it was the offer's.
+  // A touch while the offer is up; true when it was on the offer's.
   bool press(const ButtonEvent& event);
+  // Leaves the offer as a touch on the surround does: input closes, the click plays, close runs.
+  void leave();
 
  private:
   bool gateHidden() const;

@@ -318,9 +318,14 @@ TEST(MenuDispatcherTest, UpfrontRowsActOnlyInTheirAreaWhileTheGateIsHidden) {
   dispatcher.buttonTouched(touch("rateExit", 0, 256, 192));
   dispatcher.buttonTouched(touch("rateApp", flindle::kWindowId, 380, 192));
   EXPECT_EQ(app.currentState(), "RateMenu") << "outside both areas nothing happens";
-  dispatcher.buttonTouched(menu_testing::key("buttonB"));
-  EXPECT_EQ(app.currentState(), "RateMenu") << "buttonB on the offer does nothing";
   EXPECT_TRUE(playsSince(scenario, from).empty());
+  // buttonB is the offer's own key: it leaves as the surround does, with the offer's click alone.
+  dispatcher.buttonTouched(menu_testing::key("buttonB"));
+  EXPECT_EQ(app.currentState(), "title");
+  EXPECT_EQ(playsSince(scenario, from), std::vector<std::string>{"Audio/click.mp3@8"});
+  app.director.show(flindle::Screen::RateMenu);
+  app.director.openInput();
+  from = scenario.audio().size();
 
   app.parentalGate().group()->alpha = 0.5f;
   dispatcher.buttonTouched(touch("rateApp", flindle::kWindowId, 256, 192));

@@ -93,6 +93,23 @@ INSTANTIATE_TEST_SUITE_P(Offers, OfferKeysTest,
                            return name;
                          });
 
+// As the gate does, an offer claims its keys going down and up, also where no key reaches the
+// buttons, so a browser neither scrolls on an arrow nor goes back on Backspace; other keys stay
+// the platform's.
+TEST(OfferKeysClaimTest, TheOfferClaimsItsKeysOnEveryKeyPathAndLeavesOthers) {
+  for (const char* edition : {"Google Play", "Amazon"}) {
+    TempDir documents;
+    auto scenario = launch(documents, edition, 0);
+    ASSERT_EQ(scenario->app().currentState(), "PromoMenu") << edition;
+    EXPECT_TRUE(scenario->key("left", 37, "down")) << edition;
+    EXPECT_TRUE(scenario->key("left", 37, "up")) << edition;
+    EXPECT_TRUE(scenario->key("back", 8, "up")) << edition << ": a release alone is claimed and does nothing";
+    EXPECT_FALSE(scenario->key("m", 77, "down")) << edition;
+    scenario->frames(2);
+    EXPECT_EQ(scenario->app().currentState(), "PromoMenu") << edition;
+  }
+}
+
 bool gateShows(Scenario& scenario) {
   const engine::Json dump = scenario.dump();
   for (const auto& object : dump["objects"])
