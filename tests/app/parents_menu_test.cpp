@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <map>
 
 #include "app/menus/title_screen.h"
 #include "app/parents/parental_gate.h"
@@ -9,6 +10,7 @@
 #include "app/promo/promo_kit.h"
 #include "app/root/app.h"
 #include "app/root/startup.h"
+#include "engine/display/text.h"
 #include "tests/app/parents_support.h"
 #include "tests/resources/picture_on_face.h"
 
@@ -151,10 +153,19 @@ TEST(ParentsMenuTest, TheRowsStandOnOnePanelThatTheLinksKeepClearOf) {
     const engine::Bounds card = panel->contentBounds();
     EXPECT_TRUE(inside(drawnPart(*badges), card)) << "every badge stands on the panel";
     const flindle::ParentsMenu& menu = app.parentsMenu();
-    for (const flindle::MenuSwitch* row : {&menu.music(), &menu.sound(), &menu.promo()}) {
+    // The labels are text lines of their own beside the badges.
+    std::map<std::string, engine::Bounds> labels;
+    for (const auto& child : children)
+      if (auto text = std::dynamic_pointer_cast<engine::Text>(child)) labels[text->text()] = text->contentBounds();
+    const std::pair<const char*, const flindle::MenuSwitch*> rows[] = {
+        {"Music", &menu.music()}, {"Sound", &menu.sound()}, {"Promotion", &menu.promo()}};
+    for (const auto& [label, row] : rows) {
       SCOPED_TRACE(row->field);
       EXPECT_TRUE(inside(row->onButton->contentBounds(), card)) << "the switch stands on the panel";
       EXPECT_TRUE(inside(row->offButton->contentBounds(), card));
+      ASSERT_TRUE(labels.count(label)) << "no label " << label;
+      EXPECT_TRUE(inside(labels[label], card)) << "the label stands on the panel";
+      EXPECT_TRUE(apart(labels[label], row->onButton->contentBounds())) << "the label runs into its switch";
     }
     for (const engine::ImageRef& link : {menu.rateAppButton(), menu.privacyPolicyButton()}) {
       ASSERT_TRUE(link);
@@ -164,6 +175,8 @@ TEST(ParentsMenuTest, TheRowsStandOnOnePanelThatTheLinksKeepClearOf) {
     const auto drawnAt = [&](const engine::DisplayObject* object) {
       return std::find_if(top.begin(), top.end(), [&](const auto& child) { return child.get() == object; }) - top.begin();
     };
+    ASSERT_LT(drawnAt(app.chrome.backButton.get()), std::ssize(top))
+        << "the back button is drawn on the display's root";
     EXPECT_GT(drawnAt(app.chrome.backButton.get()), drawnAt(app.parentsMenu().group().get()))
         << "the back button is drawn over the menu's veil, not dimmed under it";
   }
