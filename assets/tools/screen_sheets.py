@@ -262,7 +262,7 @@ class Moments:
                 + self.parents() + self.offers() + self.turned_upright())
 
 
-# Moments that get a sheet of their own across the five sizes.
+# Moments that get a sheet of their own across the sizes.
 COMPARED = ("colours-white-pictures", "colours-white-pictures-2", "colours-turned", "praise-banner", "parents-menu", "rating-offer")
 
 
