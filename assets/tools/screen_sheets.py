@@ -254,7 +254,7 @@ class Moments:
             return []
         board = to_game("shapes", "picturesChosen", None, "showMeChosen")
         upright = board.then(self.runner.upright, "wait 700")
-        return [("turn-me-mid-game", upright, {}),
+        return [("turn-me-mid-game", upright, {"ends_upright": True}),
                 ("turned-back", upright.then(self.runner.on_its_side, "wait 700"), {})]
 
     def all(self):
@@ -296,8 +296,11 @@ def main():
             shots = []
             for number, (name, script, options) in enumerate(Moments(runner).all(), 1):
                 path = os.path.join(folder, f"{number:02d}-{name}.png")
+                options = dict(options)
+                # A moment turned on its side and back upright is shown upright, as is one never turned.
+                shown_upright = options.pop("ends_upright", False) or options.get("upright", False)
                 runner.run(script.then(f"screenshot {path}"), **options)
-                label = f"{name} (turned)" if runner.turn and not options.get("upright") else name
+                label = f"{name} (turned)" if runner.turn and not shown_upright else name
                 shots.append((path, label))
                 by_moment.setdefault(name, []).append((path, f"{size} turned" if runner.turn else size))
             montage([p for p, _ in shots], [n for _, n in shots], os.path.join(out, f"sheet-{size}.png"), "480x360")
