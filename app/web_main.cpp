@@ -19,6 +19,7 @@
 #include "engine/backend/sdl/font_library.h"
 #include "engine/backend/web/documents_watch.h"
 #include "engine/backend/web/js_glue.h"
+#include "engine/backend/web/replaced_documents.h"
 #include "engine/backend/web/web_platform.h"
 #include "engine/backend/web/web_window.h"
 #include "engine/core/engine.h"
@@ -112,18 +113,11 @@ struct WebProgram {
     app.engine().diagnostics().setMissingHandler(
         [](const std::string& path) { std::cerr << "flindle: missing resource " << path << "\n"; });
     app.start();
-    syncedCount = app.savedData.number("appOpenNum");
-    // The documents' JavaScript (library_documents.js) reports each sync, and a record another tab
-    // wrote over this tab's own unsynced save.
-    EM_ASM(
-        {
-          Module['documentsReplaced'] = function() { Module['_flindle_web_documents_replaced']($0); };
-          Module['documentsWritten'] = function() { Module['_flindle_web_documents_written']($0); };
-        },
-        this);
+    loadedCount = app.savedData.number("appOpenNum");
     window.run(
         app.engine(), platform.fonts(), [this] { platform.poll(); },
         [this] {
+          saveOverReplacedRecord();
           app.step();
           if (documents.changed()) flindle_web_persist_documents();
           // Drawn in this animation frame; the page's clock counts from the navigation.
@@ -138,12 +132,23 @@ struct WebProgram {
         });
   }
 
+  // Another tab wrote the record over this tab's unsynced save: this tab's launches since the
+  // record it saved on are counted again on top of the other tab's, as the desktop's locked saves
+  // do. Taken in the step, as input is, so the game never changes between two of its steps.
+  void saveOverReplacedRecord() {
+    const std::string record = std::string(kDocuments) + "/" + flindle::SavedData::kFileName;
+    for (const engine::ReplacedDocument& replaced : engine::takeReplacedDocuments())
+      if (replaced.path == record)
+        app.savedData.saveOverReplaced(flindle::SavedData::launchCountIn(replaced.synced).value_or(loadedCount));
+  }
+
   engine::WebWindow window;
   engine::WebPlatform platform;
   flindle::App app;
   engine::DocumentsWatch documents;
   flindle::FirstScreenWatch firstScreen;
-  double syncedCount = 0;  // the launch count of the record IndexedDB held at the last sync
+  // The launch count this program loaded, which its record was made on while IndexedDB held none.
+  double loadedCount = 0;
 };
 
 // The page hands over the address's parameters as options. A value the program cannot use (an
@@ -169,16 +174,6 @@ flindle::RunOptions usableOptions(const std::vector<std::string>& args) {
 }  // namespace
 
 extern "C" {
-
-// Another tab wrote the record over this tab's unsynced save: this tab's launches since the last
-// sync are counted again on top of the other tab's record, as the desktop's locked saves do.
-EMSCRIPTEN_KEEPALIVE void flindle_web_documents_replaced(WebProgram* program) {
-  program->app.savedData.saveOverReplaced(program->syncedCount);
-}
-
-EMSCRIPTEN_KEEPALIVE void flindle_web_documents_written(WebProgram* program) {
-  program->syncedCount = program->app.savedData.number("appOpenNum");
-}
 
 // The test hook (page.js): JSON text the page frees.
 EMSCRIPTEN_KEEPALIVE char* flindle_web_dump(WebProgram* program) {

@@ -164,6 +164,13 @@ bool SavedData::saveOverReplaced(double counted) {
   return save();
 }
 
+std::optional<double> SavedData::launchCountIn(const std::string& text) {
+  if (text.size() > kMaxFileBytes) return std::nullopt;
+  std::optional<engine::Json> record = engine::parseJsonObject(text);
+  const engine::Json* value = record ? member(*record, "appOpenNum") : nullptr;
+  return value ? numberOf(*value) : std::nullopt;
+}
+
 bool SavedData::has(const char* key) const { return member(record_, key) != nullptr; }
 
 bool SavedData::isOn(const char* key) const {

@@ -56,6 +56,8 @@ class SavedData {
   // second browser tab): saves again, this program's launches counted since the disk held `counted`
   // added to the value now there.
   bool saveOverReplaced(double counted);
+  // The launch count of a record's text, read as load() reads it; empty when it would not be read.
+  static std::optional<double> launchCountIn(const std::string& text);
   // Where notes for --verbose go (keeping a record aside, why a save did not happen).
   void setLog(std::function<void(const std::string&)> log) { log_ = std::move(log); }
 

@@ -5,6 +5,10 @@
 extern "C" {
 // library_documents.js
 void flindle_web_persist_documents();
+// 1 when a file another tab replaced is queued: sizes gets the byte sizes of its path and of what
+// IndexedDB held of it when this tab last read it; take copies both out and forgets it.
+int flindle_web_replaced_document_sizes(std::int32_t* sizes);
+void flindle_web_take_replaced_document(char* path, std::uint8_t* synced);
 // library_links.js: 1 when the link was handed to the browser
 int flindle_web_open_url(const char* url);
 // library_fetch.js

@@ -9,8 +9,10 @@
 // stops a load nor a later save.
 var FlindleStore = (Module['flindleStore'] = {
   directory: Module['documentsDirectory'] || '/documents',
-  // What IndexedDB held of each path when this tab last read or wrote it (milliseconds).
+  // What IndexedDB held of each path when this tab last read or wrote it: its time (milliseconds),
+  // and a file's bytes.
   seen: {},
+  synced: {},
   locked: function (task) {
     var run = function () {
       return Promise.resolve()
@@ -95,6 +97,7 @@ var FlindleStore = (Module['flindleStore'] = {
   remember: function (entries) {
     Object.keys(entries).forEach(function (path) {
       FlindleStore.seen[path] = entries[path].timestamp.getTime();
+      FlindleStore.synced[path] = entries[path].contents;
     });
   },
   syncfs: function (populate) {
