@@ -2,10 +2,9 @@
 // after a reload, the last of several quick saves wins, and no temporary file is ever stored.
 import { test } from 'node:test';
 import assert from 'node:assert/strict';
-import path from 'node:path';
-import { servedSite, openProgram, waitForProgram, call, buildDir } from './harness.mjs';
+import { servedSite, programPage, waitForProgram, call, probeSite } from './harness.mjs';
 
-const served = servedSite(path.join(buildDir, 'probe-site'));
+const served = servedSite(probeSite);
 
 async function save(page, text) {
   const synced = await page.evaluate(() => window.flindleTest.documentsSynced());
@@ -28,8 +27,7 @@ async function storedPaths(page) {
 }
 
 test('a saved record survives a reload, the newest of quick saves wins', async () => {
-  const context = await served.browser.newContext();
-  const page = await openProgram(context, served.server.url);
+  const { context, page } = await programPage(served);
   assert.equal(await call(page, 'probe_load', 'text', [], []), '(none)');
 
   const before = await save(page, '{"launches":1}');
@@ -49,8 +47,7 @@ test('a saved record survives a reload, the newest of quick saves wins', async (
 });
 
 test('a record stored but never synced is not there after a reload', async () => {
-  const context = await served.browser.newContext();
-  const page = await openProgram(context, served.server.url);
+  const { context, page } = await programPage(served);
   const before = await save(page, '{"kept":true}');
   await page.waitForFunction((n) => window.flindleTest.documentsSynced() > n, before);
   // Written into the folder without a sync, as if the page closed mid-save.

@@ -10,10 +10,9 @@ import { once } from 'node:events';
 import https from 'node:https';
 import os from 'node:os';
 import path from 'node:path';
-import { serve, launch, openProgram, waitForProgram, call, buildDir } from './harness.mjs';
+import { servedSite, programPage, waitForProgram, call, probeSite } from './harness.mjs';
 
-let site;
-let browser;
+const served = servedSite(probeSite);
 let kit;
 let kitUrl;
 const hanging = [];
@@ -58,8 +57,6 @@ function route(request, response) {
 }
 
 before(async () => {
-  site = await serve(path.join(buildDir, 'probe-site'));
-  browser = await launch();
   kit = https.createServer(throwawayCertificate(), route);
   kit.listen(0, '127.0.0.1');
   await once(kit, 'listening');
@@ -68,8 +65,6 @@ before(async () => {
 after(async () => {
   hanging.forEach((response) => response.destroy());
   kit.close();
-  await browser.close();
-  await site.close();
 });
 
 // Submits a transfer and waits for FetchWorker to report it.
@@ -88,8 +83,7 @@ const failure = (errorText) => ({ isError: true, status: 0, response: '', errorT
 
 test('answers and failures, as the desktop client reports them', async () => {
   // The throwaway certificate is accepted here; verification itself is the next test's.
-  const context = await browser.newContext({ ignoreHTTPSErrors: true });
-  const page = await openProgram(context, site.url);
+  const { context, page } = await programPage(served, { ignoreHTTPSErrors: true });
   const cases = [
     ['/pk/settings/kit.js', {}, answer(200, '{"kit":1}')],
     ['/missing', {}, answer(404, 'gone')],
@@ -109,8 +103,7 @@ test('answers and failures, as the desktop client reports them', async () => {
 });
 
 test('a download is stored whole after status 200 only, and kept in IndexedDB', async () => {
-  const context = await browser.newContext({ ignoreHTTPSErrors: true });
-  const page = await openProgram(context, site.url);
+  const { context, page } = await programPage(served, { ignoreHTTPSErrors: true });
   const file = '/documents/kit.png';
   const read = () => call(page, 'probe_read', 'text', ['string'], [file]);
   assert.deepEqual(await transfer(page, kitUrl + '/missing', { destination: file }), answer(404, ''));
@@ -127,15 +120,13 @@ test('a download is stored whole after status 200 only, and kept in IndexedDB', 
 });
 
 test('an untrusted certificate fails the request', async () => {
-  const context = await browser.newContext();
-  const page = await openProgram(context, site.url);
+  const { context, page } = await programPage(served);
   assert.deepEqual(await transfer(page, kitUrl + '/pk/settings/kit.js'), failure('no answer'));
   await context.close();
 });
 
 test('a cancelled transfer never reports', async () => {
-  const context = await browser.newContext({ ignoreHTTPSErrors: true });
-  const page = await openProgram(context, site.url);
+  const { context, page } = await programPage(served, { ignoreHTTPSErrors: true });
   const start = (route) =>
     call(page, 'probe_fetch_start', 'number', ['string', 'number', 'number', 'string'], [kitUrl + route, 1000, 10000, '']);
   const cancelled = await start('/pk/settings/kit.js');

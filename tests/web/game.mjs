@@ -63,6 +63,14 @@ export function watchProblems(page) {
   });
 }
 
+// A context of its own (record, cache) in the served game's browser, with the game open at the
+// site's address and this query.
+export async function gamePage(game, device = {}, query = '') {
+  const context = await newGameContext(game.browser, device);
+  const page = await openGame(context, game.server.url + query);
+  return { context, page };
+}
+
 export async function openGame(context, url) {
   const page = await context.newPage();
   watchProblems(page);
@@ -219,6 +227,37 @@ function readStoredDocuments() {
 }
 
 export const storedDocuments = (page) => page.evaluate(readStoredDocuments);
+
+// Writes an IndexedDB entry of the documents folder between visits, from a page of the site that
+// runs no program. `made` is the entry's source, an expression of the one stored there (`entry`,
+// undefined where there is none), run in the page: dates and byte arrays do not cross from the
+// test as themselves.
+export async function writeStoredEntry(context, siteUrl, key, made) {
+  const page = await context.newPage();
+  await page.goto(`${siteUrl}manifest.webmanifest`);
+  await page.evaluate(
+    ([key, made]) =>
+      new Promise((resolve, reject) => {
+        const open = indexedDB.open('/documents');
+        open.onerror = () => reject(open.error);
+        open.onsuccess = () => {
+          const db = open.result;
+          const transaction = db.transaction('FILE_DATA', 'readwrite');
+          transaction.oncomplete = () => {
+            db.close();
+            resolve();
+          };
+          transaction.onabort = () => reject(transaction.error);
+          const store = transaction.objectStore('FILE_DATA');
+          const read = store.get(key);
+          read.onerror = () => reject(read.error);
+          read.onsuccess = () => store.put(new Function('entry', `return (${made});`)(read.result), key);
+        };
+      }),
+    [key, made]
+  );
+  await page.close();
+}
 
 // Waits until IndexedDB holds documents satisfying the condition (a function of them) and returns
 // them: looked at once an animation frame, as the program writes them back from its frames.

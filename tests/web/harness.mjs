@@ -10,6 +10,11 @@ import { chromium } from 'playwright-core';
 
 export const root = path.resolve(path.dirname(fileURLToPath(import.meta.url)), '../..');
 export const buildDir = process.env.FLINDLE_WEB_BUILD || path.join(root, 'build-web');
+export const probeSite = path.join(buildDir, 'probe-site');
+
+// The devices the tests hold the page to: a landscape phone at 3x and a tablet at 2x.
+export const phone = { viewport: { width: 812, height: 375 }, deviceScaleFactor: 3, isMobile: true, hasTouch: true };
+export const tablet = { viewport: { width: 1024, height: 768 }, deviceScaleFactor: 2, isMobile: true, hasTouch: true };
 
 // Users' browsers may live elsewhere: FLINDLE_CHROMIUM, else chromium on PATH.
 function chromiumPath() {
@@ -53,6 +58,14 @@ export async function openProgram(context, url) {
   await page.goto(url);
   await waitForProgram(page);
   return page;
+}
+
+// A context of its own (storage, cache) in the served site's browser, with the program's page open
+// at the site's address and this query.
+export async function programPage(served, options = {}, query = '') {
+  const context = await served.browser.newContext(options);
+  const page = await openProgram(context, served.server.url + query);
+  return { context, page };
 }
 
 export async function waitForProgram(page) {

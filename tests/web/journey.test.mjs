@@ -4,11 +4,11 @@
 import { describe, test } from 'node:test';
 import assert from 'node:assert/strict';
 import path from 'node:path';
+import { phone, tablet } from './harness.mjs';
 import {
   servedGame,
   shots,
-  newGameContext,
-  openGame,
+  gamePage,
   waitForGame,
   waitForDump,
   waitForScreen,
@@ -25,8 +25,8 @@ const shot = (page, name) => page.screenshot({ path: path.join(shots, `${name}.p
 const numbersUpToThree = ['play', 'colors', 'numChosen', 'upToThree', 'traditionalChosen'];
 
 const touchDevices = [
-  ['phone', { viewport: { width: 812, height: 375 }, deviceScaleFactor: 3, isMobile: true, hasTouch: true }],
-  ['tablet', { viewport: { width: 1024, height: 768 }, deviceScaleFactor: 2, isMobile: true, hasTouch: true }],
+  ['phone', phone],
+  ['tablet', tablet],
 ];
 
 // Each journey has a context (and so a record and a cache) of its own, and they mostly wait on the
@@ -34,8 +34,7 @@ const touchDevices = [
 describe('the game journeys', { concurrency: true }, () => {
   for (const [name, device] of touchDevices) {
     test(`a ${name} plays two boards of a numbers game by touch and goes back to the title`, async () => {
-      const context = await newGameContext(game.browser, device);
-      const page = await openGame(context, game.server.url);
+      const { context, page } = await gamePage(game, device);
       assert.ok(await toTitle(page), 'a fresh install greets with the promotion offer');
       const title = await waitForDump(page, (dump) => dump.state === 'title');
       assert.ok(!shown(title, 'promoExit') && !shown(title, 'promoApp'), 'the closed offer has gone');
@@ -63,8 +62,7 @@ describe('the game journeys', { concurrency: true }, () => {
   }
 
   test('"Amazon FTV" in a desktop-sized page is played by keys alone to a picked card', async () => {
-    const context = await newGameContext(game.browser, { viewport: { width: 1280, height: 720 } });
-    const page = await openGame(context, `${game.server.url}?edition=Amazon%20FTV`);
+    const { context, page } = await gamePage(game, { viewport: { width: 1280, height: 720 } }, '?edition=Amazon%20FTV');
     // A TV box offers nothing upfront; Enter is the remote's select, the arrows its cursor.
     await waitForScreen(page, 'title');
     await shot(page, 'tv-title');
@@ -94,8 +92,7 @@ describe('the game journeys', { concurrency: true }, () => {
   });
 
   test('with the network cut after the first visit, a reload still plays', async () => {
-    const context = await newGameContext(game.browser, touchDevices[0][1]);
-    const page = await openGame(context, game.server.url);
+    const { context, page } = await gamePage(game, phone);
     // The worker controls the page once it has cached the page and the program, and has stored
     // the packages the page loaded.
     await page.evaluate(() => navigator.serviceWorker.ready);

@@ -12,7 +12,7 @@ import os from 'node:os';
 import path from 'node:path';
 import { createInterface } from 'node:readline';
 import zlib from 'node:zlib';
-import { root, launch } from './harness.mjs';
+import { root, launch, phone } from './harness.mjs';
 import { gameSite, newGameContext, waitForGame } from './game.mjs';
 
 const certs = mkdtempSync(path.join(os.tmpdir(), 'flindle-lan-'));
@@ -159,7 +159,7 @@ test('the game plays over it in Chromium as in a secure page, its worker install
   const spki = createHash('sha256').update(certificate('server.crt').publicKey.export({ type: 'spki', format: 'der' })).digest('base64');
   const browser = await launch([`--ignore-certificate-errors-spki-list=${spki}`]);
   try {
-    const context = await newGameContext(browser, { viewport: { width: 812, height: 375 }, deviceScaleFactor: 3, isMobile: true, hasTouch: true });
+    const context = await newGameContext(browser, phone);
     const page = await context.newPage();
     await page.goto(held.url);
     await waitForGame(page);

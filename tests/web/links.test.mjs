@@ -1,10 +1,9 @@
 // Links open in a new tab only for https and app-store addresses.
 import { test } from 'node:test';
 import assert from 'node:assert/strict';
-import path from 'node:path';
-import { servedSite, openProgram, call, buildDir } from './harness.mjs';
+import { servedSite, programPage, call, probeSite } from './harness.mjs';
 
-const served = servedSite(path.join(buildDir, 'probe-site'));
+const served = servedSite(probeSite);
 
 const cases = [
   ['https://127.0.0.1:9/privacy/', true],
@@ -21,8 +20,7 @@ const cases = [
 ];
 
 test('only https and store links are handed to the browser', async () => {
-  const context = await served.browser.newContext();
-  const page = await openProgram(context, served.server.url);
+  const { context, page } = await programPage(served);
   for (const [url, opens] of cases) {
     assert.equal(await call(page, 'probe_open_url', 'number', ['string'], [url]), opens ? 1 : 0, url);
   }
@@ -32,8 +30,7 @@ test('only https and store links are handed to the browser', async () => {
 });
 
 test('an https link opens in a new tab, the game stays', async () => {
-  const context = await served.browser.newContext();
-  const page = await openProgram(context, served.server.url);
+  const { context, page } = await programPage(served);
   const [tab] = await Promise.all([
     context.waitForEvent('page'),
     call(page, 'probe_open_url', 'number', ['string'], ['https://127.0.0.1:9/privacy/']),

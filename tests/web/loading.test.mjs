@@ -12,10 +12,9 @@ import http from 'node:http';
 import os from 'node:os';
 import path from 'node:path';
 import { createInterface } from 'node:readline';
-import { root, launch, buildDir, slowLinkPage } from './harness.mjs';
+import { root, launch, buildDir, slowLinkPage, phone } from './harness.mjs';
 import { gameSite, shots } from './game.mjs';
 
-const phone = { viewport: { width: 812, height: 375 }, deviceScaleFactor: 3, isMobile: true, hasTouch: true };
 const browser = await launch();
 after(() => browser.close());
 

@@ -1,26 +1,16 @@
 // Installable and offline: the first visit caches the program and every file of the site, a reload
 // with the network cut still runs it, and a new build replaces the old cache whole.
-import { test, before, after } from 'node:test';
+import { test } from 'node:test';
 import assert from 'node:assert/strict';
 import { cpSync, mkdtempSync, readFileSync, writeFileSync, readdirSync, rmSync } from 'node:fs';
 import os from 'node:os';
 import path from 'node:path';
-import { serve, launch, openProgram, waitForProgram, call, buildDir } from './harness.mjs';
+import { servedSite, programPage, waitForProgram, call, probeSite } from './harness.mjs';
 
-let site;
-let server;
-let browser;
-before(async () => {
-  // A copy, so the test can lay a new build over it.
-  site = mkdtempSync(path.join(os.tmpdir(), 'flindle-site-'));
-  cpSync(path.join(buildDir, 'probe-site'), site, { recursive: true });
-  server = await serve(site);
-  browser = await launch();
-});
-after(async () => {
-  await browser.close();
-  await server.close();
-});
+// A copy, so the test can lay a new build over it.
+const site = mkdtempSync(path.join(os.tmpdir(), 'flindle-site-'));
+cpSync(probeSite, site, { recursive: true });
+const served = servedSite(site);
 
 const versionOf = () => /const VERSION = '([^']+)'/.exec(readFileSync(path.join(site, 'service-worker.js'), 'utf8'))[1];
 const workerFiles = () => JSON.parse(/const FILES = (\[.*\]);/.exec(readFileSync(path.join(site, 'service-worker.js'), 'utf8'))[1]);
@@ -38,8 +28,7 @@ const cachedPaths = (page, name) =>
   }, name);
 
 test('the first visit caches the whole site and a reload without network still runs', async () => {
-  const context = await browser.newContext();
-  const page = await openProgram(context, server.url);
+  const { context, page } = await programPage(served);
   await controlled(page);
   const version = versionOf();
   assert.deepEqual(await cacheNames(page), ['flindle-' + version]);
@@ -55,7 +44,7 @@ test('the first visit caches the whole site and a reload without network still r
   await context.setOffline(true);
   const failed = [];
   page.on('requestfailed', (request) => failed.push(request.url()));
-  await page.goto(server.url + '?edition=Amazon%20FTV');
+  await page.goto(served.server.url + '?edition=Amazon%20FTV');
   await waitForProgram(page);
   assert.deepEqual(await page.evaluate(() => window.Module.arguments), ['--edition', 'Amazon FTV']);
   assert.equal(await call(page, 'probe_load', 'text', [], []), '{"offline":"kept"}');
@@ -65,8 +54,7 @@ test('the first visit caches the whole site and a reload without network still r
 });
 
 test('a new build replaces the old cache whole', async () => {
-  const context = await browser.newContext();
-  const page = await openProgram(context, server.url);
+  const { context, page } = await programPage(served);
   await controlled(page);
   const oldVersion = versionOf();
 

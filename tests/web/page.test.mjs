@@ -3,14 +3,13 @@
 // facts reach the program as its options.
 import { test } from 'node:test';
 import assert from 'node:assert/strict';
-import path from 'node:path';
-import { servedSite, openProgram, buildDir } from './harness.mjs';
+import { servedSite, programPage, openProgram, probeSite, phone, tablet } from './harness.mjs';
 
-const served = servedSite(path.join(buildDir, 'probe-site'));
+const served = servedSite(probeSite);
 
 const devices = [
-  ['phone', { viewport: { width: 812, height: 375 }, deviceScaleFactor: 3, isMobile: true, hasTouch: true }],
-  ['tablet', { viewport: { width: 1024, height: 768 }, deviceScaleFactor: 2, isMobile: true, hasTouch: true }],
+  ['phone', phone],
+  ['tablet', tablet],
 ];
 
 const canvasBox = (page) =>
@@ -21,8 +20,7 @@ const canvasBox = (page) =>
 
 for (const [name, device] of devices) {
   test(`the canvas covers a ${name}'s visible area, before and after a rotation`, async () => {
-    const context = await served.browser.newContext(device);
-    const page = await openProgram(context, served.server.url);
+    const { context, page } = await programPage(served, device);
     const { width, height } = device.viewport;
     assert.deepEqual(await canvasBox(page), [0, 0, width, height]);
     await page.setViewportSize({ width: height, height: width });
@@ -39,8 +37,7 @@ for (const [name, device] of devices) {
 }
 
 test('the manifest makes an installable landscape fullscreen game with its icons', async () => {
-  const context = await served.browser.newContext();
-  const page = await openProgram(context, served.server.url);
+  const { context, page } = await programPage(served);
   const manifest = await page.evaluate(async () => {
     const link = document.querySelector('link[rel=manifest]');
     return (await fetch(link.href)).json();
@@ -86,8 +83,7 @@ test('the first touch starts sound and asks for fullscreen; a mouse click starts
     ['mouse', { viewport: { width: 1280, height: 720 } }, false],
   ];
   for (const [kind, device, fullscreen] of cases) {
-    const context = await served.browser.newContext(device);
-    const page = await openProgram(context, served.server.url);
+    const { context, page } = await programPage(served, device);
     assert.equal(await page.evaluate(() => window.Module.audioStarted), false, kind);
     if (kind === 'touch') await page.touchscreen.tap(400, 200);
     else await page.mouse.click(400, 200);
@@ -99,8 +95,7 @@ test('the first touch starts sound and asks for fullscreen; a mouse click starts
 });
 
 test('the test hook hands over the program dump', async () => {
-  const context = await served.browser.newContext();
-  const page = await openProgram(context, served.server.url);
+  const { context, page } = await programPage(served);
   assert.equal(await page.evaluate(() => window.flindleTest.ready()), true);
   assert.deepEqual(await page.evaluate(() => window.flindleTest.dump()), { probe: true });
   await context.close();

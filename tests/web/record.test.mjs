@@ -4,10 +4,11 @@
 import { describe, test } from 'node:test';
 import assert from 'node:assert/strict';
 import path from 'node:path';
+import { phone } from './harness.mjs';
 import {
   servedGame,
   shots,
-  newGameContext,
+  gamePage,
   openGame,
   waitForGame,
   waitForDump,
@@ -17,18 +18,16 @@ import {
   openParentsMenu,
   storedDocuments,
   waitForStored,
+  writeStoredEntry,
   recordIn,
 } from './game.mjs';
 
 const game = servedGame();
 
-const phone = { viewport: { width: 812, height: 375 }, deviceScaleFactor: 3, isMobile: true, hasTouch: true };
-
 // Each visit series has a context (and so an IndexedDB) of its own: run side by side.
 describe('the saved record', { concurrency: true }, () => {
   test('a reload keeps the saved record: one more launch, and the music switched off stays off', async () => {
-    const context = await newGameContext(game.browser, phone);
-    const page = await openGame(context, game.server.url);
+    const { context, page } = await gamePage(game, phone);
     await toTitle(page);
     let menu = await openParentsMenu(page);
     assert.ok(shown(menu, 'musicOn') && !shown(menu, 'musicOff'));
@@ -55,43 +54,18 @@ describe('the saved record', { concurrency: true }, () => {
 
   test('a damaged record in IndexedDB falls back to the defaults and is kept aside', async () => {
     // No service worker, which would answer every address of the site with the game's page.
-    const context = await newGameContext(game.browser, { ...phone, serviceWorkers: 'block' });
-    let page = await openGame(context, game.server.url);
+    let { context, page } = await gamePage(game, { ...phone, serviceWorkers: 'block' });
     await waitForStored(page, (files) => 'savedData.txt' in files);
     await page.close();
 
     // Between visits, with no program running, the stored record's bytes are overwritten.
     const garbage = '\u0000{"appOpenNum": 7, "enableMusic": fa\u00ff';
-    const between = await context.newPage();
-    await between.goto(`${game.server.url}manifest.webmanifest`);
-    await between.evaluate(
-      (text) =>
-        new Promise((resolve, reject) => {
-          const open = indexedDB.open('/documents');
-          open.onerror = () => reject(open.error);
-          open.onsuccess = () => {
-            const db = open.result;
-            const transaction = db.transaction('FILE_DATA', 'readwrite');
-            transaction.oncomplete = () => {
-              db.close();
-              resolve();
-            };
-            transaction.onabort = () => reject(transaction.error);
-            const store = transaction.objectStore('FILE_DATA');
-            const key = '/documents/savedData.txt';
-            const read = store.get(key);
-            read.onerror = () => reject(read.error);
-            read.onsuccess = () => {
-              const entry = read.result;
-              entry.contents = new TextEncoder().encode(text);
-              entry.timestamp = new Date();
-              store.put(entry, key);
-            };
-          };
-        }),
-      garbage
+    await writeStoredEntry(
+      context,
+      game.server.url,
+      '/documents/savedData.txt',
+      `{ ...entry, contents: new TextEncoder().encode(${JSON.stringify(garbage)}), timestamp: new Date() }`
     );
-    await between.close();
 
     page = await openGame(context, game.server.url);
     // As a first launch: the offer of a fresh install, the count from the shipped defaults.

@@ -4,11 +4,11 @@
 // state and frame counts.
 import { test } from 'node:test';
 import assert from 'node:assert/strict';
+import { phone } from './harness.mjs';
 import {
   compareWithWholeRedraw,
   frameCounts,
-  newGameContext,
-  openGame,
+  gamePage,
   redrawShots,
   servedGame,
   tapNamed,
@@ -16,13 +16,10 @@ import {
   waitForDump,
 } from './game.mjs';
 
-const phone = { viewport: { width: 812, height: 375 }, deviceScaleFactor: 3, isMobile: true, hasTouch: true };
-
-const served = servedGame();
+const game = servedGame();
 
 test('after each screen closes, the canvas drawn in part equals it redrawn whole', async () => {
-  const context = await newGameContext(served.browser, phone);
-  const page = await openGame(context, served.server.url);
+  const { context, page } = await gamePage(game, phone);
 
   // A fresh install opens with the promotion offer over the title; its surround closes it.
   assert.ok(await toTitle(page), 'a fresh install shows the promotion offer');

@@ -5,10 +5,10 @@
 import { test } from 'node:test';
 import assert from 'node:assert/strict';
 import path from 'node:path';
+import { phone } from './harness.mjs';
 import {
   compareWithWholeRedraw,
-  newGameContext,
-  openGame,
+  gamePage,
   redrawShots,
   servedGame,
   shots,
@@ -19,7 +19,6 @@ import {
 } from './game.mjs';
 
 const game = servedGame();
-const phone = { viewport: { width: 812, height: 375 }, deviceScaleFactor: 3, isMobile: true, hasTouch: true };
 
 const contentArea = (page) => page.evaluate(() => window.flindleTest.contentArea());
 const hold = (page, held) => page.evaluate((held) => window.flindleTest.hold(held), held);
@@ -45,8 +44,7 @@ const placeOf = (state, name) => {
 };
 
 test('a phone turned upright mid-slide is covered until it is turned back, then lays the game out again and plays on', async () => {
-  const context = await newGameContext(game.browser, phone);
-  const page = await openGame(context, game.server.url);
+  const { context, page } = await gamePage(game, phone);
   await toTitle(page);
 
   // Turned upright while the select screen slides in, held still so the turn lands mid-slide.

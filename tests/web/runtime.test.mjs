@@ -4,9 +4,11 @@
 // Every wait is on the program's dump, its frame counts or what IndexedDB holds.
 import { describe, test } from 'node:test';
 import assert from 'node:assert/strict';
+import { phone } from './harness.mjs';
 import {
   servedGame,
   newGameContext,
+  gamePage,
   openGame,
   waitForGame,
   waitForDump,
@@ -15,12 +17,12 @@ import {
   tapNamed,
   storedDocuments,
   waitForStored,
+  writeStoredEntry,
   recordIn,
 } from './game.mjs';
 
 const game = servedGame();
 
-const phone = { viewport: { width: 812, height: 375 }, deviceScaleFactor: 3, isMobile: true, hasTouch: true };
 const tvBrowser = { viewport: { width: 1920, height: 1080 } };
 
 // The first screen that takes input: the title, or the promotion offer of a first launch.
@@ -81,8 +83,7 @@ describe('odd addresses', { concurrency: true }, () => {
 
 describe('keys alone', { concurrency: true }, () => {
   test('Escape, Backspace and the back gesture leave the offer and the gate', async () => {
-    const context = await newGameContext(game.browser, { ...tvBrowser, hasTouch: true });
-    const page = await openGame(context, game.server.url);
+    const { context, page } = await gamePage(game, { ...tvBrowser, hasTouch: true });
     await waitForScreen(page, 'PromoMenu');
     // Enter is a touch on the offer's window: the gate opens towards its link, and back returns.
     await page.keyboard.press('Enter');
@@ -130,8 +131,7 @@ describe('keys move a cursor', { concurrency: true }, () => {
   // is one (else the gate, opened by a tap from the title).
   for (const edition of ['Google Play', 'Amazon', 'iTunes', 'Samsung']) {
     test(`${edition}: open, move, press and close by keys`, async () => {
-      const context = await newGameContext(game.browser, { ...tvBrowser, hasTouch: true });
-      const page = await openGame(context, `${game.server.url}?edition=${encodeURIComponent(edition)}`);
+      const { context, page } = await gamePage(game, { ...tvBrowser, hasTouch: true }, `?edition=${encodeURIComponent(edition)}`);
       const first = await firstScreen(page);
       const below = first.state;
       if (below === 'PromoMenu') {
@@ -168,8 +168,7 @@ describe('keys move a cursor', { concurrency: true }, () => {
 
 describe('the first input', { concurrency: true }, () => {
   test('a key first, in a browser without touch: a remote drives the game, as on a TV box', async () => {
-    const context = await newGameContext(game.browser, tvBrowser);
-    const page = await openGame(context, game.server.url);
+    const { context, page } = await gamePage(game, tvBrowser);
     await waitForScreen(page, 'PromoMenu');
     // The key closes the offer: a remote-driven device shows none, nor the parents' button.
     await page.keyboard.press('Enter');
@@ -185,8 +184,7 @@ describe('the first input', { concurrency: true }, () => {
   });
 
   test('a tap first, in a browser with touch: touch play, whose keys leave the offer', async () => {
-    const context = await newGameContext(game.browser, { ...tvBrowser, hasTouch: true });
-    const page = await openGame(context, game.server.url);
+    const { context, page } = await gamePage(game, { ...tvBrowser, hasTouch: true });
     await waitForScreen(page, 'PromoMenu');
     await page.touchscreen.tap(5, 5);
     const title = await waitForScreen(page, 'title');
@@ -203,8 +201,7 @@ describe('the first input', { concurrency: true }, () => {
 
 describe('a hidden page', () => {
   test('draws nothing, suspends its audio and comes back without a burst of steps', async () => {
-    const context = await newGameContext(game.browser, phone);
-    const page = await openGame(context, game.server.url);
+    const { context, page } = await gamePage(game, phone);
     await firstScreen(page);
     // A gesture starts the sound.
     await page.touchscreen.tap(5, 5);
@@ -243,8 +240,7 @@ describe('a hidden page', () => {
 
 describe('the canvas', () => {
   test('holds at most two device pixels per CSS pixel on a 3x phone', async () => {
-    const context = await newGameContext(game.browser, phone);
-    const page = await openGame(context, game.server.url);
+    const { context, page } = await gamePage(game, phone);
     await firstScreen(page);
     const size = await page.evaluate(() => {
       const canvas = document.getElementById('canvas');
@@ -256,33 +252,6 @@ describe('the canvas', () => {
   });
 });
 
-// Writes an IndexedDB entry of the documents folder between visits, from a page of the site that
-// runs no program.
-async function writeEntry(context, key, value) {
-  const page = await context.newPage();
-  await page.goto(`${game.server.url}manifest.webmanifest`);
-  await page.evaluate(
-    ([key, value]) =>
-      new Promise((resolve, reject) => {
-        const open = indexedDB.open('/documents');
-        open.onerror = () => reject(open.error);
-        open.onsuccess = () => {
-          const db = open.result;
-          const transaction = db.transaction('FILE_DATA', 'readwrite');
-          transaction.oncomplete = () => {
-            db.close();
-            resolve();
-          };
-          transaction.onabort = () => reject(transaction.error);
-          // Made in the page: dates and byte arrays do not cross from the test as themselves.
-          const made = new Function(`return (${value})`)();
-          transaction.objectStore('FILE_DATA').put(made, key);
-        };
-      }),
-    [key, value]
-  );
-  await page.close();
-}
 
 describe('storage', { concurrency: true }, () => {
   test('two tabs opened together both count their launch', async () => {
@@ -312,11 +281,10 @@ describe('storage', { concurrency: true }, () => {
   ];
   for (const [name, value] of damaged) {
     test(`an entry with ${name} is kept aside and later saves land`, async () => {
-      const context = await newGameContext(game.browser, { ...phone, serviceWorkers: 'block' });
-      let page = await openGame(context, game.server.url);
+      let { context, page } = await gamePage(game, { ...phone, serviceWorkers: 'block' });
       await waitForStored(page, (files) => 'savedData.txt' in files);
       await page.close();
-      await writeEntry(context, '/documents/savedData.txt', value);
+      await writeStoredEntry(context, game.server.url, '/documents/savedData.txt', value);
 
       page = await openGame(context, game.server.url);
       await firstScreen(page);

@@ -3,10 +3,9 @@
 // back to the start, and a damaged or missing file that fails.
 import { test } from 'node:test';
 import assert from 'node:assert/strict';
-import path from 'node:path';
-import { servedSite, openProgram, call, buildDir } from './harness.mjs';
+import { servedSite, programPage, call, probeSite } from './harness.mjs';
 
-const served = servedSite(path.join(buildDir, 'probe-site'));
+const served = servedSite(probeSite);
 
 // Polls the decoder at positionMs until the answer passes the check (a function's source text).
 async function pollUntil(page, id, positionMs, check) {
@@ -24,8 +23,7 @@ async function pollUntil(page, id, positionMs, check) {
 }
 
 test('a video plays to its end, changing pictures, and starts again after a rewind', async () => {
-  const context = await served.browser.newContext();
-  const page = await openProgram(context, served.server.url);
+  const { context, page } = await programPage(served);
   const id = await call(page, 'probe_video_open', 'number', ['string'], ['/resources/clip.mp4']);
   const first = await pollUntil(page, id, 0, "answer.state !== 'opening' && (answer.picture || answer.state === 'failed')");
   assert.equal(first.state, 'ready');
@@ -48,8 +46,7 @@ test('a video plays to its end, changing pictures, and starts again after a rewi
 });
 
 test('a damaged or missing file fails', async () => {
-  const context = await served.browser.newContext();
-  const page = await openProgram(context, served.server.url);
+  const { context, page } = await programPage(served);
   for (const file of ['/resources/damaged.mp4', '/resources/none.mp4']) {
     const id = await call(page, 'probe_video_open', 'number', ['string'], [file]);
     const answer = await pollUntil(page, id, 0, "answer.state !== 'opening'");
