@@ -187,7 +187,8 @@ EMSCRIPTEN_KEEPALIVE char* flindle_web_content_area(WebProgram* program) {
                          {"originX", area.screenOriginX},
                          {"originY", area.screenOriginY},
                          {"screenWidth", area.screenWidth},
-                         {"screenHeight", area.screenHeight}};
+                         {"screenHeight", area.screenHeight},
+                         {"imageSuffix", area.imageSuffix()}};
   return handOver(fields.dump());
 }
 

@@ -252,6 +252,32 @@ describe('the canvas', () => {
   });
 });
 
+// The page picks the picture scale to load before the program runs, by its own copy of the rule the
+// program draws with: both see the same canvas, so they must agree on every screen. Screens at the
+// rule's edges: the 1.5 and 3 scale steps, a 1.5 aspect (filled) and just over it (fitted), portrait,
+// a fractional ratio, and a 3x ratio that the two-pixel cap keeps from the largest pictures.
+describe('the picture scale', { concurrency: true }, () => {
+  const screens = [
+    [812, 375, 3, '@2x'],
+    [1024, 768, 2, '@4x'],
+    [600, 450, 3, '@2x'],
+    [1536, 1152, 1, '@4x'],
+    [768, 576, 1, '@2x'],
+    [767, 575, 1, ''],
+    [768, 512, 1, '@2x'],
+    [769, 512, 1, ''],
+    [512, 768, 1, ''],
+    [640, 400, 1.5, '@2x'],
+  ];
+  for (const [width, height, ratio, expected] of screens) {
+    test(`${width}x${height} at ${ratio}x: the page loads the scale the program draws with`, async () => {
+      const { context, page } = await gamePage(game, { viewport: { width, height }, deviceScaleFactor: ratio });
+      const [loaded, drawn] = await page.evaluate(() => [window.flindleTest.pictureScale(), window.flindleTest.contentArea().imageSuffix]);
+      assert.deepEqual({ loaded, drawn }, { loaded: expected, drawn: expected });
+      await context.close();
+    });
+  }
+});
 
 describe('storage', { concurrency: true }, () => {
   test('two tabs opened together both count their launch', async () => {

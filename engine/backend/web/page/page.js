@@ -70,8 +70,9 @@
     return Math.min(window.devicePixelRatio || 1, 2);
   }
 
-  // The picture scale the program will choose (engine/display/content_area.cpp): the content,
-  // 512 x 384, fitted to the canvas's drawing buffer, or filling it on a screen of about its shape.
+  // The picture scale the program will choose (engine/display/content_area.cpp), decided before it
+  // loads: the content, 512 x 384, fitted to the canvas's drawing buffer, or filling it on a screen
+  // of about its shape. The browser tests hold the two to the same choice over a table of screens.
   function pictureScale() {
     var ratio = drawingRatio();
     var w = Math.max(1, Math.round(canvas.clientWidth * ratio));
@@ -87,7 +88,8 @@
   site.packages.forEach(function (entry) {
     packagesNamed[entry.name] = entry;
   });
-  var scalePackage = packagesNamed['images' + pictureScale()];
+  var chosenScale = pictureScale();
+  var scalePackage = packagesNamed['images' + chosenScale];
   // Before the first screen: the program, the pictures of this device's scale and what the first
   // screen plays; the rest once the first screen takes input.
   var firstPackages = [packagesNamed.first, scalePackage].filter(Boolean);
@@ -361,6 +363,10 @@
     // The content's scale and origin on the canvas's drawing buffer (a program without one: null).
     contentArea: function () {
       return Module._flindle_web_content_area ? programJson(Module._flindle_web_content_area) : null;
+    },
+    // The picture scale this page loaded ('@4x', '@2x' or ''), for holding it to the program's.
+    pictureScale: function () {
+      return chosenScale;
     },
     // What the loop has drawn (a program without the counts: null).
     frameCounts: function () {
