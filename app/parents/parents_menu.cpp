@@ -21,6 +21,7 @@ constexpr float kSwitchWidth = 108, kSwitchHeight = 56;
 constexpr float kLeftCardX = 136, kRightCardX = 380, kCardWidth = 236;
 constexpr float kCardTop = 86;
 constexpr float kCardInset = 10;  // from a card's edge to its labels and switches
+constexpr float kLabelSize = 15;  // every row's label, on both cards
 const engine::Color kWords = engine::Color::rgb255(74, 52, 38);
 }  // namespace
 
@@ -58,7 +59,7 @@ void ParentsMenu::loadParentsMenu() {
   const float firstCardLabelY[3] = {kRowY[0], kRowY[1], kRowY[2] - 8};
   const char* firstCardLabels[3] = {"Music", "Sound", "Promotion"};
   for (int row = 0; row < 3; ++row) {
-    engine::TextRef label = text(firstCardLabels[row], badgesLeft + 33, firstCardLabelY[row], 16);
+    engine::TextRef label = text(firstCardLabels[row], badgesLeft + 33, firstCardLabelY[row], kLabelSize);
     label->anchorX = 0;
     label->align = engine::TextAlign::Left;
   }
@@ -112,7 +113,7 @@ void ParentsMenu::buildSwitch(MenuSwitch& pair, const char* onName, const char* 
 
 void ParentsMenu::buildLabelledSwitch(MenuSwitch& pair, const char* label, const char* onName, const char* offName,
                                       float labelX, float switchX, float y) {
-  engine::TextRef text = app_.engine().display().newText(group_.get(), label, labelX, y, app_.bodyFont, 15);
+  engine::TextRef text = app_.engine().display().newText(group_.get(), label, labelX, y, app_.bodyFont, kLabelSize);
   text->anchorX = 0;
   text->align = engine::TextAlign::Left;
   text->tint = kWords;

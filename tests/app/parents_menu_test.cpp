@@ -166,6 +166,8 @@ TEST(ParentsMenuTest, TheRowsStandOnOnePanelThatTheLinksKeepClearOf) {
       ASSERT_TRUE(labels.count(label)) << "no label " << label;
       EXPECT_TRUE(inside(labels[label], card)) << "the label stands on the panel";
       EXPECT_TRUE(apart(labels[label], row->onButton->contentBounds())) << "the label runs into its switch";
+      // A visible gap (a millimetre on a 6-inch phone), not a hairline.
+      EXPECT_GE(row->onButton->contentBounds().xMin - labels[label].xMax, 6) << "the label crowds its switch";
     }
     for (const engine::ImageRef& link : {menu.rateAppButton(), menu.privacyPolicyButton()}) {
       ASSERT_TRUE(link);
