@@ -27,6 +27,7 @@ class ParentalGate final : public ScreenContract {
   static constexpr double kCancelReactivateMs = 400;
   static constexpr int kClickChannel = 8;
   static constexpr int kAnswerChannel = 10;
+  static constexpr float kGoneAlpha = 0.5f / 255;  // under half a step of an 8-bit colour
   // The area a backdrop touch must leave to cancel, relative to the centre: a little inside the
   // frame, so its outer border and the close mark cancel, and around every key of the keypad.
   static constexpr float kCancelLeft = -180, kCancelRight = 180, kCancelTop = -140, kCancelBottom = 150;
@@ -45,6 +46,9 @@ class ParentalGate final : public ScreenContract {
   void goToScene(GateDestination destination);
 
   bool isOpen() const { return open_; }
+  // Whether the gate is out of sight: never made, or faded out. The last frames of its fade-out
+  // are a hair above zero, so a gate too faint to change a pixel already counts as gone.
+  bool isHidden() const { return !group_ || group_->alpha < kGoneAlpha; }
   // Where the gate last opened leads once passed.
   GateDestination destination() const { return nextScene_; }
   const std::array<int, 3>& gateRandomNumbers() const { return gateRandomNumbers_; }

@@ -45,10 +45,7 @@ void UpfrontTouches::leave() {
   close_();
 }
 
-bool UpfrontTouches::gateHidden() const {
-  const engine::GroupRef& gate = app_.parentalGate().group();
-  return !gate || gate->alpha == 0;
-}
+bool UpfrontTouches::gateHidden() const { return app_.parentalGate().isHidden(); }
 
 void UpfrontTouches::rememberWindowPress(const ButtonEvent& event) {
   windowPressFrame_ = app_.engine().frameCount();

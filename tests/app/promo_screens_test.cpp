@@ -385,6 +385,29 @@ TEST_F(UpfrontAreasTest, TheWindowWaitsUntilTheGateHasFadedAway) {
   EXPECT_EQ(app.currentState(), "parentalGate");
 }
 
+// A touch on the surround at the first frame the gate shows as gone, as a page that watches the
+// screen makes it, closes the offer: the last frames of the gate's fade-out are a hair above zero.
+TEST_F(UpfrontAreasTest, TheSurroundClosesAsSoonAsTheGateOverItLooksGone) {
+  flindle::App& app = scenario_.app();
+  app.rateUpfrontScreen().initRateUpfront();
+  app.rateUpfrontScreen().openRateUpfront();
+  scenario_.waitMs(1200);
+  parents_testing::touchAt(scenario_, 0, 0);
+  scenario_.waitMs(parents_testing::kGateFadeMs);
+  parents_testing::touchAt(scenario_, 235, 0);  // leave the gate
+  const auto gateShows = [&] {
+    const engine::Json dump = scenario_.dump();
+    for (const auto& object : dump["objects"])
+      if (object["name"] == "gateExit" && object["alpha"].get<double>() > 0) return true;
+    return false;
+  };
+  for (int frame = 0; frame < 200 && gateShows(); ++frame) scenario_.frames(1);
+  ASSERT_FALSE(gateShows());
+  ASSERT_TRUE(app.director.inputOpen());
+  parents_testing::touchAt(scenario_, 230, 160);
+  EXPECT_EQ(app.currentState(), "title");
+}
+
 // --- The promotion screen's video ------------------------------------------------------------
 
 TEST(PromoVideoTest, ADamagedVideoShowsTheErrorAlertAndTheScreenStillCloses) {
