@@ -7,9 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "app/promo/upfront_keys.h"
-#include "app/promo/upfront_touches.h"
-#include "app/shell/screen_contract.h"
+#include "app/promo/upfront_offer.h"
 #include "engine/base/lifetime.h"
 #include "engine/display/group.h"
 #include "engine/display/image.h"
@@ -20,7 +18,7 @@ namespace flindle {
 
 class PromoServices;
 
-class PromoUpfrontScreen final : public ScreenContract {
+class PromoUpfrontScreen final : public UpfrontOffer {
  public:
   static constexpr double kFadeInMs = 1100;
   static constexpr double kVideoDelayMs = 1100;
@@ -29,7 +27,10 @@ class PromoUpfrontScreen final : public ScreenContract {
   static constexpr double kActivateMs = 100;
   static constexpr const char* kVideo = "vid.mp4";
 
-  explicit PromoUpfrontScreen(PromoServices& app) : app_(app) {}
+  explicit PromoUpfrontScreen(PromoServices& app)
+      : UpfrontOffer(app, "promoApp", "promoExit", GateDestination::PromoApp, [this] { return group_.get(); },
+                     [this] { closePromoUpfront(); }),
+        app_(app) {}
 
   // Builds the screen, invisible, in front of everything built so far. Only the first call builds.
   void initPromoUpfront();
@@ -38,13 +39,6 @@ class PromoUpfrontScreen final : public ScreenContract {
   const engine::GroupRef& group() const { return group_; }
   void openPromoUpfront();
   void closePromoUpfront();
-  // Touches on the window, the close button and the surround; keys on every key path and edition.
-  bool press(const ButtonEvent& event) override {
-    return event.isTouch() ? touches_.press(event) : keys_.press(event);
-  }
-  bool takesKey(const ButtonEvent& event) override { return UpfrontKeys::takesKey(event); }
-  // The back key leaves for the title, as a touch on the surround does.
-  void back() override { touches_.leave(); }
   void videoListener(const engine::VideoEvent& event);
   // The window was touched: the still picture takes the video's place until the gate is left.
   void stopVideo();
@@ -57,7 +51,6 @@ class PromoUpfrontScreen final : public ScreenContract {
   std::vector<CursorTarget> cursorTargets() override {
     return {{"promoApp", "promoApp", nullptr, 0}, {"closeOffer", "closeOffer", nullptr, 0}};
   }
-  const UpfrontKeys& keys() const { return keys_; }
   const std::shared_ptr<engine::VideoView>& video() const { return video_; }
 
   engine::ImageRef promoBG, promoButton, vidImage;
@@ -68,8 +61,6 @@ class PromoUpfrontScreen final : public ScreenContract {
   void startVideo();
   PromoServices& app_;
   engine::GroupRef group_;
-  UpfrontKeys keys_{app_, [this] { return group_.get(); }, "promoApp", [this] { back(); }};
-  UpfrontTouches touches_{app_, "promoApp", "promoExit", GateDestination::PromoApp, [this] { closePromoUpfront(); }};
   bool built_ = false;
   std::string promoUpfrontLink_;
   std::shared_ptr<engine::VideoView> video_;

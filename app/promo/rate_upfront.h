@@ -5,9 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "app/promo/upfront_keys.h"
-#include "app/promo/upfront_touches.h"
-#include "app/shell/screen_contract.h"
+#include "app/promo/upfront_offer.h"
 #include "engine/base/lifetime.h"
 #include "engine/display/group.h"
 #include "engine/display/image.h"
@@ -21,7 +19,7 @@ class PromoServices;
 // that keeps its own line). measure gives a line's width.
 std::string wrapLines(const std::string& text, float maxWidth, const std::function<float(const std::string&)>& measure);
 
-class RateUpfrontScreen final : public ScreenContract {
+class RateUpfrontScreen final : public UpfrontOffer {
  public:
   static constexpr double kFadeInMs = 1100;
   static constexpr double kFadeOutMs = 400;
@@ -33,7 +31,10 @@ class RateUpfrontScreen final : public ScreenContract {
       "think?";
   static constexpr const char* kButtonLabel = "Sure, I'll rate";
 
-  explicit RateUpfrontScreen(PromoServices& app) : app_(app) {}
+  explicit RateUpfrontScreen(PromoServices& app)
+      : UpfrontOffer(app, "rateApp", "rateExit", GateDestination::RateApp, [this] { return group_.get(); },
+                     [this] { closeRateUpfront(); }),
+        app_(app) {}
 
   // Builds the screen, invisible, in front of everything built so far. Only the first call builds.
   void initRateUpfront();
@@ -42,20 +43,12 @@ class RateUpfrontScreen final : public ScreenContract {
   const engine::GroupRef& group() const { return group_; }
   void openRateUpfront();
   void closeRateUpfront();
-  // Touches on the window, the close button and the surround; keys on every key path and edition.
-  bool press(const ButtonEvent& event) override {
-    return event.isTouch() ? touches_.press(event) : keys_.press(event);
-  }
-  bool takesKey(const ButtonEvent& event) override { return UpfrontKeys::takesKey(event); }
-  // The back key leaves for the title, as a touch on the surround does.
-  void back() override { touches_.leave(); }
 
   bool isBuilt() const { return built_; }
   // Where a key cursor stops: the window, then the close button.
   std::vector<CursorTarget> cursorTargets() override {
     return {{"rateApp", "rateApp", nullptr, 0}, {"closeOffer", "closeOffer", nullptr, 0}};
   }
-  const UpfrontKeys& keys() const { return keys_; }
 
   engine::ImageRef rateBG, rateButton, rateButtonTwo;
   engine::ImageRef closeButton;  // "closeOffer", touch devices only
@@ -64,8 +57,6 @@ class RateUpfrontScreen final : public ScreenContract {
  private:
   PromoServices& app_;
   engine::GroupRef group_;
-  UpfrontKeys keys_{app_, [this] { return group_.get(); }, "rateApp", [this] { back(); }};
-  UpfrontTouches touches_{app_, "rateApp", "rateExit", GateDestination::RateApp, [this] { closeRateUpfront(); }};
   bool built_ = false;
   engine::Lifetime lifetime_;
 };
