@@ -25,6 +25,24 @@ void prune(std::vector<E>& entries) {
       entries.end());
 }
 
+enum class Until { Everyone, FirstTaker };
+
+// Calls each entry that was live when the delivery began (one added meanwhile waits for the next
+// delivery), by index because a call may add entries; then drops the removed ones. Returns whether
+// a call took the event.
+template <typename E, typename Call>
+bool callLive(std::vector<E>& entries, InputListenerId last, Until until, Call call) {
+  bool taken = false;
+  for (size_t i = 0; i < entries.size() && !(taken && until == Until::FirstTaker); ++i) {
+    const E& entry = entries[i];
+    if (entry.id > last || entry.removed || !entry.owner.alive()) continue;
+    auto listener = entry.listener;  // kept alive while it runs, even if it removes itself
+    if (call(*listener)) taken = true;
+  }
+  prune(entries);
+  return taken;
+}
+
 }  // namespace
 
 std::vector<std::shared_ptr<DisplayObject>> Input::hitTest(Point content) const {
@@ -45,14 +63,10 @@ bool Input::touch(TouchEvent event) {
   }
   event.xStart = startX_;
   event.yStart = startY_;
-  const InputListenerId lastWatcher = nextId_ - 1;
-  for (size_t i = 0; i < touchWatchers_.size(); ++i) {
-    auto& entry = touchWatchers_[i];
-    if (entry.id > lastWatcher || entry.removed || !entry.owner.alive()) continue;
-    auto watcher = entry.listener;
-    (*watcher)(event);
-  }
-  prune(touchWatchers_);
+  callLive(touchWatchers_, nextId_ - 1, Until::Everyone, [&](const auto& watcher) {
+    watcher(event);
+    return false;
+  });
   if (auto focused = focus_.lock()) {
     if (event.phase == TouchPhase::Ended || event.phase == TouchPhase::Cancelled) focus_.reset();
     if (!focused->isRemoved()) return focused->deliverTouch(event);
@@ -61,36 +75,17 @@ bool Input::touch(TouchEvent event) {
     if (object->isRemoved()) continue;  // an earlier listener may have removed it
     if (object->deliverTouch(event)) return true;
   }
-  const InputListenerId last = nextId_ - 1;
-  bool handled = false;
-  for (size_t i = 0; i < touchListeners_.size() && !handled; ++i) {
-    auto& entry = touchListeners_[i];
-    if (entry.id > last || entry.removed || !entry.owner.alive()) continue;
-    auto listener = entry.listener;
-    handled = (*listener)(event);
-  }
-  prune(touchListeners_);
-  return handled;
+  return callLive(touchListeners_, nextId_ - 1, Until::FirstTaker,
+                  [&](const auto& listener) { return listener(event); });
 }
 
 bool Input::key(KeyEvent event) {
   const InputListenerId last = nextId_ - 1;
-  for (size_t i = 0; i < keyMappers_.size(); ++i) {
-    auto& entry = keyMappers_[i];
-    if (entry.id > last || entry.removed || !entry.owner.alive()) continue;
-    auto mapper = entry.listener;
-    (*mapper)(event);
-  }
-  prune(keyMappers_);
-  bool handled = false;
-  for (size_t i = 0; i < keyListeners_.size(); ++i) {
-    auto& entry = keyListeners_[i];
-    if (entry.id > last || entry.removed || !entry.owner.alive()) continue;
-    auto listener = entry.listener;
-    if ((*listener)(event)) handled = true;
-  }
-  prune(keyListeners_);
-  return handled;
+  callLive(keyMappers_, last, Until::Everyone, [&](const auto& mapper) {
+    mapper(event);
+    return false;
+  });
+  return callLive(keyListeners_, last, Until::Everyone, [&](const auto& listener) { return listener(event); });
 }
 
 InputListenerId Input::addKeyMapper(KeyMapper mapper, Owner owner) {
