@@ -333,6 +333,16 @@ class UpfrontAreasTest : public ::testing::Test {
     return Outcome::Nothing;
   }
 
+  // Opens the rating offer, opens its gate by the window and leaves the gate again at once.
+  void leaveTheGateOverTheRatingOffer() {
+    scenario_.app().rateUpfrontScreen().initRateUpfront();
+    scenario_.app().rateUpfrontScreen().openRateUpfront();
+    scenario_.waitMs(1200);
+    parents_testing::touchAt(scenario_, 0, 0);
+    scenario_.waitMs(parents_testing::kGateFadeMs);
+    parents_testing::touchAt(scenario_, 235, 0);  // leave the gate
+  }
+
   TempDir documents_;
   flindle::Scenario scenario_;
 };
@@ -367,12 +377,7 @@ TEST_F(UpfrontAreasTest, EveryPointOfThePromotionScreenOpensTheGateClosesOrDoesN
 
 TEST_F(UpfrontAreasTest, TheWindowWaitsUntilTheGateHasFadedAway) {
   flindle::App& app = scenario_.app();
-  app.rateUpfrontScreen().initRateUpfront();
-  app.rateUpfrontScreen().openRateUpfront();
-  scenario_.waitMs(1200);
-  parents_testing::touchAt(scenario_, 0, 0);
-  scenario_.waitMs(parents_testing::kGateFadeMs);
-  parents_testing::touchAt(scenario_, 235, 0);  // leave the gate; input opens 400 ms later
+  leaveTheGateOverTheRatingOffer();  // input opens 400 ms later
   scenario_.waitMs(600);
   ASSERT_TRUE(app.director.inputOpen());
   ASSERT_GT(app.parentalGate().group()->alpha, 0);
@@ -389,12 +394,7 @@ TEST_F(UpfrontAreasTest, TheWindowWaitsUntilTheGateHasFadedAway) {
 // screen makes it, closes the offer: the last frames of the gate's fade-out are a hair above zero.
 TEST_F(UpfrontAreasTest, TheSurroundClosesAsSoonAsTheGateOverItLooksGone) {
   flindle::App& app = scenario_.app();
-  app.rateUpfrontScreen().initRateUpfront();
-  app.rateUpfrontScreen().openRateUpfront();
-  scenario_.waitMs(1200);
-  parents_testing::touchAt(scenario_, 0, 0);
-  scenario_.waitMs(parents_testing::kGateFadeMs);
-  parents_testing::touchAt(scenario_, 235, 0);  // leave the gate
+  leaveTheGateOverTheRatingOffer();
   const auto gateShows = [&] {
     const engine::Json dump = scenario_.dump();
     for (const auto& object : dump["objects"])
